@@ -1,0 +1,153 @@
+#pragma once
+// The world owns every scene, object, routine and service and runs the frame.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Scheduler;
+
+struct WorldOptions {
+    double fixedDeltaTime = 1.0 / 60.0;
+    std::uint32_t seed = 0;
+    bool developer = false;
+};
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the engine's static helpers (Time, Random, Object::find, ...) act on.
+    static World& current();
+    static World* currentOrNull();
+
+    // --- frames
+    void runFrame();                 // with the fixed frame time
+    void runFrame(double deltaTime);  // the front end's measured frame time
+    void runFrames(int n);
+    // Runs frames until the predicate holds (tested before each frame); false if it never did.
+    bool runUntil(const std::function<bool()>& predicate, int maxFrames);
+    double fixedDeltaTime() const { return options_.fixedDeltaTime; }
+    const WorldOptions& options() const { return options_; }
+    bool developer() const { return options_.developer; }
+    void setDeveloper(bool on) { options_.developer = on; }
+
+    TimeState& time() { return time_; }
+    bool inFrame() const { return inFrame_; }
+    RandomGenerator& random() { return random_; }
+
+    // --- objects
+    Object* createObject(std::string name, Object* parent = nullptr);
+    // An object outside every scene (templates): never awake, never updated.
+    Object* createTemplate(std::string name);
+    Object* instantiate(const Object& original, Object* parent = nullptr);
+    Object* find(std::string_view name) const;
+    std::vector<Object*> rootObjects() const;  // active scene, then persistent ones
+    void destroyTemplate(Object* root);
+
+    // --- scenes
+    using SceneBuilder = std::function<void(World&)>;
+    void registerScene(int index, SceneBuilder builder);
+    // Applied at the start of the next frame.
+    void loadScene(int index);
+    int activeScene() const { return activeScene_; }
+    bool sceneLoadPending() const { return pendingScene_ >= 0; }
+
+    // --- routines
+    RoutineHandle startRoutine(Component* owner, Routine routine, std::string name = {});
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines(const Component* owner);
+    bool isRunning(RoutineHandle handle) const;
+    int runningRoutineCount() const;
+    // Called when a routine ends with an exception (after the log line).
+    void setRoutineExceptionHook(std::function<void(const std::string& routine, const std::string& what)> hook);
+
+    // --- services: one instance per world, made on first use and freed after every object.
+    template <class T>
+    T& service() {
+        auto key = std::type_index(typeid(T));
+        auto it = services_.find(key);
+        if (it == services_.end()) {
+            auto holder = std::make_shared<T>();
+            T& ref = *holder;
+            services_.emplace(key, holder);
+            serviceOrder_.push_back(holder);
+            return ref;
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    template <class T>
+    T* findService() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    // Runs at step 9 of every frame, before time advances, in the order added.
+    void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
+    // The front end's drawing (step 6).
+    void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+
+    std::size_t componentCount() const;
+    std::size_t objectCount() const;
+
+private:
+    friend class Object;
+    friend class Component;
+    friend struct WaitAwaiter;
+
+    void registerComponent(Component* c);
+    void awakeComponent(Component* c);
+    void activateTree(Object* o);
+    void deactivateTree(Object* o);
+    void destroyMarked();
+    void destroyComponentNow(Component* c);
+    void destroyTreesNow(const std::vector<Object*>& roots);
+    void callDestroyHooks(Object* o);
+    void endComponent(Component* c);
+    void applySceneLoad();
+    std::vector<std::unique_ptr<Object>>& rootsOf(SceneSlot slot);
+    std::unique_ptr<Object> takeOut(Object* o);
+    void placeUnder(std::unique_ptr<Object> o, Object* parent, SceneSlot slotIfRoot);
+    std::unique_ptr<Object> cloneTree(const Object& original, SceneSlot slot, RefRemap& remap);
+    void compactComponents();
+
+    WorldOptions options_;
+    TimeState time_;
+    RandomGenerator random_;
+    World* previous_ = nullptr;
+
+    std::vector<std::unique_ptr<Object>> activeRoots_;
+    std::vector<std::unique_ptr<Object>> persistentRoots_;
+    std::vector<std::unique_ptr<Object>> templateRoots_;
+    std::vector<Component*> components_;  // creation order; null entries once freed
+    std::vector<Ref<Object>> markedObjects_;
+    std::vector<Ref<Component>> markedComponents_;
+    std::uint64_t nextId_ = 1;
+
+    std::map<int, SceneBuilder> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+
+    std::unique_ptr<Scheduler> scheduler_;
+    std::function<void()> drawHook_;
+    std::vector<std::function<void()>> frameHooks_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine
