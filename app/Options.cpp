@@ -1,0 +1,56 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string usage() {
+    return "usage: velmora [--headless] [--data-dir DIR] [--seed N] [--frames N] [--minutes M] [--developer]\n"
+           "  --headless     run without a window (the default when there is no display)\n"
+           "  --data-dir DIR folder for saved records and settings (default: $XDG_DATA_HOME/velmora)\n"
+           "  --seed N       seed of the random generator\n"
+           "  --frames N     stop after N frames\n"
+           "  --minutes M    stop after M minutes of game time\n"
+           "  --developer    enable developer keys and panels\n";
+}
+
+std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& v) -> bool {
+            if (i + 1 >= argc) return false;
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--developer") {
+            out.developer = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--data-dir") {
+            if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (arg == "--seed") {
+            if (!value(v) || !parseNumber(v, out.seed)) return "--seed needs a whole number";
+        } else if (arg == "--frames") {
+            if (!value(v) || !parseNumber(v, out.frames) || out.frames < 0) return "--frames needs a count";
+        } else if (arg == "--minutes") {
+            if (!value(v) || !parseNumber(v, out.gameMinutes) || out.gameMinutes < 0)
+                return "--minutes needs a number of minutes";
+        } else {
+            out.rest.push_back(arg);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace app
