@@ -50,7 +50,7 @@ private:
             }
         } else if constexpr (requires { typename T::value_type; value.begin(); } &&
                              !std::is_same_v<T, std::string>) {
-            for (auto& element : value) visitElement(element);
+            for (auto&& element : value) visitElement(element);
         } else if constexpr (HasFields<T, RefRemap>) {
             value.fields(*this);
         }
