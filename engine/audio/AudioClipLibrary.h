@@ -1,0 +1,38 @@
+#pragma once
+// Sound clips by name, one library per world. A name is found, in this order: among the clips
+// added; as a generated sound ("tone:FREQUENCY[:SECONDS[:WAVEFORM[:AMPLITUDE]]]" or
+// "noise:SECONDS"); as "<folder>/<name>.wav" in the search folders (the built-in resources first).
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class World;
+
+class AudioClipLibrary {
+  public:
+    AudioClipLibrary();
+    static AudioClipLibrary& of(World& world);
+    static AudioClipLibrary& current();
+
+    void add(std::shared_ptr<AudioClip> clip);
+    void addSearchFolder(std::string folder);
+    const std::vector<std::string>& searchFolders() const { return folders_; }
+    // The clip (cached once found), or none with a warning in the log.
+    std::shared_ptr<AudioClip> load(std::string_view name);
+    void reset();
+
+    // A generated sound from its name; none when the name is not one.
+    static std::shared_ptr<AudioClip> generate(std::string_view name);
+
+  private:
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+    std::vector<std::string> folders_;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// A sound source: plays a clip (once or looping) at a volume and pitch; optionally placed in 3D.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/EnumNames.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+enum class AudioRolloffMode { Logarithmic = 0, Linear = 1 };
+
+template <>
+struct EnumNames<AudioRolloffMode> {
+    static constexpr std::pair<std::string_view, AudioRolloffMode> values[] = {
+        {"Logarithmic", AudioRolloffMode::Logarithmic}, {"Linear", AudioRolloffMode::Linear}};
+};
+
+class AudioSource : public Component {
+    ENGINE_COMPONENT(AudioSource)
+  public:
+    std::shared_ptr<AudioClip> clip;
+    // The clip by name for content (see AudioClipLibrary); taken when the source wakes without a clip.
+    std::string clipName;
+    float volume = 1.0f;
+    float pitch = 1.0f;  // playback speed; 0 holds the sound where it is
+    bool loop = false;
+    bool playOnAwake = true;  // starts whenever its object becomes active
+    bool mute = false;
+    float spatialBlend = 0.0f;  // 0: heard the same everywhere, 1: fully placed in 3D
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
+    float minDistance = 1.0f;
+    float maxDistance = 500.0f;
+    float panStereo = 0.0f;  // -1 left to 1 right
+
+    void play();
+    void stop();
+    void pause();
+    void unPause();
+    bool isPlaying() const { return playing_ && !paused_; }
+    // Plays a clip once on top of whatever this source plays (not stopped by stop()).
+    void playOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1.0f);
+
+    // The playback position in seconds.
+    float time() const;
+    void setTime(float seconds);
+
+    // The gain for a listener at this distance (1 when the source is not placed in 3D).
+    float distanceGain(float distance) const;
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    template <class V>
+    void fields(V& v) {
+        v("clip", clipName);
+        v("volume", volume);
+        v("pitch", pitch);
+        v("loop", loop);
+        v("playOnAwake", playOnAwake);
+        v("mute", mute);
+        v("spatialBlend", spatialBlend);
+        v("rolloffMode", rolloffMode);
+        v("minDistance", minDistance);
+        v("maxDistance", maxDistance);
+        v("panStereo", panStereo);
+    }
+
+    // Mixing (AudioSystem): adds `frames` stereo frames at `rate` with the given gain and pan,
+    // and moves the playback on; a clip that ends without looping stops the source.
+    void mixInto(float* out, int frames, int rate, float gain, float pan);
+
+  private:
+    struct Shot {
+        std::shared_ptr<AudioClip> clip;
+        double position = 0;
+        float volume = 1;
+    };
+    bool playing_ = false;
+    bool paused_ = false;
+    double position_ = 0;  // in frames of the clip
+    std::vector<Shot> shots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+AudioSystem& AudioSystem::of(World& world) {
+    AudioSystem& s = world.service<AudioSystem>();
+    if (!s.hooked_) {
+        s.hooked_ = true;
+        World* w = &world;
+        world.addFrameHook([w, &s] { s.step(*w, w->time().unscaledDeltaTime); });
+    }
+    return s;
+}
+
+AudioSystem& AudioSystem::current() {
+    return of(World::current());
+}
+
+void AudioSystem::setSampleRate(int rate) {
+    sampleRate_ = std::clamp(rate, 8000, 192000);
+}
+
+void AudioSystem::mix(World& world, float* out, int frames) {
+    std::fill(out, out + static_cast<std::size_t>(frames) * channels, 0.0f);
+    if (paused || frames <= 0) return;
+    AudioListener* listener = AudioListener::main(world);
+    glm::vec3 ears = listener ? listener->transform().position() : glm::vec3(0.0f);
+    glm::vec3 right = listener ? listener->transform().right() : glm::vec3(1, 0, 0);
+    const float master = std::clamp(masterVolume, 0.0f, 1.0f);
+    for (Object* root : world.rootObjects()) {
+        for (AudioSource* s : root->getComponentsInChildren<AudioSource>()) {
+            if (!s->enabled()) continue;
+            float gain = std::clamp(s->volume, 0.0f, 1.0f) * master;
+            float pan = std::clamp(s->panStereo, -1.0f, 1.0f);
+            if (listener && s->spatialBlend > 0) {
+                glm::vec3 d = s->transform().position() - ears;
+                float distance = glm::length(d);
+                gain *= s->distanceGain(distance);
+                if (distance > 1e-4f)
+                    pan = std::clamp(
+                        pan + std::clamp(s->spatialBlend, 0.0f, 1.0f) * 0.8f * glm::dot(d / distance, right),
+                        -1.0f, 1.0f);
+            }
+            s->mixInto(out, frames, sampleRate_, gain, pan);
+        }
+    }
+}
+
+void AudioSystem::step(World& world, double seconds) {
+    carry_ += std::max(0.0, seconds) * sampleRate_;
+    int frames = static_cast<int>(carry_);
+    carry_ -= frames;
+    scratch_.assign(static_cast<std::size_t>(frames) * channels, 0.0f);
+    if (frames > 0) mix(world, scratch_.data(), frames);
+    if (attached_)
+        pending_.insert(pending_.end(), scratch_.begin(), scratch_.end());
+    else
+        pending_.swap(scratch_);
+}
+
+void AudioSystem::setDeviceAttached(bool attached) {
+    if (attached != attached_) pending_.clear();
+    attached_ = attached;
+}
+
+std::vector<float> AudioSystem::takeOutput() {
+    std::vector<float> out;
+    out.swap(pending_);
+    return out;
+}
+
+float AudioSystem::peak(const std::vector<float>& samples) {
+    float p = 0;
+    for (float s : samples) p = std::max(p, std::abs(s));
+    return p;
+}
+
+float AudioSystem::rms(const std::vector<float>& samples) {
+    if (samples.empty()) return 0;
+    double sum = 0;
+    for (float s : samples) sum += static_cast<double>(s) * s;
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+}
+
+}  // namespace engine

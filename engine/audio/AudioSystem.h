@@ -1,0 +1,53 @@
+#pragma once
+// The mixer of a world: every frame it mixes that frame's share of sound from the playing sources
+// (stereo, float) and moves them on. A device back end takes the mixed output; without one the
+// output of each frame replaces the last, so that headless runs play on the same clock.
+#include <vector>
+
+namespace engine {
+
+class AudioSource;
+class World;
+
+class AudioSystem {
+  public:
+    static constexpr int channels = 2;
+
+    // The world's mixer; the first call hooks it into the world's frame.
+    static AudioSystem& of(World& world);
+    static AudioSystem& current();
+
+    float masterVolume = 1.0f;
+    bool paused = false;
+
+    int sampleRate() const { return sampleRate_; }
+    void setSampleRate(int rate);
+
+    // Mixes `frames` stereo frames of the world's playing sources into `out` (2 × frames values,
+    // overwritten) and moves the sources on.
+    void mix(World& world, float* out, int frames);
+    // One frame's share: `seconds` of sound (fractions of a sample carry to the next frame).
+    void step(World& world, double seconds);
+
+    // A back end that takes the output (takeOutput every frame) attaches itself; detached, each
+    // step's output replaces the last.
+    void setDeviceAttached(bool attached);
+    bool deviceAttached() const { return attached_; }
+    std::vector<float> takeOutput();
+    // The output waiting for the device (or, detached, the last step's).
+    const std::vector<float>& pendingOutput() const { return pending_; }
+
+    // Peak and root-mean-square level of interleaved samples.
+    static float peak(const std::vector<float>& samples);
+    static float rms(const std::vector<float>& samples);
+
+  private:
+    int sampleRate_ = 44100;
+    double carry_ = 0;
+    bool attached_ = false;
+    bool hooked_ = false;
+    std::vector<float> pending_;
+    std::vector<float> scratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Shared materials by name, one library per world (content refers to them by name).
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class World;
+
+class MaterialLibrary {
+  public:
+    static MaterialLibrary& of(World& world);
+    static MaterialLibrary& current();
+
+    // Adds or replaces the material under its name.
+    void add(std::shared_ptr<Material> material);
+    std::shared_ptr<Material> find(std::string_view name) const;
+    // The named material, made with this colour when the library has none.
+    std::shared_ptr<Material> getOrCreate(const std::string& name, const Color& color = colors::white);
+    std::vector<std::string> names() const;
+    void reset() { materials_.clear(); }
+
+  private:
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+};
+
+}  // namespace engine

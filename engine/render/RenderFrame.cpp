@@ -1,0 +1,85 @@
+#include "engine/render/RenderFrame.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/OverviewCamera.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+std::shared_ptr<Material> defaultMaterial() {
+    static const auto m = std::make_shared<Material>("Default", colors::white);
+    return m;
+}
+
+RenderView cameraView(const Camera& c, const glm::vec2& screen) {
+    RenderView v;
+    v.view = c.viewMatrix();
+    v.projection = c.projectionMatrix(c.aspect(screen));
+    v.position = c.transform().position();
+    v.rect = c.rect;
+    v.background = c.backgroundColor;
+    v.clearColor = c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor;
+    v.drawSky = c.clearFlags == CameraClearFlags::Skybox;
+    v.clearDepth = c.clearFlags != CameraClearFlags::Nothing;
+    return v;
+}
+}  // namespace
+
+RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewCamera* overview,
+                                bool overrideCameras, bool reframe) {
+    RenderFrame f;
+    f.settings = RenderSettings::of(world);
+    auto [top, horizon] = f.settings.skyColors();
+    f.skyTop = top;
+    f.skyHorizon = horizon;
+    f.ambient = f.settings.ambientLight * f.settings.ambientIntensity;
+    f.ambient.a = 1.0f;
+    if (Light* sun = Light::sun(world)) {
+        f.sunDirection = glm::normalize(sun->direction());
+        f.sunColor = sun->color * sun->intensity;
+        f.sunColor.a = 1.0f;
+    }
+
+    for (Object* root : world.rootObjects()) {
+        for (Renderer* r : root->getComponentsInChildren<Renderer>()) {
+            if (!r->enabled() || r->isDestroyed() || r->mesh.shape == MeshShape::None) continue;
+            RenderItem item;
+            item.renderer = r;
+            item.mesh = &r->mesh;
+            item.meshHash = r->mesh.contentHash();
+            item.model = r->transform().localToWorld();
+            item.material = r->sharedMaterial() ? r->sharedMaterial() : defaultMaterial();
+            item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
+            item.emission = item.material->emission();
+            Bounds b = r->bounds();
+            if (!f.hasRenderers)
+                f.sceneBounds = b;
+            else
+                f.sceneBounds.encapsulate(b);
+            f.hasRenderers = true;
+            f.items.push_back(std::move(item));
+        }
+    }
+
+    bool useOverview = overview && (overrideCameras || !Camera::mainOf(world));
+    if (!useOverview) {
+        for (Camera* c : Camera::allCameras(world)) f.views.push_back(cameraView(*c, screen));
+        return f;
+    }
+    float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+    if (reframe && f.hasRenderers) overview->frame(f.sceneBounds, aspect);
+    RenderView v;
+    v.position = overview->position();
+    v.view = viewMatrixFor(v.position, overview->rotation());
+    v.projection = glm::perspective(glm::radians(overview->fieldOfView), aspect, overview->nearClip(),
+                                    overview->farClip());
+    v.overview = true;
+    f.views.push_back(v);
+    return f;
+}
+
+}  // namespace engine

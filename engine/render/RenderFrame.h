@@ -1,0 +1,62 @@
+#pragma once
+// What a back end draws in one frame, gathered from a world: the views (cameras), the lit
+// renderers with their materials, the sun, ambient light, fog and sky. Gathering needs no window.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/physics/Bounds.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+class OverviewCamera;
+class Renderer;
+class World;
+
+struct RenderView {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport as screen fractions, from the bottom-left
+    bool clearColor = true;                  // clear to the sky or the background colour
+    bool clearDepth = true;
+    bool drawSky = true;
+    Color background{0.0f, 0.0f, 0.0f, 1.0f};
+    bool overview = false;  // the developer's overview, not a scene camera
+};
+
+struct RenderItem {
+    const Renderer* renderer = nullptr;
+    const Mesh* mesh = nullptr;
+    std::uint64_t meshHash = 0;
+    glm::mat4 model{1.0f};
+    std::shared_ptr<Material> material;      // the first material (white when it has none)
+    Color color{1.0f};                       // "_Color"
+    Color emission{0.0f, 0.0f, 0.0f, 1.0f};  // "_EmissionColor"
+};
+
+struct RenderFrame {
+    std::vector<RenderView> views;
+    std::vector<RenderItem> items;
+    glm::vec3 sunDirection{0.0f, -1.0f, 0.0f};  // the direction the light travels
+    Color sunColor{0.0f, 0.0f, 0.0f, 1.0f};     // colour × intensity; black without a sun
+    Color ambient{0.0f};
+    RenderSettings settings;
+    Color skyTop{0.0f}, skyHorizon{0.0f};
+    Bounds sceneBounds;  // around every renderer drawn
+    bool hasRenderers = false;
+
+    // Gathers the world's cameras in depth order (clear flags per camera). With no main camera
+    // and an overview given, or with `overrideCameras`, the overview is the one view; `reframe`
+    // aims it at the scene's bounds first.
+    static RenderFrame gather(World& world, const glm::vec2& screenSize, OverviewCamera* overview = nullptr,
+                              bool overrideCameras = false, bool reframe = false);
+};
+
+}  // namespace engine

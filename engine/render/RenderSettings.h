@@ -1,0 +1,53 @@
+#pragma once
+// Scene-wide lighting, fog and sky of a world.
+#include <memory>
+#include <utility>
+
+#include "engine/assets/EnumNames.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Color.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+class Light;
+class World;
+
+enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+
+template <>
+struct EnumNames<FogMode> {
+    static constexpr std::pair<std::string_view, FogMode> values[] = {
+        {"Linear", FogMode::Linear},
+        {"Exponential", FogMode::Exponential},
+        {"ExponentialSquared", FogMode::ExponentialSquared},
+    };
+};
+
+class RenderSettings {
+  public:
+    static RenderSettings& of(World& world);
+    static RenderSettings& current();
+
+    Color ambientLight{0.35f, 0.37f, 0.42f, 1.0f};
+    float ambientIntensity = 1.0f;
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    FogMode fogMode = FogMode::ExponentialSquared;
+    float fogDensity = 0.01f;
+    float fogStartDistance = 0.0f;
+    float fogEndDistance = 300.0f;
+    // The sky behind everything: "_SkyColor" at the top, "_HorizonColor" at the horizon (its
+    // "_Color" when those are unset). No skybox: a default daylight sky.
+    std::shared_ptr<Material> skybox;
+    Ref<Light> sun;
+
+    // How much of a surface at this distance shows through the fog: 1 clear, 0 all fog.
+    float fogVisibility(float distance) const;
+    // The sky's colours (top, horizon) as the back end draws them.
+    std::pair<Color, Color> skyColors() const;
+
+    void reset() { *this = RenderSettings(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/MaterialLibrary.h"
+
+namespace engine {
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      mesh(other.mesh),
+      castShadows(other.castShadows),
+      receiveShadows(other.receiveShadows),
+      materialDescriptions(other.materialDescriptions) {
+    other.resolveDescriptions();
+    materials_ = other.materials_;
+    resolved_ = other.resolved_;
+}
+
+void Renderer::resolveDescriptions() const {
+    if (resolved_) return;
+    resolved_ = true;
+    if (!materials_.empty()) return;
+    World* world = hasObject() ? &object().world() : World::currentOrNull();
+    for (const Material& d : materialDescriptions) {
+        std::shared_ptr<Material> m;
+        if (world && !d.name.empty()) m = MaterialLibrary::of(*world).find(d.name);
+        materials_.push_back(m ? m : std::make_shared<Material>(d));
+    }
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    resolveDescriptions();
+    return materials_.empty() ? nullptr : materials_.front();
+}
+
+void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
+    resolveDescriptions();
+    if (materials_.empty())
+        materials_.push_back(std::move(m));
+    else
+        materials_.front() = std::move(m);
+    ownsFirst_ = false;
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::sharedMaterials() const {
+    resolveDescriptions();
+    return materials_;
+}
+
+void Renderer::setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+    resolved_ = true;
+    materials_ = std::move(m);
+    ownsFirst_ = false;
+}
+
+Material& Renderer::material() {
+    resolveDescriptions();
+    if (materials_.empty() || !materials_.front()) {
+        auto m = std::make_shared<Material>("Default", colors::white);
+        if (materials_.empty())
+            materials_.push_back(m);
+        else
+            materials_.front() = m;
+        ownsFirst_ = true;
+    } else if (!ownsFirst_) {
+        auto copy = std::make_shared<Material>(*materials_.front());
+        copy->name += " (Instance)";
+        materials_.front() = copy;
+        ownsFirst_ = true;
+    }
+    return *materials_.front();
+}
+
+void Renderer::setMaterial(std::shared_ptr<Material> m) {
+    setSharedMaterial(std::move(m));
+}
+
+Bounds Renderer::localBounds() const {
+    return engine::localBounds(mesh);
+}
+
+Bounds Renderer::bounds() const {
+    Bounds local = localBounds();
+    return hasObject() ? local.transformed(transform().localToWorld()) : local;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// Draws a mesh with materials at its object's transform.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Renderer : public Component {
+    ENGINE_COMPONENT(Renderer)
+  public:
+    Renderer() = default;
+    // A copy shares the materials of the original (its own material copy included).
+    Renderer(const Renderer& other);
+
+    Mesh mesh;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    // Materials as content describes them; a description whose name the world's material library
+    // holds takes the library's material, any other becomes a new material. Used when the
+    // renderer is given no material in code.
+    std::vector<Material> materialDescriptions;
+
+    // The first material, shared with whatever else uses it (none when there is none).
+    std::shared_ptr<Material> sharedMaterial() const;
+    void setSharedMaterial(std::shared_ptr<Material> material);
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const;
+    void setSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    // This renderer's own copy of its first material, made on first use (a white one when it has
+    // none); changing it changes this renderer only.
+    Material& material();
+    // Puts a material in the first slot (shared; a later material() makes a copy of it again).
+    void setMaterial(std::shared_ptr<Material> material);
+
+    // The world-space box around the mesh.
+    Bounds bounds() const;
+    Bounds localBounds() const;
+
+    template <class V>
+    void fields(V& v) {
+        v("mesh", mesh);
+        v("materials", materialDescriptions);
+        v("castShadows", castShadows);
+        v("receiveShadows", receiveShadows);
+    }
+
+  private:
+    void resolveDescriptions() const;
+
+    mutable std::vector<std::shared_ptr<Material>> materials_;
+    mutable bool resolved_ = false;
+    bool ownsFirst_ = false;
+};
+
+}  // namespace engine
