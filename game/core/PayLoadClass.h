@@ -1,0 +1,25 @@
+#pragma once
+// The catalogue record of a payload.
+#include "engine/core/Component.h"
+#include "game/core/PermitTypes.h"
+
+class PayLoadClass : public engine::Component {
+    ENGINE_COMPONENT(PayLoadClass)
+
+    PayloadPermitType payloadpermitId = PayloadPermitType::Passenger;
+    float payloadWeight = 0.0f;
+
+    template <class V>
+    void fields(V& v) {
+        v("payloadpermitId", payloadpermitId);
+        v("payloadWeight", payloadWeight);
+    }
+};
+
+// Marks a payload's content object; it has no data and no behaviour.
+class PayLoadData : public engine::Component {
+    ENGINE_COMPONENT(PayLoadData)
+
+    template <class V>
+    void fields(V&) {}
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The catalogue record of a route; the route's item object also carries its scenery package entry.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class RouteClass : public engine::Component {
+    ENGINE_COMPONENT(RouteClass)
+
+    std::string name;
+    std::string description;
+
+    template <class V>
+    void fields(V& v) {
+        v("name", name);
+        v("description", description);
+    }
+};
+
+// The shared objects of a route's content.
+class RouteAssetType : public engine::Component {
+    ENGINE_COMPONENT(RouteAssetType)
+
+    std::vector<engine::Ref<engine::Object>> AssetTypeData;
+
+    template <class V>
+    void fields(V& v) {
+        v("AssetTypeData", AssetTypeData);
+    }
+};
+
+// One loaded piece of station scenery, kept by the route loader.
+struct RouteObject {
+    engine::Ref<engine::Object> routeObjectData;
+    int id = 0;  // a station id
+
+    template <class V>
+    void fields(V& v) {
+        v("routeObjectData", routeObjectData);
+        v("id", id);
+    }
+};
