@@ -1,0 +1,55 @@
+#pragma once
+// A picture (a sprite by name, or a plain rectangle of its colour when it has none), optionally filled
+// only in part: `fillAmount` 1 shows all of it, 0 nothing.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/assets/EnumNames.h"
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+template <>
+struct EnumNames<FillMethod> {
+    static constexpr std::pair<std::string_view, FillMethod> values[] = {
+        {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
+        {"Radial90", FillMethod::Radial90},     {"Radial180", FillMethod::Radial180},
+        {"Radial360", FillMethod::Radial360},
+    };
+};
+
+class Image : public Graphic {
+    ENGINE_COMPONENT(Image)
+  public:
+    std::string sprite;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    // Where the fill starts. Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; radial: 0 bottom,
+    // 1 right, 2 top, 3 left (for Radial90 the corners bottom-left, top-left, top-right, bottom-right).
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool preserveAspect = false;
+
+    // Always within [0, 1] (NaN reads as 0).
+    float fillAmount() const;
+    void setFillAmount(float amount);
+
+    template <class V>
+    void fields(V& v) {
+        graphicFields(v);
+        v("sprite", sprite);
+        v("fillMethod", fillMethod);
+        v("fillAmount", fillAmount_);
+        v("fillOrigin", fillOrigin);
+        v("fillClockwise", fillClockwise);
+        v("preserveAspect", preserveAspect);
+    }
+
+  private:
+    float fillAmount_ = 1.0f;
+};
+
+}  // namespace engine
