@@ -1,0 +1,90 @@
+#include "engine/services/Ads.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Ads& Ads::current() {
+    return World::current().service<Ads>();
+}
+
+void Ads::load(AdKind kind) {
+    frame_.attach(this);
+    Unit& u = units_[index(kind)];
+    ++u.loadRequests;
+    switch (u.answer) {
+        case AdLoadAnswer::Loaded:
+            frame_.post([this, kind] { deliverLoad(kind, true, {}); });
+            break;
+        case AdLoadAnswer::Failed:
+            frame_.post([this, kind] { deliverLoad(kind, false, "No fill"); });
+            break;
+        case AdLoadAnswer::Hold:
+            ++u.held;
+            break;
+    }
+}
+
+bool Ads::answerLoad(AdKind kind, bool loaded, std::string error) {
+    frame_.attach(this);
+    Unit& u = units_[index(kind)];
+    if (u.held == 0) return false;
+    std::size_t n = u.held;
+    u.held = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        frame_.post([this, kind, loaded, error] { deliverLoad(kind, loaded, error); });
+    return true;
+}
+
+void Ads::deliverLoad(AdKind kind, bool loaded, const std::string& error) {
+    Unit& u = units_[index(kind)];
+    if (loaded) {
+        u.loaded = true;
+        if (kind == AdKind::Banner && !bannerHidden_) bannerVisible_ = true;
+        u.notifications.loaded.raise();
+    } else {
+        u.notifications.failedToLoad.raise(error);
+    }
+}
+
+void Ads::show(AdKind kind) {
+    frame_.attach(this);
+    if (kind == AdKind::Banner) {
+        showBanner();
+        return;
+    }
+    Unit& u = units_[index(kind)];
+    ++u.showRequests;
+    if (!u.loaded) {
+        log::debug("Ads: nothing loaded to show");
+        return;
+    }
+    u.loaded = false;
+    ++u.shown;
+    AdShowOutcome outcome = outcome_;
+    frame_.post([this, kind, outcome] {
+        AdNotifications& n = units_[index(kind)].notifications;
+        n.opening.raise();
+        if (kind == AdKind::RewardedVideo) n.started.raise();
+        if (outcome == AdShowOutcome::LeftApp) n.leftApplication.raise();
+        if (kind == AdKind::RewardedVideo && outcome == AdShowOutcome::Completed) {
+            ++rewards_;
+            n.rewarded.raise();
+        }
+        n.closed.raise();
+    });
+}
+
+void Ads::showBanner() {
+    ++units_[index(AdKind::Banner)].showRequests;
+    bannerHidden_ = false;
+    bannerVisible_ = units_[index(AdKind::Banner)].loaded;
+}
+
+void Ads::hideBanner() {
+    bannerHidden_ = true;
+    bannerVisible_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#pragma once
+// The advertisement stand-in: a bottom banner, an interstitial and a rewarded video, each loaded and
+// shown on request with the SDK's notifications. Load requests are answered at the end of the
+// frame as the control surface says (loaded by default); the notifications arrive on the main
+// thread through the world's frame.
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/services/ServiceFrame.h"
+
+namespace engine {
+
+enum class AdKind { Banner, Interstitial, RewardedVideo };
+
+// How the stand-in answers load requests.
+enum class AdLoadAnswer {
+    Loaded,  // at the end of the frame of the request
+    Failed,  // at the end of the frame of the request
+    Hold,    // not until answerLoad() says
+};
+
+// How a shown interstitial or rewarded video ends.
+enum class AdShowOutcome {
+    Completed,  // watched to the end: rewarded (for a rewarded video), then closed
+    Skipped,    // closed early: no reward
+    LeftApp,    // the player left the app through the ad, then it closed
+};
+
+struct AdNotifications {
+    Event<> loaded;
+    Event<const std::string&> failedToLoad;  // the error text
+    Event<> opening;
+    Event<> started;   // rewarded video only
+    Event<> rewarded;  // rewarded video only
+    Event<> closed;
+    Event<> leftApplication;
+};
+
+class Ads {
+  public:
+    // The current world's instance.
+    static Ads& current();
+
+    // --- game side
+    void load(AdKind kind);
+    bool isLoaded(AdKind kind) const { return unit(kind).loaded; }
+    // Shows a loaded interstitial or rewarded video (used up by the showing); nothing when none is loaded.
+    void show(AdKind kind);
+    void showBanner();
+    void hideBanner();
+    // A loaded banner shows itself until hidden.
+    bool isBannerVisible() const { return bannerVisible_; }
+    AdNotifications& notifications(AdKind kind) { return units_[index(kind)].notifications; }
+
+    // --- control surface
+    void setLoadAnswer(AdKind kind, AdLoadAnswer answer) { units_[index(kind)].answer = answer; }
+    void setShowOutcome(AdShowOutcome outcome) { outcome_ = outcome; }
+    // Answers the held load requests of the kind (at the end of this frame); false when none is held.
+    bool answerLoad(AdKind kind, bool loaded, std::string error = "No fill");
+    std::size_t heldLoads(AdKind kind) const { return unit(kind).held; }
+    std::size_t loadRequests(AdKind kind) const { return unit(kind).loadRequests; }
+    // Show requests, also those with nothing loaded.
+    std::size_t showRequests(AdKind kind) const { return unit(kind).showRequests; }
+    // Interstitials or videos actually shown.
+    std::size_t shown(AdKind kind) const { return unit(kind).shown; }
+    std::size_t rewardsGranted() const { return rewards_; }
+
+  private:
+    struct Unit {
+        AdNotifications notifications;
+        AdLoadAnswer answer = AdLoadAnswer::Loaded;
+        bool loaded = false;
+        std::size_t held = 0;
+        std::size_t loadRequests = 0;
+        std::size_t showRequests = 0;
+        std::size_t shown = 0;
+    };
+    static std::size_t index(AdKind kind) { return static_cast<std::size_t>(kind); }
+    const Unit& unit(AdKind kind) const { return units_[index(kind)]; }
+    void deliverLoad(AdKind kind, bool loaded, const std::string& error);
+
+    ServiceFrame frame_;
+    std::array<Unit, 3> units_;
+    AdShowOutcome outcome_ = AdShowOutcome::Completed;
+    bool bannerVisible_ = false;
+    bool bannerHidden_ = false;
+    std::size_t rewards_ = 0;
+};
+
+}  // namespace engine

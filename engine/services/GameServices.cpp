@@ -1,0 +1,219 @@
+#include "engine/services/GameServices.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <span>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Files.h"
+#include "engine/data/Paths.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* leaderboardFile = "leaderboards.json";
+
+std::filesystem::path metaPath(const std::filesystem::path& folder, const std::string& name) {
+    return folder / (name + ".meta");
+}
+
+nlohmann::json readLeaderboards() {
+    auto path = GameServices::cloudFolder() / leaderboardFile;
+    if (!Files::exists(path)) return nlohmann::json::object();
+    auto text = Files::readText(path);
+    if (!text) {
+        log::warning("GameServices: cannot read the leaderboards: " + text.error());
+        return nlohmann::json::object();
+    }
+    auto json = nlohmann::json::parse(*text, nullptr, false);
+    if (!json.is_object()) {
+        log::warning("GameServices: the leaderboards file is damaged; starting afresh");
+        return nlohmann::json::object();
+    }
+    return json;
+}
+
+}  // namespace
+
+GameServices& GameServices::current() {
+    return World::current().service<GameServices>();
+}
+
+std::filesystem::path GameServices::cloudFolder() {
+    return Paths::persistentData() / "cloud";
+}
+
+bool GameServices::isValidSnapshotName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
+}
+
+void GameServices::makeAvailable(Done done) {
+    frame_.attach(this);
+    frame_.post([this, done = std::move(done)] {
+        if (makeAvailableAnswer_) availability_ = 0;
+        if (done) done(makeAvailableAnswer_);
+    });
+}
+
+void GameServices::signIn(Done done) {
+    frame_.attach(this);
+    ++signInRequests_;
+    frame_.post([this, done = std::move(done)] {
+        bool ok = signInAnswer_ && availability_ == 0;
+        if (ok) signedIn_ = true;
+        log::debug(std::string("GameServices: sign-in ") + (ok ? "succeeded" : "failed"));
+        if (done) done(ok);
+    });
+}
+
+void GameServices::openSnapshot(std::string name, SnapshotDone done) {
+    frame_.attach(this);
+    frame_.post([this, name = std::move(name), done = std::move(done)] {
+        Snapshot snapshot;
+        snapshot.name = name;
+        bool ok = false;
+        if (!signedIn_) {
+            log::debug("GameServices: open snapshot " + name + ": not signed in");
+        } else if (!isValidSnapshotName(name)) {
+            log::error("GameServices: invalid snapshot name \"" + name + "\"");
+        } else if (snapshotAnswer_) {
+            // Opening creates a missing snapshot, empty.
+            Status created;
+            if (!Files::exists(cloudFolder() / name)) created = writeSnapshot(snapshot);
+            auto read = created ? readSnapshot(name) : Result<Snapshot>(fail(created.error()));
+            if (read) {
+                snapshot = std::move(*read);
+                ok = true;
+            } else {
+                log::error("GameServices: open snapshot " + name + ": " + read.error());
+            }
+        }
+        if (done) done(ok, snapshot);
+    });
+}
+
+void GameServices::commitSnapshot(std::string name, std::vector<std::uint8_t> bytes, SnapshotChange change,
+                                  Done done) {
+    frame_.attach(this);
+    frame_.post([this, name = std::move(name), bytes = std::move(bytes), change = std::move(change),
+                 done = std::move(done)]() mutable {
+        bool ok = false;
+        if (!signedIn_) {
+            log::debug("GameServices: commit snapshot " + name + ": not signed in");
+        } else if (!isValidSnapshotName(name)) {
+            log::error("GameServices: invalid snapshot name \"" + name + "\"");
+        } else if (snapshotAnswer_) {
+            Snapshot s{name, std::move(bytes), std::move(change.description), change.playedTimeMs,
+                       change.progressValue};
+            auto written = writeSnapshot(s);
+            ok = written.ok();
+            if (!ok) log::error("GameServices: commit snapshot " + name + ": " + written.error());
+        }
+        if (done) done(ok);
+    });
+}
+
+void GameServices::submitScore(std::string leaderboardId, std::int64_t score) {
+    frame_.attach(this);
+    frame_.post([this, id = std::move(leaderboardId), score] { recordScore(id, score, false, signedIn_); });
+}
+
+void GameServices::submitScoreImmediate(std::string leaderboardId, std::int64_t score, ScoreDone done) {
+    frame_.attach(this);
+    frame_.post([this, id = std::move(leaderboardId), score, done = std::move(done)] {
+        bool ok = signedIn_ && scoreAnswer_;
+        std::string error = ok ? std::string() : signedIn_ ? scoreError_ : std::string("not signed in");
+        recordScore(id, score, true, ok);
+        if (done) done(ok, error);
+    });
+}
+
+void GameServices::showLeaderboards(Done done) {
+    frame_.attach(this);
+    frame_.post([this, done = std::move(done)] {
+        bool ok = signedIn_ && leaderboardsAnswer_;
+        if (ok) ++leaderboardShows_;
+        if (done) done(ok);
+    });
+}
+
+void GameServices::recordScore(std::string leaderboardId, std::int64_t score, bool immediate, bool accepted) {
+    submissions_.push_back(ScoreSubmission{leaderboardId, score, immediate, accepted});
+    if (!accepted) return;
+    auto boards = readLeaderboards();
+    auto& entry = boards[leaderboardId];
+    if (!entry.is_object()) entry = nlohmann::json::object();
+    auto number = [&](const char* key, std::int64_t fallback) {
+        auto it = entry.find(key);
+        return it != entry.end() && it->is_number_integer() ? it->get<std::int64_t>() : fallback;
+    };
+    entry["best"] = std::max(number("best", score), score);
+    entry["last"] = score;
+    entry["submissions"] = number("submissions", 0) + 1;
+    auto written = Files::writeAtomic(cloudFolder() / leaderboardFile, boards.dump(2));
+    if (!written) log::error("GameServices: cannot write the leaderboards: " + written.error());
+}
+
+std::optional<std::int64_t> GameServices::bestScore(const std::string& leaderboardId) const {
+    auto boards = readLeaderboards();
+    auto it = boards.find(leaderboardId);
+    if (it == boards.end() || !it->is_object() || !it->contains("best") || !(*it)["best"].is_number_integer())
+        return std::nullopt;
+    return (*it)["best"].get<std::int64_t>();
+}
+
+std::optional<Snapshot> GameServices::storedSnapshot(const std::string& name) const {
+    if (!isValidSnapshotName(name) || !Files::exists(cloudFolder() / name)) return std::nullopt;
+    auto read = readSnapshot(name);
+    if (!read) return std::nullopt;
+    return std::move(*read);
+}
+
+Status GameServices::putSnapshot(const Snapshot& snapshot) {
+    if (!isValidSnapshotName(snapshot.name)) return fail("invalid snapshot name \"" + snapshot.name + "\"");
+    return writeSnapshot(snapshot);
+}
+
+Result<Snapshot> GameServices::readSnapshot(const std::string& name) const {
+    auto folder = cloudFolder();
+    Snapshot s;
+    s.name = name;
+    auto bytes = Files::readBytes(folder / name);
+    if (!bytes) return fail(bytes.error());
+    s.bytes = std::move(*bytes);
+    auto metaFile = metaPath(folder, name);
+    if (Files::exists(metaFile)) {
+        auto text = Files::readText(metaFile);
+        auto meta = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        if (meta.is_object()) {
+            auto description = meta.value("description", nlohmann::json());
+            auto played = meta.value("playedTimeMs", nlohmann::json());
+            auto progress = meta.value("progressValue", nlohmann::json());
+            if (description.is_string()) s.description = description.get<std::string>();
+            if (played.is_number_integer()) s.playedTimeMs = played.get<std::int64_t>();
+            if (progress.is_number_integer()) s.progressValue = progress.get<std::int64_t>();
+        } else {
+            log::warning("GameServices: the metadata of snapshot " + name + " is damaged; using defaults");
+        }
+    }
+    return s;
+}
+
+Status GameServices::writeSnapshot(const Snapshot& snapshot) {
+    auto folder = cloudFolder();
+    nlohmann::json meta = {{"description", snapshot.description},
+                           {"playedTimeMs", snapshot.playedTimeMs},
+                           {"progressValue", snapshot.progressValue}};
+    auto m = Files::writeAtomic(metaPath(folder, snapshot.name), meta.dump(2));
+    if (!m) return m;
+    return Files::writeAtomic(folder / snapshot.name, std::span<const std::uint8_t>(snapshot.bytes));
+}
+
+}  // namespace engine
