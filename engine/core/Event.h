@@ -20,6 +20,13 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    // Handlers belong to the instance they were added to: a copy starts with none.
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
+    Event(Event&&) = default;
+    Event& operator=(Event&&) = default;
+
     Subscription subscribe(Handler handler) { return add(std::move(handler), nullptr); }
     // The handler is skipped once `owner` is destroyed.
     Subscription subscribe(const Component* owner, Handler handler) { return add(std::move(handler), owner); }
