@@ -1,0 +1,123 @@
+#include "engine/data/Paths.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#ifndef VELMORA_SOURCE_ASSETS
+#define VELMORA_SOURCE_ASSETS "assets"
+#endif
+
+namespace engine {
+namespace {
+
+struct PathsState {
+    std::optional<Paths::Path> persistent;
+    bool persistentMade = false;
+    std::optional<Paths::Path> streaming;
+    std::optional<Paths::Path> resources;
+    std::optional<Paths::Path> packages;
+};
+
+PathsState& processState() {
+    static PathsState state;
+    return state;
+}
+
+// A world's folders start as a copy of the process-wide ones.
+struct WorldPaths {
+    PathsState state = processState();
+};
+
+PathsState& state() {
+    if (World* world = World::currentOrNull()) return world->service<WorldPaths>().state;
+    return processState();
+}
+
+Paths::Path defaultPersistentData() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && Paths::Path(xdg).is_absolute()) return Paths::Path(xdg) / "velmora";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return Paths::Path(home) / ".local" / "share" / "velmora";
+    log::warning("neither XDG_DATA_HOME nor HOME is set; keeping data in ./velmora-data");
+    return std::filesystem::absolute("velmora-data");
+}
+
+Paths::Path executableFolder() {
+    std::error_code ec;
+    Paths::Path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? Paths::Path() : exe.parent_path();
+}
+
+Paths::Path assetFolder(const char* sub) {
+    const Paths::Path exeDir = executableFolder();
+    if (!exeDir.empty()) {
+        std::error_code ec;
+        for (const Paths::Path& installed :
+             {exeDir / "assets" / sub, exeDir / ".." / "share" / "velmora" / sub}) {
+            if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal();
+        }
+    }
+    return Paths::Path(VELMORA_SOURCE_ASSETS) / sub;
+}
+
+}  // namespace
+
+Paths::Path Paths::persistentData() {
+    PathsState& s = state();
+    if (!s.persistent) s.persistent = defaultPersistentData();
+    if (!s.persistentMade) {
+        std::error_code ec;
+        std::filesystem::create_directories(*s.persistent, ec);
+        if (ec)
+            log::error("cannot create the data folder '" + s.persistent->string() + "': " + ec.message());
+        else
+            s.persistentMade = true;
+    }
+    return *s.persistent;
+}
+
+void Paths::setPersistentData(const Path& folder) {
+    PathsState& s = state();
+    s.persistent = std::filesystem::absolute(folder);
+    s.persistentMade = false;
+}
+
+Paths::Path Paths::streamingAssets() {
+    PathsState& s = state();
+    if (!s.streaming) s.streaming = assetFolder("streaming");
+    return *s.streaming;
+}
+void Paths::setStreamingAssets(const Path& folder) {
+    state().streaming = folder;
+}
+
+Paths::Path Paths::resources() {
+    PathsState& s = state();
+    if (!s.resources) s.resources = assetFolder("resources");
+    return *s.resources;
+}
+void Paths::setResources(const Path& folder) {
+    state().resources = folder;
+}
+
+Paths::Path Paths::packages() {
+    PathsState& s = state();
+    if (!s.packages) s.packages = assetFolder("packages");
+    return *s.packages;
+}
+void Paths::setPackages(const Path& folder) {
+    state().packages = folder;
+}
+
+void Paths::reset() {
+    processState() = PathsState{};
+    if (World* world = World::currentOrNull()) world->service<WorldPaths>().state = PathsState{};
+}
+
+}  // namespace engine
