@@ -119,7 +119,10 @@ void World::runFrame(double deltaTime) {
     destroyMarked();
 
     // 9. services, then time
-    for (std::size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
+    for (std::size_t i = 0; i < frameHooks_.size(); ++i) {
+        auto hook = frameHooks_[i];  // a hook may add hooks
+        hook();
+    }
     time_.time += time_.deltaTime;
     time_.unscaledTime += deltaTime;
     time_.realtime += deltaTime;

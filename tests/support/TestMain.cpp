@@ -1,0 +1,21 @@
+// Test entry point: every test process gets its own empty data folder, so no test writes
+// into the user's real one, and nothing leaks from one run into the next.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    std::filesystem::path home = made ? std::filesystem::path(made) : std::filesystem::path();
+    if (made) setenv("XDG_DATA_HOME", made, 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    if (made) {
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+    return result;
+}
