@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "game/core/CityClass.h"
 #include "game/core/RouteClass.h"
-#include "game/track/Direction.h"
+#include "game/track/TrackItem.h"
 
 class Routeinfo : public engine::Component {
     ENGINE_COMPONENT(Routeinfo)

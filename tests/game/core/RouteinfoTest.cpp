@@ -89,19 +89,26 @@ TEST_F(RouteinfoTest, MapDirectionBetweenNeighbours) {
         int current, next;
         MapDirection expected;
     };
-    const std::vector<Case>
-        cases =
-            {
-                {1, 2, {F, F}},  {2, 1, {B, B}}, {3, 4, {F, F}}, {4, 3, {B, B}},
-                {3, 6, {F, F}},  {6, 3, {B, B}}, {4, 6, {B, F}}, {6, 4, {B, F}},
-                {4, 5, {F, F}},  {7, 6, {B, B}}, {3, 3, {F, B}},  // the junction's link back to the station
-                                                                  // itself counts too
-                {1, 3, {B, B}},                                   // not neighbours
-                {99, 1, {B, B}},                                  // unknown station
-            };
+    const std::vector<Case> cases = {
+        {1, 2, {F, F}},
+        {2, 1, {B, B}},
+        {3, 4, {F, F}},
+        {4, 3, {B, B}},
+        {3, 6, {F, F}},
+        {6, 3, {B, B}},
+        {4, 6, {B, F}},
+        {6, 4, {B, F}},
+        {4, 5, {F, F}},
+        {7, 6, {B, B}},
+        {3, 3, {F, B}},   // the junction's link back to the station
+                          // itself counts too
+        {1, 3, {B, B}},   // not neighbours
+        {99, 1, {B, B}},  // unknown station
+    };
     for (const auto& c : cases) {
         MapDirection d = g.info->getMapDirection(c.current, c.next);
-        EXPECT_EQ(d, c.expected) << c.current << " -> " << c.next;
+        EXPECT_EQ(d.leave_Direction, c.expected.leave_Direction) << c.current << " -> " << c.next;
+        EXPECT_EQ(d.reach_Direction, c.expected.reach_Direction) << c.current << " -> " << c.next;
     }
 }
 
