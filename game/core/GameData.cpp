@@ -1,0 +1,18 @@
+#include "game/core/GameData.h"
+
+#include <algorithm>
+
+void GameData::ClearData() {
+    usedPermitGameplay.clear();
+    taskCompletedCount = 0;
+    agendaCompletedCount = 0;
+    stationStopped = 0;
+    ScoreData.assign(kScoreTypeCount, 0.0f);
+}
+
+void GameData::usedPermitGameplayGiven(int permit) {
+    if (permit <= 0) return;
+    if (std::find(usedPermitGameplay.begin(), usedPermitGameplay.end(), permit) != usedPermitGameplay.end())
+        return;
+    usedPermitGameplay.push_back(permit);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The scenario record of one drive: what is driven, where, under which conditions, with which
+// career objectives, and the trip's results. One exists per process, on the persistent object
+// "GameData", registered as Game::gameData; it is never saved to a file.
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/EnumNames.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/core/Agenda.h"
+#include "game/core/CityClass.h"
+#include "game/core/SimulationData.h"
+
+class Permit;
+
+enum class TripType { singleTrip = 0, roundtrip = 1, multiTrip = 2 };
+enum class Weather { Clear = 0, Overcast = 1, Rain = 2, Thunderstorm = 3, Fog = 4, Snow = 5 };
+// Index of each entry of GameData::ScoreData.
+enum class ScoreType { accuracy = 0, timeliness = 1, penalty = 2, comfort = 3 };
+inline constexpr int kScoreTypeCount = 4;
+
+template <>
+struct engine::EnumNames<TripType> {
+    static constexpr std::pair<std::string_view, TripType> values[] = {{"singleTrip", TripType::singleTrip},
+                                                                       {"roundtrip", TripType::roundtrip},
+                                                                       {"multiTrip", TripType::multiTrip}};
+};
+template <>
+struct engine::EnumNames<Weather> {
+    static constexpr std::pair<std::string_view, Weather> values[] = {
+        {"Clear", Weather::Clear}, {"Overcast", Weather::Overcast},
+        {"Rain", Weather::Rain},   {"Thunderstorm", Weather::Thunderstorm},
+        {"Fog", Weather::Fog},     {"Snow", Weather::Snow}};
+};
+template <>
+struct engine::EnumNames<ScoreType> {
+    static constexpr std::pair<std::string_view, ScoreType> values[] = {{"accuracy", ScoreType::accuracy},
+                                                                        {"timeliness", ScoreType::timeliness},
+                                                                        {"penalty", ScoreType::penalty},
+                                                                        {"comfort", ScoreType::comfort}};
+};
+
+// One stop of GameData::StationList.
+struct StationListClass {
+    engine::Ref<CityClass> city;  // the stop's station-graph node
+    StopState stopState = StopState::none;
+
+    template <class V>
+    void fields(V& v) {
+        v("city", city);
+        v("stopState", stopState);
+    }
+};
+
+// One stop of the timetable. timerData is minutes; arrivalData and depatureData are hours of the
+// game day with the start hour added (they may exceed 24).
+struct TimerData {
+    float timerData = 0.0f;    // running minutes from the previous stop, 0 for the first
+    float WaitingTime = 0.0f;  // 30, 36 or 42
+    float arrivalData = 0.0f;
+    float depatureData = 0.0f;
+    float id = 0.0f;  // the stop's station id
+
+    template <class V>
+    void fields(V& v) {
+        v("timerData", timerData);
+        v("WaitingTime", WaitingTime);
+        v("arrivalData", arrivalData);
+        v("depatureData", depatureData);
+        v("id", id);
+    }
+};
+
+// The permits of one category that the debriefing offers.
+struct CareerPermitData {
+    std::vector<engine::Ref<Permit>> NotPurchasedPermit;
+
+    template <class V>
+    void fields(V& v) {
+        v("NotPurchasedPermit", NotPurchasedPermit);
+    }
+};
+
+class GameData : public engine::Component {
+    ENGINE_COMPONENT(GameData)
+
+    // --- set-up
+    int engine_id = 0;
+    int coach_id = 0;
+    int payloadId = 0;  // 0 or less: none
+    int route_id = 0;
+    int starting_station = 0;
+    int ending_station = 0;
+    engine::Ref<CityClass> StartingStation;  // free drive only
+    engine::Ref<CityClass> EndingStation;
+    std::vector<int> stationid;  // the stops in driving order, start first
+    std::vector<StationListClass> StationList;
+    std::vector<TimerData> timerData;
+    TripType _tripType = TripType::singleTrip;
+    int number_of_stations = 0;  // stops after the start
+    int number_of_cars = 4;
+    bool is_OnlyEngine = false;
+    bool is_DoubleEngine = false;
+    int weather = 0;  // a Weather value; -1 not chosen
+    int weatherId = 0;
+    float timer = 8.0f;  // hour of the day; -1 not chosen
+    int timeId = 0;
+    // The career objectives: a career trip makes this the scenario's own list.
+    std::shared_ptr<AgendaList> activeAgendas = std::make_shared<AgendaList>();
+    std::shared_ptr<SimulationData> careerData;  // the career scenario being played
+
+    // --- per-trip results
+    std::vector<int> usedPermitGameplay;
+    std::vector<float> ScoreData;  // indexed by ScoreType; empty until the first ClearData
+    int stationStopped = 0;
+    int taskCompletedCount = 0;
+    int agendaCompletedCount = 0;
+    std::vector<CareerPermitData> NotPurchasedPermit;  // indexed by PermitCategory
+
+    // Resets the per-trip results before a trip; the set-up fields keep their values.
+    void ClearData();
+    // Adds a permit id used during the trip, once; ids of 0 or less are ignored.
+    void usedPermitGameplayGiven(int permit);
+
+    // The fields that data and copies carry; the shared records (activeAgendas, careerData) and the
+    // debriefing's permit lists are set by code only.
+    template <class V>
+    void fields(V& v) {
+        v("engine_id", engine_id);
+        v("coach_id", coach_id);
+        v("payloadId", payloadId);
+        v("route_id", route_id);
+        v("starting_station", starting_station);
+        v("ending_station", ending_station);
+        v("StartingStation", StartingStation);
+        v("EndingStation", EndingStation);
+        v("stationid", stationid);
+        v("StationList", StationList);
+        v("timerData", timerData);
+        v("_tripType", _tripType);
+        v("number_of_stations", number_of_stations);
+        v("number_of_cars", number_of_cars);
+        v("is_OnlyEngine", is_OnlyEngine);
+        v("is_DoubleEngine", is_DoubleEngine);
+        v("weather", weather);
+        v("weatherId", weatherId);
+        v("timer", timer);
+        v("timeId", timeId);
+        v("usedPermitGameplay", usedPermitGameplay);
+        v("ScoreData", ScoreData);
+        v("stationStopped", stationStopped);
+        v("taskCompletedCount", taskCompletedCount);
+        v("agendaCompletedCount", agendaCompletedCount);
+    }
+};

@@ -1,0 +1,84 @@
+#pragma once
+// The player's options: gameplay rows, graphics rows and the chosen language. The app-wide record is
+// MainController::optionData, saved as "OptionData". The settings pages add the rows.
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/EnumNames.h"
+#include "engine/data/Result.h"
+#include "game/core/SerializationCorvantis.h"
+
+// Index of each gameplay row.
+enum class GamePlayEnumData { Difficulty = 0, Driving_Control = 1, Rail_Traffic = 2, Speed_Unit = 3 };
+enum class GamePlayDifficulty { Low = 0, Medium = 1, High = 2 };
+// Index of each graphics row.
+enum class graphicsType { graphicsType = 0, shadow = 1 };
+
+template <>
+struct engine::EnumNames<GamePlayEnumData> {
+    static constexpr std::pair<std::string_view, GamePlayEnumData> values[] = {
+        {"Difficulty", GamePlayEnumData::Difficulty},
+        {"Driving_Control", GamePlayEnumData::Driving_Control},
+        {"Rail_Traffic", GamePlayEnumData::Rail_Traffic},
+        {"Speed_Unit", GamePlayEnumData::Speed_Unit}};
+};
+template <>
+struct engine::EnumNames<GamePlayDifficulty> {
+    static constexpr std::pair<std::string_view, GamePlayDifficulty> values[] = {
+        {"Low", GamePlayDifficulty::Low},
+        {"Medium", GamePlayDifficulty::Medium},
+        {"High", GamePlayDifficulty::High}};
+};
+template <>
+struct engine::EnumNames<graphicsType> {
+    static constexpr std::pair<std::string_view, graphicsType> values[] = {
+        {"graphicsType", graphicsType::graphicsType}, {"shadow", graphicsType::shadow}};
+};
+
+// One gameplay row: a toggle row uses gamePlayToggle, a button row gamePlayButton. A new row is
+// on / at button 0.
+struct GamePlayData {
+    bool gamePlayToggle = true;
+    int gamePlayButton = 0;
+
+    template <class V>
+    void fields(V& v) {
+        v("gamePlayToggle", gamePlayToggle);
+        v("gamePlayButton", gamePlayButton);
+    }
+};
+
+// One graphics row, with the same meanings.
+struct GraphicsData {
+    bool graphicsToggle = true;
+    int graphicsButton = 0;
+
+    template <class V>
+    void fields(V& v) {
+        v("graphicsToggle", graphicsToggle);
+        v("graphicsButton", graphicsButton);
+    }
+};
+
+class OptionsData : public SerializationCorvantis {
+  public:
+    std::vector<GamePlayData> gamePlayData;  // indexed by GamePlayEnumData
+    std::vector<GraphicsData> graphicsData;  // indexed by graphicsType
+    int language = 0;                        // index into LocalizationManager::languageName; -1 none chosen
+    int OptionSubMenuSelection = 0;          // saved, never read
+
+    // Saves MainController::optionData (not necessarily this instance) as "OptionData".
+    engine::Status SerializedOptionsData();
+    // When "OptionData" holds a record it becomes MainController::optionData; otherwise the current
+    // record stays. True when a record was loaded.
+    bool DeSerializeOptionData();
+
+    template <class V>
+    void fields(V& v) {
+        v("gamePlayData", gamePlayData);
+        v("graphicsData", graphicsData);
+        v("language", language);
+        v("OptionSubMenuSelection", OptionSubMenuSelection);
+    }
+};

@@ -1,0 +1,25 @@
+#pragma once
+// The saved records by name. A value's name is both its file name (without ".dat") and its cloud
+// snapshot name.
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/assets/EnumNames.h"
+
+enum class SaveGameEnum { PlayerData = 0, PermitData = 1, CareerData = 2, OptionData = 4, DriverData = 5 };
+
+template <>
+struct engine::EnumNames<SaveGameEnum> {
+    static constexpr std::pair<std::string_view, SaveGameEnum> values[] = {
+        {"PlayerData", SaveGameEnum::PlayerData},
+        {"PermitData", SaveGameEnum::PermitData},
+        {"CareerData", SaveGameEnum::CareerData},
+        {"OptionData", SaveGameEnum::OptionData},
+        {"DriverData", SaveGameEnum::DriverData}};
+};
+
+// "PlayerData", "PermitData", ...; empty for a value without a name.
+inline std::string recordName(SaveGameEnum value) {
+    return std::string(engine::enumName(value));
+}

@@ -1,0 +1,54 @@
+#include "game/core/SaveTextFile.h"
+
+#include "engine/core/Log.h"
+#include "engine/data/Files.h"
+#include "engine/data/Paths.h"
+
+std::filesystem::path SaveTextFile::FilePath(std::string_view recordName) {
+    return engine::Paths::persistentData() / (std::string(recordName) + ".dat");
+}
+
+engine::Status SaveTextFile::writeBytes(std::string_view recordName, const std::vector<std::uint8_t>& bytes) {
+    engine::Status written = engine::Files::writeAtomic(FilePath(recordName), bytes);
+    if (!written) engine::log::error("cannot save " + std::string(recordName) + ": " + written.error());
+    return written;
+}
+
+std::unique_ptr<std::vector<std::uint8_t>> SaveTextFile::readBytes(std::string_view recordName,
+                                                                   LoadOutcome* outcome) {
+    const auto path = FilePath(recordName);
+    if (!engine::Files::exists(path)) {
+        if (outcome) *outcome = LoadOutcome::missing;
+        return nullptr;
+    }
+    auto bytes = engine::Files::readBytes(path);
+    if (!bytes) {
+        setAside(recordName, bytes.error());
+        if (outcome) *outcome = LoadOutcome::unreadable;
+        return nullptr;
+    }
+    return std::make_unique<std::vector<std::uint8_t>>(std::move(bytes).value());
+}
+
+void SaveTextFile::setAside(std::string_view recordName, const std::string& reason) {
+    const auto path = FilePath(recordName);
+    auto moved = engine::Files::moveAside(path, ".bad");
+    std::string line = "saved record " + std::string(recordName) + " is unreadable (" + reason + ")";
+    if (moved) {
+        line += "; kept as " + moved->filename().string() + " and treated as absent";
+    } else {
+        line += "; could not be moved aside: " + moved.error();
+    }
+    engine::log::error(line);
+}
+
+void SaveTextFile::RemovedData(std::string_view recordName) {
+    const auto path = FilePath(recordName);
+    if (!engine::Files::exists(path)) return;
+    if (engine::Status removed = engine::Files::remove(path); !removed)
+        engine::log::error("cannot delete " + std::string(recordName) + ": " + removed.error());
+}
+
+bool SaveTextFile::Exists(std::string_view recordName) {
+    return engine::Files::exists(FilePath(recordName));
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The files of the saved records: one file per record, named after the record with ".dat", in
+// the persistent data folder.
+//
+//   SaveTextFile::SaveData("PlayerData", *MainController::playerdata);
+//   std::shared_ptr<PlayerData> p = SaveTextFile::LoadData<PlayerData>("PlayerData");
+//
+// A save replaces the whole file atomically: an interrupted or failed save keeps the last good
+// record. A file that cannot be read as the expected record (truncated, corrupt, another class or
+// format version) is moved aside as "<record>.dat.bad", logged, and treated as absent, so nothing
+// can overwrite the player's progress without keeping that copy.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/data/Result.h"
+#include "game/core/SaveGameEnum.h"
+#include "game/core/SerializationCorvantis.h"
+
+enum class LoadOutcome { loaded, missing, unreadable };
+
+class SaveTextFile {
+  public:
+    // The persistent data folder, "/", the record name and ".dat".
+    static std::filesystem::path FilePath(std::string_view recordName);
+
+    // Writes the record to its file (created, or its content wholly replaced). A failure is
+    // logged and returned; the file then keeps its previous content.
+    template <engine::record::Record T>
+    static engine::Status SaveData(std::string_view recordName, const T& record) {
+        return writeBytes(recordName, SerializationCorvantis::Encode(record));
+    }
+    template <engine::record::Record T>
+    static engine::Status SaveData(SaveGameEnum record, const T& value) {
+        return SaveData(recordName(record), value);
+    }
+
+    // The record in the file, or null when there is no file or it could not be read as a T (then
+    // the file has been moved aside).
+    template <engine::record::Record T>
+    static std::shared_ptr<T> LoadData(std::string_view recordName, LoadOutcome* outcome = nullptr) {
+        auto bytes = readBytes(recordName, outcome);
+        if (!bytes) return nullptr;
+        auto decoded = SerializationCorvantis::Decode<T>(*bytes);
+        if (!decoded) {
+            setAside(recordName, decoded.error());
+            if (outcome) *outcome = LoadOutcome::unreadable;
+            return nullptr;
+        }
+        if (outcome) *outcome = LoadOutcome::loaded;
+        return std::move(decoded).value();
+    }
+    template <engine::record::Record T>
+    static std::shared_ptr<T> LoadData(SaveGameEnum record, LoadOutcome* outcome = nullptr) {
+        return LoadData<T>(recordName(record), outcome);
+    }
+
+    // Deletes the record's file when it exists.
+    static void RemovedData(std::string_view recordName);
+    static void RemovedData(SaveGameEnum record) { RemovedData(recordName(record)); }
+
+    static bool Exists(std::string_view recordName);
+
+  private:
+    static engine::Status writeBytes(std::string_view recordName, const std::vector<std::uint8_t>& bytes);
+    // The file's bytes; none when it does not exist or cannot be read (then it is set aside).
+    static std::unique_ptr<std::vector<std::uint8_t>> readBytes(std::string_view recordName,
+                                                                LoadOutcome* outcome);
+    static void setAside(std::string_view recordName, const std::string& reason);
+};
