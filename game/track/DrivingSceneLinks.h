@@ -1,0 +1,23 @@
+#pragma once
+// What the track network needs of the driving scene's registry: the path finder (Game::pathfinder),
+// the scene's controller registry (Game::inputController) and its four signal lamp materials
+// (InputController::signal_mat: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off). The driving
+// scene's root fills these when it publishes its own; tests fill them directly.
+#include <array>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class PathFinder;
+
+struct DrivingSceneLinks {
+    static engine::Ref<PathFinder> pathfinder;
+    static engine::Ref<engine::Component> inputController;
+    static std::array<std::string, 4> signal_mat;
+
+    static std::array<std::string, 4> defaultSignalMaterials() {
+        return {"SignalRedLit", "SignalYellowLit", "SignalGreenLit", "SignalLampOff"};
+    }
+    static void reset();
+};

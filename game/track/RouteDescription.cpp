@@ -1,0 +1,357 @@
+#include "game/track/RouteDescription.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+std::string numbered(const char* prefix, std::size_t index) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%03zu", prefix, index + 1);
+    return buf;
+}
+
+class Reader {
+  public:
+    const json& require(const json& object, const char* key, const std::string& where) {
+        if (!object.is_object()) fail(where, "must be an object");
+        auto it = object.find(key);
+        if (it == object.end()) fail(where + "." + key, "is missing");
+        return *it;
+    }
+    [[noreturn]] void fail(const std::string& where, const std::string& what) {
+        throw RouteFormatError(where + ": " + what);
+    }
+    std::string text(const json& object, const char* key, const std::string& where) {
+        const json& v = require(object, key, where);
+        if (!v.is_string()) fail(where + "." + key, "must be a text");
+        return v.get<std::string>();
+    }
+    std::string textOr(const json& object, const char* key, const std::string& where, std::string fallback) {
+        if (!object.contains(key)) return fallback;
+        return text(object, key, where);
+    }
+    float number(const json& v, const std::string& where) {
+        if (!v.is_number()) fail(where, "must be a number");
+        return v.get<float>();
+    }
+    float number(const json& object, const char* key, const std::string& where) {
+        return number(require(object, key, where), where + "." + key);
+    }
+    int integer(const json& object, const char* key, const std::string& where) {
+        const json& v = require(object, key, where);
+        if (!v.is_number_integer()) fail(where + "." + key, "must be a whole number");
+        return v.get<int>();
+    }
+    bool flag(const json& object, const char* key, const std::string& where, bool fallback) {
+        if (!object.contains(key)) return fallback;
+        const json& v = object.at(key);
+        if (!v.is_boolean()) fail(where + "." + key, "must be true or false");
+        return v.get<bool>();
+    }
+    template <class E>
+    E name(const json& object, const char* key, const std::string& where, std::optional<E> fallback = {}) {
+        if (!object.contains(key) && fallback) return *fallback;
+        std::string n = text(object, key, where);
+        E out{};
+        if (!engine::enumFromName(n, out)) fail(where + "." + key, "unknown value \"" + n + "\"");
+        return out;
+    }
+    RoutePosition position(const json& object, const std::string& where, const char* key = "at",
+                           const char* endKey = "fromEnd") {
+        RoutePosition p;
+        bool hasAt = object.contains(key);
+        bool hasEnd = object.contains(endKey);
+        if (hasAt == hasEnd)
+            fail(where, std::string("needs exactly one of \"") + key + "\" and \"" + endKey + "\"");
+        p.fromEnd = hasEnd;
+        p.value = number(object.at(hasEnd ? endKey : key), where + "." + (hasEnd ? endKey : key));
+        return p;
+    }
+    glm::vec3 point(const json& v, const std::string& where) {
+        if (!v.is_array() || v.size() != 3) fail(where, "must be [x, y, z]");
+        return {number(v[0], where + "[0]"), number(v[1], where + "[1]"), number(v[2], where + "[2]")};
+    }
+    std::vector<glm::vec3> points(const json& v, const std::string& where) {
+        if (!v.is_array()) fail(where, "must be a list of points");
+        std::vector<glm::vec3> out;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            out.push_back(point(v[i], where + "[" + std::to_string(i) + "]"));
+        return out;
+    }
+    const json& list(const json& root, const char* key) {
+        static const json empty = json::array();
+        if (!root.contains(key)) return empty;
+        const json& v = root.at(key);
+        if (!v.is_array()) fail(key, "must be a list");
+        return v;
+    }
+};
+
+json positionJson(const RoutePosition& p, json object, const char* key = "at",
+                  const char* endKey = "fromEnd") {
+    object[p.fromEnd ? endKey : key] = p.value;
+    return object;
+}
+
+json pointJson(const glm::vec3& p) {
+    return json::array({p.x, p.y, p.z});
+}
+
+}  // namespace
+
+const RouteStation* RouteDescription::station(int stationId) const {
+    for (const auto& s : stations)
+        if (s.id == stationId) return &s;
+    return nullptr;
+}
+
+const RouteTrack* RouteDescription::track(const std::string& trackName) const {
+    for (const auto& t : tracks)
+        if (t.name == trackName) return &t;
+    return nullptr;
+}
+
+RouteDescription RouteDescription::parse(const std::string& jsonText) {
+    json root;
+    try {
+        root = json::parse(jsonText);
+    } catch (const json::parse_error& e) {
+        throw RouteFormatError(std::string("not valid JSON: ") + e.what());
+    }
+    Reader r;
+    if (!root.is_object()) r.fail("route", "must be an object");
+    if (root.contains("format") && (!root["format"].is_number_integer() || root["format"].get<int>() != 1))
+        r.fail("format", "only format 1 is known");
+    RouteDescription d;
+    d.id = r.integer(root, "id", "route");
+    d.name = r.text(root, "name", "route");
+
+    const json& stations = r.list(root, "stations");
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        std::string where = "stations[" + std::to_string(i) + "]";
+        d.stations.push_back({r.integer(stations[i], "id", where), r.text(stations[i], "name", where)});
+    }
+
+    const json& tracks = r.list(root, "tracks");
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+        std::string where = "tracks[" + std::to_string(i) + "]";
+        const json& t = tracks[i];
+        RouteTrack track;
+        track.name = r.text(t, "name", where);
+        bool hasPoints = t.is_object() && t.contains("points");
+        bool hasParallel = t.is_object() && t.contains("parallel");
+        if (hasPoints == hasParallel) r.fail(where, "needs exactly one of \"points\" and \"parallel\"");
+        if (hasPoints) {
+            track.points = r.points(t.at("points"), where + ".points");
+        } else {
+            const json& p = t.at("parallel");
+            std::string pw = where + ".parallel";
+            RouteParallel par;
+            par.track = r.text(p, "track", pw);
+            par.from = r.position(p, pw, "from", "fromEnd");
+            par.to = r.position(p, pw, "to", "toEnd");
+            par.offset = r.number(p, "offset", pw);
+            if (p.contains("offsetEnd")) par.offsetEnd = r.number(p, "offsetEnd", pw);
+            if (p.contains("step")) par.step = r.number(p, "step", pw);
+            if (par.step <= 0.0f) r.fail(pw + ".step", "must be above 0");
+            par.reverse = r.flag(p, "reverse", pw, false);
+            track.parallel = par;
+        }
+        d.tracks.push_back(std::move(track));
+    }
+
+    const json& switches = r.list(root, "switches");
+    for (std::size_t i = 0; i < switches.size(); ++i) {
+        std::string where = "switches[" + std::to_string(i) + "]";
+        const json& s = switches[i];
+        RouteSwitch sw;
+        sw.name = r.text(s, "name", where);
+        const json& ends = r.require(s, "ends", where);
+        if (!ends.is_array() || ends.size() != 2) r.fail(where + ".ends", "must hold two ends");
+        for (std::size_t k = 0; k < 2; ++k) {
+            std::string ew = where + ".ends[" + std::to_string(k) + "]";
+            sw.ends[k].track = r.text(ends[k], "track", ew);
+            sw.ends[k].at = r.position(ends[k], ew);
+            sw.ends[k].enter = r.name<Direction>(ends[k], "enter", ew);
+            sw.ends[k].force = r.flag(ends[k], "force", ew, false);
+        }
+        if (s.contains("via")) sw.via = r.points(s.at("via"), where + ".via");
+        sw.switched = r.flag(s, "switched", where, false);
+        d.switches.push_back(std::move(sw));
+    }
+
+    const json& platforms = r.list(root, "platforms");
+    for (std::size_t i = 0; i < platforms.size(); ++i) {
+        std::string where = "platforms[" + std::to_string(i) + "]";
+        const json& p = platforms[i];
+        RoutePlatform platform;
+        platform.station = r.integer(p, "station", where);
+        platform.platform = r.integer(p, "platform", where);
+        platform.track = r.text(p, "track", where);
+        platform.type = r.name<PlatformType>(p, "type", where, PlatformType::passenger);
+        platform.side = r.name<PlatFormPosition>(p, "side", where, PlatFormPosition::right);
+        const json& stops = r.require(p, "stops", where);
+        if (!stops.is_array()) r.fail(where + ".stops", "must be a list");
+        const RouteStation* st = d.station(platform.station);
+        std::string stationName = st ? st->name : "Station" + std::to_string(platform.station);
+        for (std::size_t k = 0; k < stops.size(); ++k) {
+            std::string sw = where + ".stops[" + std::to_string(k) + "]";
+            RouteStop stop;
+            stop.at = r.position(stops[k], sw);
+            stop.direction = r.name<Direction>(stops[k], "direction", sw);
+            stop.name = r.textOr(stops[k], "name", sw,
+                                 stationName + " P" + std::to_string(platform.platform) +
+                                     (stop.direction == Direction::forward ? " F" : " B"));
+            platform.stops.push_back(std::move(stop));
+        }
+        d.platforms.push_back(std::move(platform));
+    }
+
+    const json& signals = r.list(root, "signals");
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        std::string where = "signals[" + std::to_string(i) + "]";
+        RouteSignal s;
+        s.name = r.textOr(signals[i], "name", where, numbered("Signal", i));
+        s.track = r.text(signals[i], "track", where);
+        s.at = r.position(signals[i], where);
+        s.direction = r.name<Direction>(signals[i], "direction", where, Direction::forward);
+        d.signals.push_back(std::move(s));
+    }
+
+    const json& boards = r.list(root, "boards");
+    for (std::size_t i = 0; i < boards.size(); ++i) {
+        std::string where = "boards[" + std::to_string(i) + "]";
+        RouteBoard b;
+        b.name = r.textOr(boards[i], "name", where, numbered("Board", i));
+        b.track = r.text(boards[i], "track", where);
+        b.at = r.position(boards[i], where);
+        b.speedlimit = {r.integer(boards[i], "forward", where), r.integer(boards[i], "backward", where)};
+        d.boards.push_back(std::move(b));
+    }
+
+    const json& scenery = r.list(root, "scenery");
+    for (std::size_t i = 0; i < scenery.size(); ++i) {
+        std::string where = "scenery[" + std::to_string(i) + "]";
+        const json& g = scenery[i];
+        RouteScenery group;
+        group.station = r.integer(g, "station", where);
+        group.name = r.text(g, "name", where);
+        group.track = r.text(g, "track", where);
+        group.at = r.position(g, where);
+        const json& layers = r.require(g, "layers", where);
+        if (!layers.is_array() || layers.size() != 4)
+            r.fail(where + ".layers", "must hold four detail layers");
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!layers[k].is_array()) r.fail(where + ".layers[" + std::to_string(k) + "]", "must be a list");
+            for (std::size_t j = 0; j < layers[k].size(); ++j) {
+                if (!layers[k][j].is_string())
+                    r.fail(where + ".layers[" + std::to_string(k) + "][" + std::to_string(j) + "]",
+                           "must be a text");
+                group.layers[k].push_back(layers[k][j].get<std::string>());
+            }
+        }
+        d.scenery.push_back(std::move(group));
+    }
+    return d;
+}
+
+RouteDescription RouteDescription::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw RouteFormatError(path + ": cannot be read");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return parse(buffer.str());
+    } catch (const RouteFormatError& e) {
+        throw RouteFormatError(path + ": " + e.what());
+    }
+}
+
+std::string RouteDescription::toJson() const {
+    json root;
+    root["format"] = 1;
+    root["id"] = id;
+    root["name"] = name;
+    json st = json::array();
+    for (const auto& s : stations) st.push_back({{"id", s.id}, {"name", s.name}});
+    root["stations"] = st;
+    json tr = json::array();
+    for (const auto& t : tracks) {
+        json j{{"name", t.name}};
+        if (t.parallel) {
+            const RouteParallel& p = *t.parallel;
+            json pj{{"track", p.track}, {"offset", p.offset}};
+            pj = positionJson(p.from, pj, "from", "fromEnd");
+            pj = positionJson(p.to, pj, "to", "toEnd");
+            if (p.offsetEnd) pj["offsetEnd"] = *p.offsetEnd;
+            if (p.step != 50.0f) pj["step"] = p.step;
+            if (p.reverse) pj["reverse"] = true;
+            j["parallel"] = pj;
+        } else {
+            json pts = json::array();
+            for (const auto& p : t.points) pts.push_back(pointJson(p));
+            j["points"] = pts;
+        }
+        tr.push_back(j);
+    }
+    root["tracks"] = tr;
+    json sws = json::array();
+    for (const auto& s : switches) {
+        json ends = json::array();
+        for (const auto& e : s.ends) {
+            json ej{{"track", e.track}, {"enter", directionName(e.enter)}};
+            if (e.force) ej["force"] = true;
+            ends.push_back(positionJson(e.at, ej));
+        }
+        json sj{{"name", s.name}, {"ends", ends}};
+        if (s.switched) sj["switched"] = true;
+        if (!s.via.empty()) {
+            json via = json::array();
+            for (const auto& p : s.via) via.push_back(pointJson(p));
+            sj["via"] = via;
+        }
+        sws.push_back(sj);
+    }
+    root["switches"] = sws;
+    json pls = json::array();
+    for (const auto& p : platforms) {
+        json stops = json::array();
+        for (const auto& s : p.stops)
+            stops.push_back(
+                positionJson(s.at, {{"name", s.name}, {"direction", directionName(s.direction)}}));
+        pls.push_back({{"station", p.station},
+                       {"platform", p.platform},
+                       {"track", p.track},
+                       {"type", std::string(engine::enumName(p.type))},
+                       {"side", std::string(engine::enumName(p.side))},
+                       {"stops", stops}});
+    }
+    root["platforms"] = pls;
+    json sig = json::array();
+    for (const auto& s : signals)
+        sig.push_back(positionJson(
+            s.at, {{"name", s.name}, {"track", s.track}, {"direction", directionName(s.direction)}}));
+    root["signals"] = sig;
+    json bds = json::array();
+    for (const auto& b : boards)
+        bds.push_back(positionJson(b.at, {{"name", b.name},
+                                          {"track", b.track},
+                                          {"forward", b.speedlimit[0]},
+                                          {"backward", b.speedlimit[1]}}));
+    root["boards"] = bds;
+    json sc = json::array();
+    for (const auto& g : scenery) {
+        json layers = json::array();
+        for (const auto& l : g.layers) layers.push_back(l);
+        sc.push_back(positionJson(
+            g.at, {{"station", g.station}, {"name", g.name}, {"track", g.track}, {"layers", layers}}));
+    }
+    root["scenery"] = sc;
+    return root.dump(2);
+}

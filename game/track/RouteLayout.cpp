@@ -1,0 +1,195 @@
+#include "game/track/RouteLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+// The names a description gets for signals and boards it leaves unnamed.
+std::string numbered(const char* prefix, std::size_t count) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%03zu", prefix, count + 1);
+    return buf;
+}
+}  // namespace
+
+void RouteLayout::board(const std::string& track, RoutePosition p, int forward, int backward) {
+    RouteBoard b;
+    b.name = numbered("Board", route_.boards.size());
+    b.track = track;
+    b.at = p;
+    b.speedlimit = {forward, backward};
+    route_.boards.push_back(b);
+}
+
+void RouteLayout::signal(const std::string& track, RoutePosition p, Direction d) {
+    RouteSignal s;
+    s.name = numbered("Signal", route_.signals.size());
+    s.track = track;
+    s.at = p;
+    s.direction = d;
+    route_.signals.push_back(s);
+}
+
+void RouteLayout::stop(RoutePlatform& p, RoutePosition position, Direction d) {
+    const RouteStation* st = route_.station(p.station);
+    RouteStop s;
+    s.name = (st ? st->name : "Station" + std::to_string(p.station)) + " P" + std::to_string(p.platform) +
+             (d == Direction::forward ? " F" : " B");
+    s.at = position;
+    s.direction = d;
+    p.stops.push_back(s);
+}
+
+void RouteLayout::terminusAtStart(int station, const std::string& name, float side) {
+    route_.stations.push_back({station, name});
+    std::string stub = name + " Stub";
+    RouteTrack t;
+    t.name = stub;
+    t.parallel = RouteParallel{main_, at(0), at(330), 5.0f * side, {}, 50.0f, false};
+    route_.tracks.push_back(t);
+
+    RouteSwitch sw;
+    sw.name = name + " Throat";
+    sw.ends[0] = {main_, at(350), Direction::backward, false};
+    sw.ends[1] = {stub, at(290), Direction::forward, false};
+    route_.switches.push_back(sw);
+
+    PlatFormPosition away = side > 0 ? PlatFormPosition::left : PlatFormPosition::right;
+    PlatFormPosition awayStub = side > 0 ? PlatFormPosition::right : PlatFormPosition::left;
+    RoutePlatform p1{station, 1, main_, PlatformType::passenger, away, {}};
+    stop(p1, at(50), Direction::backward);
+    stop(p1, at(250), Direction::forward);
+    RoutePlatform p2{station, 2, stub, PlatformType::passenger, awayStub, {}};
+    stop(p2, at(50), Direction::backward);
+    stop(p2, at(250), Direction::forward);
+    route_.platforms.push_back(p1);
+    route_.platforms.push_back(p2);
+
+    board(main_, at(10), terminusSpeed, -10);
+    board(stub, at(10), terminusSpeed, -10);
+    board(stub, fromEnd(10), -10, terminusSpeed);
+    board(main_, at(500), lineSpeed, terminusSpeed);
+    signal(main_, at(260), Direction::forward);
+    signal(stub, at(260), Direction::forward);
+    signal(main_, at(450), Direction::backward);
+}
+
+void RouteLayout::terminusAtEnd(int station, const std::string& name, float side) {
+    route_.stations.push_back({station, name});
+    std::string stub = name + " Stub";
+    RouteTrack t;
+    t.name = stub;
+    t.parallel = RouteParallel{main_, fromEnd(330), fromEnd(0), 5.0f * side, {}, 50.0f, false};
+    route_.tracks.push_back(t);
+
+    RouteSwitch sw;
+    sw.name = name + " Throat";
+    sw.ends[0] = {main_, fromEnd(350), Direction::forward, false};
+    sw.ends[1] = {stub, at(40), Direction::backward, false};
+    route_.switches.push_back(sw);
+
+    PlatFormPosition away = side > 0 ? PlatFormPosition::left : PlatFormPosition::right;
+    PlatFormPosition awayStub = side > 0 ? PlatFormPosition::right : PlatFormPosition::left;
+    RoutePlatform p1{station, 1, main_, PlatformType::passenger, away, {}};
+    stop(p1, fromEnd(250), Direction::backward);
+    stop(p1, fromEnd(50), Direction::forward);
+    RoutePlatform p2{station, 2, stub, PlatformType::passenger, awayStub, {}};
+    stop(p2, fromEnd(250), Direction::backward);
+    stop(p2, fromEnd(50), Direction::forward);
+    route_.platforms.push_back(p1);
+    route_.platforms.push_back(p2);
+
+    board(main_, fromEnd(500), terminusSpeed, lineSpeed);
+    board(stub, at(10), terminusSpeed, -10);
+    board(stub, fromEnd(10), -10, terminusSpeed);
+    board(main_, fromEnd(10), -10, terminusSpeed);
+    signal(main_, fromEnd(450), Direction::forward);
+    signal(main_, fromEnd(260), Direction::backward);
+    signal(stub, fromEnd(260), Direction::backward);
+}
+
+void RouteLayout::loopStation(int station, const std::string& name, float p, float side) {
+    route_.stations.push_back({station, name});
+    std::string loop = name + " Loop";
+    RouteTrack t;
+    t.name = loop;
+    t.parallel = RouteParallel{main_, at(p - 200), at(p + 400), 5.0f * side, {}, 50.0f, false};
+    route_.tracks.push_back(t);
+
+    RouteSwitch west;
+    west.name = name + " West";
+    west.ends[0] = {main_, at(p - 150), Direction::forward, false};
+    west.ends[1] = {loop, at(110), Direction::backward, false};
+    RouteSwitch east;
+    east.name = name + " East";
+    east.ends[0] = {main_, at(p + 350), Direction::backward, false};
+    east.ends[1] = {loop, at(490), Direction::forward, false};
+    route_.switches.push_back(west);
+    route_.switches.push_back(east);
+
+    PlatFormPosition away = side > 0 ? PlatFormPosition::left : PlatFormPosition::right;
+    PlatFormPosition awayLoop = side > 0 ? PlatFormPosition::right : PlatFormPosition::left;
+    RoutePlatform p1{station, 1, main_, PlatformType::passenger, away, {}};
+    stop(p1, at(p), Direction::backward);
+    stop(p1, at(p + 200), Direction::forward);
+    RoutePlatform p2{station, 2, loop, PlatformType::passenger, awayLoop, {}};
+    stop(p2, at(200), Direction::backward);
+    stop(p2, at(400), Direction::forward);
+    route_.platforms.push_back(p1);
+    route_.platforms.push_back(p2);
+
+    board(main_, at(p - 300), loopSpeed, lineSpeed);
+    board(main_, at(p + 500), lineSpeed, loopSpeed);
+    board(loop, at(10), terminusSpeed, -10);
+    board(loop, fromEnd(10), -10, terminusSpeed);
+    signal(main_, at(p - 10), Direction::backward);
+    signal(main_, at(p + 210), Direction::forward);
+    signal(loop, at(190), Direction::backward);
+    signal(loop, at(410), Direction::forward);
+}
+
+void RouteLayout::junction(const std::string& name, float p, float side) {
+    route_.stations.push_back({-1, name});
+    std::string branch = name + " Branch";
+    RouteTrack t;
+    t.name = branch;
+    t.parallel = RouteParallel{main_, at(p), at(p + 400), 5.0f * side, 60.0f * side, 50.0f, false};
+    route_.tracks.push_back(t);
+    RouteSwitch sw;
+    sw.name = name;
+    sw.ends[0] = {main_, at(p), Direction::forward, false};
+    sw.ends[1] = {branch, at(60), Direction::backward, false};
+    route_.switches.push_back(sw);
+    board(branch, at(10), terminusSpeed, -10);
+    board(branch, fromEnd(10), -10, terminusSpeed);
+    signal(main_, at(p - 100), Direction::forward);
+    signal(main_, at(p + 100), Direction::backward);
+}
+
+void RouteLayout::blockSignal(float p) {
+    signal(main_, at(p), Direction::forward);
+}
+
+RouteDescription RouteGenerator::loopLine(int stations, float leg) {
+    RouteDescription route;
+    route.id = 1000 + stations;
+    route.name = "Generated line of " + std::to_string(stations) + " stations";
+    stations = std::max(stations, 2);
+    // Station centres: 150, then every `leg`; the last terminus centre 150 before the end.
+    const float lastCentre = 150.0f + leg * static_cast<float>(stations - 1);
+    const float length = lastCentre + 150.0f;
+    RouteTrack main;
+    main.name = "Main";
+    main.points = {{0, 0, 0}, {0, 0, length}};
+    route.tracks.push_back(main);
+    RouteLayout layout(route, "Main");
+    layout.terminusAtStart(1, "Station 1");
+    for (int i = 2; i < stations; ++i) {
+        float centre = 150.0f + leg * static_cast<float>(i - 1);
+        layout.loopStation(i, "Station " + std::to_string(i), centre - 100.0f, i % 2 ? 1.0f : -1.0f);
+    }
+    layout.terminusAtEnd(stations, "Station " + std::to_string(stations));
+    if (leg >= 4000.0f)
+        for (int i = 1; i < stations; ++i) layout.blockSignal(150.0f + leg * (static_cast<float>(i) - 0.5f));
+    return route;
+}

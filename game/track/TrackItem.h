@@ -1,0 +1,126 @@
+#pragma once
+// A point on a main track: a switch end, a speed-limit board, a platform stop point, a signal, or the
+// point that carries a locomotive or a coach.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/assets/EnumNames.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineController.h"
+
+class ConnectingTrack;
+class TrackManager;
+class TrainController;
+
+enum class TrackItemType {
+    trackchange = 0,
+    speedlimit = 1,
+    station = 2,
+    Signal = 3,
+    Train = 4,
+    Compartment = 5
+};
+
+// Travel direction along a spline; forward is increasing position. Two-slot arrays indexed by a
+// direction hold the backward value in slot 0 and the forward value in slot 1.
+enum class Direction { backward = 0, forward = 1 };
+
+template <>
+struct engine::EnumNames<TrackItemType> {
+    static constexpr std::pair<std::string_view, TrackItemType> values[] = {
+        {"trackchange", TrackItemType::trackchange},
+        {"speedlimit", TrackItemType::speedlimit},
+        {"station", TrackItemType::station},
+        {"Signal", TrackItemType::Signal},
+        {"Train", TrackItemType::Train},
+        {"Compartment", TrackItemType::Compartment}};
+};
+template <>
+struct engine::EnumNames<Direction> {
+    static constexpr std::pair<std::string_view, Direction> values[] = {{"backward", Direction::backward},
+                                                                        {"forward", Direction::forward}};
+};
+
+inline int slotOf(Direction d) {
+    return static_cast<int>(d);
+}
+inline Direction opposite(Direction d) {
+    return d == Direction::forward ? Direction::backward : Direction::forward;
+}
+inline const char* directionName(Direction d) {
+    return d == Direction::forward ? "forward" : "backward";
+}
+inline engine::SplineDirection toSplineDirection(Direction d) {
+    return d == Direction::forward ? engine::SplineDirection::Forward : engine::SplineDirection::Backward;
+}
+
+// The directions in which a train leaves its current station and reaches the next one.
+struct MapDirection {
+    Direction leave_Direction = Direction::backward;
+    Direction reach_Direction = Direction::backward;
+
+    MapDirection() = default;
+    MapDirection(Direction leave, Direction reach) : leave_Direction(leave), reach_Direction(reach) {}
+
+    std::string ToString() const;
+
+    template <class V>
+    void fields(V& v) {
+        v("leave_Direction", leave_Direction);
+        v("reach_Direction", reach_Direction);
+    }
+};
+
+class TrackItem : public engine::Component {
+    ENGINE_COMPONENT(TrackItem)
+  public:
+    TrackItemType trackItemType = TrackItemType::trackchange;
+    engine::Ref<engine::Spline> connected_track;
+    float track_position = 0.0f;
+    // Slot 0: the neighbour with the next lower position on the same track; slot 1: the next higher.
+    std::array<engine::Ref<TrackItem>, 2> adjacent_track_items;
+    bool isInitialized = false;
+    // Reservations of a non-switch item: the locomotive items of the trains, in reservation order.
+    std::vector<engine::Ref<TrackItem>> subscribed;
+
+    // Registration: waits for the published registry, then joins its track's sorted list.
+    void start() override;
+
+    void subscribe(TrackItem* train, TrackItem* next);
+    void AddItem(TrackItem* train);
+    void removeSubscription(TrackItem* train, TrackItem* next);
+    TrackItem* getSubscribedItem(int id) const;
+    int getSubscribedNumber() const;
+    TrainController* getTrainController() const;
+    int getDirection() const;
+    void SetSpline(engine::Spline* spline) { connected_track.reset(spline); }
+
+    // --- helpers shared by the track network
+    bool isTrainPoint() const {
+        return trackItemType == TrackItemType::Train || trackItemType == TrackItemType::Compartment;
+    }
+    bool isFixed() const { return !isTrainPoint(); }
+    // The switch of a switch end: the ConnectingTrack on the end's parent object.
+    ConnectingTrack* connectingTrack() const;
+    engine::SplineController* splineController() const;
+    const std::string& name() const { return object().name; }
+    // Takes the spline and position from the item's spline controller and joins the registry's
+    // lists at once; what the registration routine does once the registry exists.
+    void registerWith(TrackManager& manager);
+
+    template <class V>
+    void fields(V& v) {
+        v("trackItemType", trackItemType);
+        v("connected_track", connected_track);
+        v("track_position", track_position);
+        v("adjacent_track_items", adjacent_track_items);
+        v("isInitialized", isInitialized);
+        v("subscribed", subscribed);
+    }
+
+  private:
+    engine::Routine registration();
+};

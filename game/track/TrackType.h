@@ -1,0 +1,30 @@
+#pragma once
+// One main track of the route: its spline and its track items sorted by position.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/spline/Spline.h"
+#include "game/track/TrackItem.h"
+
+class TrackType : public engine::Component {
+    ENGINE_COMPONENT(TrackType)
+  public:
+    engine::Ref<engine::Spline> track;
+    // Ascending track_position; items of equal position in the order they were added.
+    std::vector<engine::Ref<TrackItem>> track_items;
+
+    void AddTrackItem(TrackItem* item) { sortAndInsertTrackItems(item); }
+    void sortAndInsertTrackItems(TrackItem* item);
+    bool removeItem(TrackItem* item);
+    void setReference(int index);
+
+    // The record of a main track, found on its spline's object; null for a spline without one.
+    static TrackType* of(const engine::Spline* spline);
+    int indexOf(const TrackItem* item) const;
+
+    template <class V>
+    void fields(V& v) {
+        v("track", track);
+        v("track_items", track_items);
+    }
+};

@@ -1,0 +1,95 @@
+// route-validator: checks route descriptions and prints what their stop points reach.
+//
+//   route-validator [--table] [--rules LONGEST_TRAIN,LARGEST_GAP,TOP_SPEED,LONGEST_FRAME] FILE...
+//
+// Exit status 0 when every file is sound, 1 when any breaks a rule, 2 on wrong usage.
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/track/PathFinder.h"
+#include "game/track/RouteBuilder.h"
+#include "game/track/RouteValidator.h"
+
+namespace {
+
+void printTable(const RouteDescription& route) {
+    engine::World world;
+    RouteBuildOptions options;
+    options.signalModels = false;
+    BuiltRoute built = RouteBuilder::build(route, nullptr, options);
+    PathFinder finder;
+    RouteBuilder::connect(built.network, nullptr, finder);
+    std::printf("  %zu main tracks, %zu switches, %zu items, %zu stop points\n", built.network.tracks.size(),
+                built.network.switches.size(), built.network.items.size(), built.network.stopPoints.size());
+    for (TrackType* t : built.network.tracks)
+        std::printf("  track %-28s length %9.1f  items %zu\n", t->object().name.c_str(), t->track->length(),
+                    t->track_items.size());
+    for (PlatformController* p : built.network.stopPoints) {
+        std::string targets;
+        for (const auto& t : p->possible_targets) targets += (targets.empty() ? "" : ", ") + t->object().name;
+        std::string ids;
+        for (int id : p->possible_targets_ids) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+        std::printf("  %-22s at %8.1f  -> [%s]  ids [%s]\n", p->object().name.c_str(),
+                    p->trackItem()->track_position, targets.c_str(), ids.c_str());
+    }
+}
+
+bool parseRules(const char* text, RouteRules& rules) {
+    float v[4];
+    if (std::sscanf(text, "%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3]) != 4) return false;
+    rules.longestTrain = v[0];
+    rules.largestPointGap = v[1];
+    rules.topSpeed = v[2];
+    rules.longestFrame = v[3];
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool table = false;
+    RouteRules rules;
+    std::vector<std::string> files;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--table") == 0) {
+            table = true;
+        } else if (std::strcmp(argv[i], "--rules") == 0 && i + 1 < argc) {
+            if (!parseRules(argv[++i], rules)) {
+                std::fprintf(stderr, "route-validator: --rules wants four numbers separated by commas\n");
+                return 2;
+            }
+        } else if (argv[i][0] == '-') {
+            std::fprintf(stderr, "usage: route-validator [--table] [--rules L,G,S,F] FILE...\n");
+            return 2;
+        } else {
+            files.emplace_back(argv[i]);
+        }
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: route-validator [--table] [--rules L,G,S,F] FILE...\n");
+        return 2;
+    }
+    engine::log::setEcho(false);
+    int broken = 0;
+    for (const std::string& file : files) {
+        std::vector<RouteError> errors = RouteValidator::validateFile(file, rules);
+        if (errors.empty()) {
+            std::printf("%s: sound\n", file.c_str());
+        } else {
+            ++broken;
+            for (const RouteError& e : errors) std::printf("%s: %s\n", file.c_str(), e.text().c_str());
+        }
+        if (table) {
+            try {
+                printTable(RouteDescription::load(file));
+            } catch (const RouteFormatError& e) {
+                std::printf("  (no table: %s)\n", e.what());
+            }
+        }
+    }
+    return broken ? 1 : 0;
+}
