@@ -1,6 +1,8 @@
 // The velmora program: a desktop window when a display exists, else a headless run.
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "app/Scenes.h"
@@ -10,6 +12,28 @@
 #include "engine/data/Paths.h"
 #define VELMORA_HAVE_PATHS 1
 #endif
+#ifdef VELMORA_HAS_DESKTOP
+#include "engine/desktop/DesktopFrontEnd.h"
+#endif
+
+namespace {
+// Takes "--screenshot FILE" out of the options later features read; false when FILE is missing.
+bool takeScreenshotOption(app::Options& options, std::string& file) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < options.rest.size(); ++i) {
+        if (options.rest[i] != "--screenshot") {
+            kept.push_back(options.rest[i]);
+            continue;
+        }
+        if (i + 1 >= options.rest.size() || options.rest[i + 1].empty() ||
+            options.rest[i + 1].rfind("--", 0) == 0)
+            return false;
+        file = options.rest[++i];
+    }
+    options.rest = std::move(kept);
+    return true;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     app::Options options;
@@ -21,12 +45,25 @@ int main(int argc, char** argv) {
         std::cout << app::usage();
         return 0;
     }
+    std::string screenshot;
+    if (!takeScreenshotOption(options, screenshot)) {
+        std::cerr << "velmora: --screenshot needs a file name\n" << app::usage();
+        return 2;
+    }
     if (!options.headless) {
+#ifdef VELMORA_HAS_DESKTOP
+        if (!engine::desktop::DesktopWindow::displayAvailable()) options.headless = true;
+#else
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((display && *display) || (wayland && *wayland))
             engine::log::warning("this build has no desktop front end; running headless");
         options.headless = true;
+#endif
+    }
+    if (options.headless && !screenshot.empty()) {
+        std::cerr << "velmora: --screenshot needs a window (a display and no --headless)\n";
+        return 2;
     }
 
     engine::WorldOptions worldOptions;
@@ -39,6 +76,20 @@ int main(int argc, char** argv) {
 
     app::registerScenes(world, options);
     world.loadScene(0);
+
+#ifdef VELMORA_HAS_DESKTOP
+    if (!options.headless) {
+        engine::desktop::DesktopFrontEnd frontEnd(world);
+        engine::desktop::DesktopOptions desktop;
+        desktop.frames = options.frames;
+        desktop.gameMinutes = options.gameMinutes;
+        desktop.screenshot = screenshot;
+        desktop.fixedFrameTime = !screenshot.empty();
+        if (frontEnd.open(desktop)) return frontEnd.run();
+        if (!screenshot.empty()) return 1;
+        engine::log::warning("no window could be opened; running headless");
+    }
+#endif
 
     const double limitSeconds = options.gameMinutes >= 0 ? options.gameMinutes * 60.0 : -1.0;
     long long frames = options.frames;

@@ -1,0 +1,158 @@
+#include "engine/desktop/DesktopFrontEnd.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/desktop/Gl.h"
+#include "engine/desktop/SdlInput.h"
+#include "engine/desktop/UiRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Screen.h"
+
+namespace engine::desktop {
+
+DesktopFrontEnd::DesktopFrontEnd(World& world) : world_(world), ui_(std::make_unique<UiRenderer>()) {}
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+    close();
+}
+
+bool DesktopFrontEnd::open(const DesktopOptions& options) {
+    close();
+    options_ = options;
+    WindowOptions w = options.window;
+    if (!options.screenshot.empty()) w.vsync = false;  // a screenshot run goes as fast as it can
+    if (!window_.open(w)) return false;
+    if (!renderer_.init()) {
+        window_.close();
+        return false;
+    }
+    if (options.audio) audio_.open(AudioSystem::of(world_));
+    Input::of(world_).setMouseAsTouch(true);
+    world_.setDrawHook([this] { draw(); });
+    lastCounter_ = SDL_GetPerformanceCounter();
+    quit_ = false;
+    open_ = true;
+    return true;
+}
+
+void DesktopFrontEnd::close() {
+    if (!open_) return;
+    open_ = false;
+    world_.setDrawHook({});
+    audio_.close();
+    renderer_.shutdown();
+    window_.close();
+}
+
+void DesktopFrontEnd::handleEvent(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        quit_ = true;
+        return;
+    }
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        quit_ = true;
+        return;
+    }
+    SdlInput::feed(Input::of(world_), e, window_.drawableSize().y);
+}
+
+bool DesktopFrontEnd::step() {
+    if (!open_) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (quit_) return false;
+
+    unsigned long long now = SDL_GetPerformanceCounter();
+    double measured =
+        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    // A stall (a breakpoint, a dragged window) must not throw the game forward by seconds.
+    measured = std::clamp(measured, 1e-4, 0.1);
+    double dt = options_.fixedFrameTime ? world_.fixedDeltaTime() : measured;
+    lastDelta_ = static_cast<float>(dt);
+
+    glm::ivec2 size = window_.drawableSize();
+    ScreenState& screen = Screen::stateOf(world_);
+    screen.width = std::max(1, size.x);
+    screen.height = std::max(1, size.y);
+
+    world_.runFrame(dt);
+    audio_.pump(AudioSystem::of(world_));
+    return !quit_;
+}
+
+int DesktopFrontEnd::run() {
+    const double limitSeconds = options_.gameMinutes >= 0 ? options_.gameMinutes * 60.0 : -1.0;
+    const bool capture = !options_.screenshot.empty();
+    const bool keep = keepFrame_;
+    while (true) {
+        if (options_.frames >= 0 && world_.time().frameCount >= options_.frames) break;
+        if (limitSeconds >= 0 && world_.time().time >= limitSeconds) break;
+        // The last frame before a limit is the one the screenshot shows.
+        bool last = options_.frames >= 0 && world_.time().frameCount + 1 >= options_.frames;
+        keepFrame_ = keep || (capture && (last || options_.frames < 0));
+        if (!step()) break;
+    }
+    keepFrame_ = keep;
+    if (capture) {
+        if (lastFrame_.rgba.empty()) {
+            log::error("screenshot: no frame was drawn");
+            return 1;
+        }
+        if (!writePng(lastFrame_, options_.screenshot)) return 1;
+        log::debug("screenshot written to " + options_.screenshot);
+    }
+    return 0;
+}
+
+void DesktopFrontEnd::developerControls() {
+    if (!world_.developer()) return;
+    Input& in = Input::of(world_);
+    if (in.getKeyDown(Key::F2)) {
+        freeLook_ = !freeLook_;
+        if (freeLook_) overviewAuto_ = true;
+    }
+    if (in.getKeyDown(Key::F3)) overviewAuto_ = true;  // frame the whole scene again
+    if (ui_ && ui_->pointerOverUi()) return;
+    glm::vec2 d = in.mouseDelta();
+    if (in.getMouseButton(1) || in.getMouseButton(2) || (in.getMouseButton(0) && freeLook_)) {
+        if (d != glm::vec2(0.0f)) overviewAuto_ = false;
+        overview_.orbit(d.x, -d.y);
+    }
+    if (in.mouseScrollDelta() != 0) {
+        overviewAuto_ = false;
+        overview_.zoom(in.mouseScrollDelta());
+    }
+}
+
+void DesktopFrontEnd::draw() {
+    glm::ivec2 size = window_.drawableSize();
+    developerControls();
+    OverviewCamera* overview = world_.developer() ? &overview_ : nullptr;
+    // Until the developer turns or zooms it, the overview keeps the whole scene in view as it grows.
+    RenderFrame frame =
+        RenderFrame::gather(world_, glm::vec2(size), overview, freeLook_ && overview, overviewAuto_);
+    glViewport(0, 0, size.x, size.y);
+    if (frame.views.empty()) {
+        // Nothing looks at the scene: the sky colour only.
+        glClearColor(frame.skyHorizon.r, frame.skyHorizon.g, frame.skyHorizon.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    renderer_.draw(frame, size.x, size.y);
+
+    window_.beginUiFrame(lastDelta_);
+    ui_->draw(world_, size);
+    window_.endUiFrame();
+
+    if (keepFrame_) lastFrame_ = readFramebuffer(size.x, size.y);
+    window_.swap();
+}
+
+}  // namespace engine::desktop

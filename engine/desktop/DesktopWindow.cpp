@@ -1,0 +1,127 @@
+#include "engine/desktop/DesktopWindow.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
+
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/desktop/Gl.h"
+
+namespace engine::desktop {
+
+DesktopWindow::~DesktopWindow() {
+    close();
+}
+
+bool DesktopWindow::displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!(x && *x) && !(wayland && *wayland)) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+bool DesktopWindow::open(const WindowOptions& o) {
+    close();
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log::error(std::string("window: no video: ") + SDL_GetError());
+            return false;
+        }
+        ownsVideo_ = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                               o.height, flags);
+    if (!window_) {
+        log::error(std::string("window: cannot open: ") + SDL_GetError());
+        close();
+        return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+        log::error(std::string("window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, gl_);
+    setVsync(o.vsync);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing written next to the program
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        log::error("window: the UI drawing cannot start");
+        ImGui::DestroyContext();
+        close();
+        return false;
+    }
+    imgui_ = true;
+    return true;
+}
+
+void DesktopWindow::close() {
+    if (imgui_) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui::DestroyContext();
+        imgui_ = false;
+    }
+    if (gl_) {
+        SDL_GL_DeleteContext(gl_);
+        gl_ = nullptr;
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (ownsVideo_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        ownsVideo_ = false;
+    }
+}
+
+glm::ivec2 DesktopWindow::drawableSize() const {
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+void DesktopWindow::setVsync(bool on) {
+    if (gl_) SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void DesktopWindow::swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void DesktopWindow::beginUiFrame(float deltaTime) {
+    if (!imgui_) return;
+    ImGuiIO& io = ImGui::GetIO();
+    glm::ivec2 size = drawableSize();
+    io.DisplaySize = ImVec2(static_cast<float>(size.x), static_cast<float>(size.y));
+    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+    io.DeltaTime = deltaTime > 0 ? deltaTime : 1.0f / 60.0f;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui::NewFrame();
+}
+
+void DesktopWindow::endUiFrame() {
+    if (!imgui_) return;
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace engine::desktop

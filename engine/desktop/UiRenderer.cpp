@@ -1,0 +1,349 @@
+#include "engine/desktop/UiRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/services/Toast.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Dialogs.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine::desktop {
+namespace {
+constexpr float kPi = 3.14159265f;
+constexpr float kBaseFont = 13.0f;  // the size of ImGui's built-in font
+
+struct Painter {
+    ImDrawList* list;
+    float height;  // UI y runs up from the bottom, ImGui y down from the top
+    ImVec2 p(glm::vec2 ui) const { return ImVec2(ui.x, height - ui.y); }
+    static ImU32 col(const Color& c, float alpha = 1.0f) {
+        auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a * alpha));
+    }
+    void rect(const Rect& r, ImU32 c) const {
+        list->AddRectFilled(p({r.xMin(), r.yMax()}), p({r.xMax(), r.yMin()}), c);
+    }
+    void frame(const Rect& r, ImU32 c, float thickness = 1.0f) const {
+        list->AddRect(p({r.xMin(), r.yMax()}), p({r.xMax(), r.yMin()}), c, 0.0f, 0, thickness);
+    }
+};
+
+// Where a ray from `c` at angle `a` (radians, counter-clockwise from +x) leaves the rectangle.
+glm::vec2 edgePoint(const Rect& r, glm::vec2 c, float a) {
+    glm::vec2 d{std::cos(a), std::sin(a)};
+    float t = 1e9f;
+    if (d.x > 1e-6f) t = std::min(t, (r.xMax() - c.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, (r.xMin() - c.x) / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (r.yMax() - c.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, (r.yMin() - c.y) / d.y);
+    return c + d * std::max(t, 0.0f);
+}
+
+void drawImage(const Painter& p, const Image& img, const Rect& r, float alpha) {
+    const float fill = img.fillAmount();
+    if (fill <= 0.0f || r.width <= 0 || r.height <= 0) return;
+    ImU32 c = Painter::col(img.color, alpha);
+    if (fill >= 1.0f) {
+        p.rect(r, c);
+        return;
+    }
+    switch (img.fillMethod) {
+        case FillMethod::Horizontal: {
+            Rect f = r;
+            f.width = r.width * fill;
+            if (img.fillOrigin == 1) f.x = r.xMax() - f.width;
+            p.rect(f, c);
+            return;
+        }
+        case FillMethod::Vertical: {
+            Rect f = r;
+            f.height = r.height * fill;
+            if (img.fillOrigin == 1) f.y = r.yMax() - f.height;
+            p.rect(f, c);
+            return;
+        }
+        default:
+            break;
+    }
+    // Radial fills: a fan from the centre (360), an edge's middle (180) or a corner (90).
+    glm::vec2 centre = r.center();
+    float start = 0, sweep = 0;
+    int o = ((img.fillOrigin % 4) + 4) % 4;
+    if (img.fillMethod == FillMethod::Radial360) {
+        const float starts[] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
+        start = starts[o];
+        sweep = 2 * kPi * fill;
+    } else if (img.fillMethod == FillMethod::Radial180) {
+        const glm::vec2 centres[] = {
+            {centre.x, r.yMin()}, {r.xMin(), centre.y}, {centre.x, r.yMax()}, {r.xMax(), centre.y}};
+        const float starts[] = {kPi, kPi / 2, 0, -kPi / 2};
+        centre = centres[o];
+        start = starts[o];
+        sweep = kPi * fill;
+    } else {
+        const glm::vec2 corners[] = {
+            {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+        const float starts[] = {kPi / 2, 0, -kPi / 2, kPi};
+        centre = corners[o];
+        start = starts[o];
+        sweep = kPi / 2 * fill;
+    }
+    // Clockwise on screen is a falling angle with y up; the 180 and 90 fills start on the side
+    // that makes clockwise sweep into the rectangle.
+    float dir = img.fillClockwise ? -1.0f : 1.0f;
+    if (img.fillMethod != FillMethod::Radial360 && !img.fillClockwise)
+        start -= kPi / (img.fillMethod == FillMethod::Radial180 ? 1.0f : 2.0f);
+    const int steps = std::max(2, static_cast<int>(64 * sweep / (2 * kPi)) + 2);
+    glm::vec2 prev = edgePoint(r, centre, start);
+    for (int i = 1; i <= steps; ++i) {
+        float a = start + dir * sweep * static_cast<float>(i) / static_cast<float>(steps);
+        glm::vec2 next = edgePoint(r, centre, a);
+        p.list->AddTriangleFilled(p.p(centre), p.p(prev), p.p(next), c);
+        prev = next;
+    }
+}
+
+void drawText(const Painter& p, const Text& t, const Rect& r, float alpha) {
+    if (t.text.empty()) return;
+    ImFont* font = ImGui::GetFont();
+    float size = static_cast<float>(std::max(1, t.fontSize));
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, r.width, t.text.c_str());
+    glm::vec2 a = anchorFraction(t.alignment);
+    float x = r.x + (r.width - extent.x) * a.x;
+    float yTop = r.y + r.height - (r.height - extent.y) * (1.0f - a.y);  // UI y of the text's top edge
+    ImVec4 clip(r.x - 1, p.height - r.yMax() - 1, r.xMax() + 1, p.height - r.yMin() + 1);
+    p.list->AddText(font, size, p.p({x, yTop}), Painter::col(t.color, alpha), t.text.c_str(), nullptr,
+                    r.width, &clip);
+}
+
+struct Target {
+    Ref<Component> widget;
+    Rect rect;
+};
+
+struct Walk {
+    const Painter& painter;
+    Rect screen;
+    std::vector<Target>& targets;
+    bool overlayOnly = false;
+
+    void object(const Object& o, float dim) {
+        if (!Canvas::isShown(o)) return;
+        const Rect r = RectTransform::screenRectOf(o, screen);
+        const float alpha = CanvasGroup::effectiveAlpha(o);
+        const Selectable* sel = o.getComponent<Selectable>();
+        if (sel && !sel->isInteractable()) dim = 0.5f;
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                Image shaded = *img;
+                shaded.color = glm::vec4(glm::vec3(img->color) * dim, img->color.a);
+                drawImage(painter, shaded, r, alpha);
+            } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+                Text shaded = *text;
+                shaded.color = glm::vec4(glm::vec3(text->color) * dim, text->color.a);
+                drawText(painter, shaded, r, alpha);
+            }
+        }
+        if (auto* slider = o.getComponent<Slider>()) {
+            // The track and the handle at the value.
+            bool vertical = slider->direction == SliderDirection::BottomToTop ||
+                            slider->direction == SliderDirection::TopToBottom;
+            bool reversed = slider->direction == SliderDirection::RightToLeft ||
+                            slider->direction == SliderDirection::TopToBottom;
+            float f = reversed ? 1.0f - slider->normalizedValue() : slider->normalizedValue();
+            Rect track = r, fill = r;
+            if (vertical) {
+                track.x = r.center().x - 2;
+                track.width = 4;
+                fill = track;
+                fill.height = r.height * f;
+                if (reversed) fill.y = r.yMax() - fill.height;
+            } else {
+                track.y = r.center().y - 2;
+                track.height = 4;
+                fill = track;
+                fill.width = r.width * f;
+                if (reversed) fill.x = r.xMax() - fill.width;
+            }
+            painter.rect(track, Painter::col({0.2f * dim, 0.2f * dim, 0.2f * dim, 0.8f}, alpha));
+            painter.rect(fill, Painter::col({0.3f * dim, 0.6f * dim, 1.0f * dim, 1.0f}, alpha));
+            glm::vec2 h = vertical ? glm::vec2(r.center().x, r.y + r.height * (reversed ? 1 - f : f))
+                                   : glm::vec2(r.x + r.width * (reversed ? 1 - f : f), r.center().y);
+            painter.list->AddCircleFilled(painter.p(h), std::max(4.0f, std::min(r.width, r.height) * 0.4f),
+                                          Painter::col({0.9f * dim, 0.9f * dim, 0.9f * dim, 1.0f}, alpha));
+        }
+        for (const auto& c : o.components()) {
+            auto* s = dynamic_cast<Selectable*>(c.get());
+            if (s && s->isInteractable() && CanvasGroup::allowsInteraction(o))
+                targets.push_back({Ref<Component>(s), r});
+        }
+        for (int i = 0; i < o.childCount(); ++i) object(*o.childAt(i), dim);
+    }
+};
+
+Rect rowRect(const Rect& dropdown, int row) {
+    Rect r = dropdown;
+    r.y = dropdown.y - dropdown.height * static_cast<float>(row + 1);
+    return r;
+}
+}  // namespace
+
+void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
+    Input& input = Input::of(world);
+    const glm::vec2 pointer = input.mousePosition();
+    const bool down = input.getMouseButtonDown(0), held = input.getMouseButton(0),
+               up = input.getMouseButtonUp(0);
+    Painter painter{ImGui::GetForegroundDrawList(), static_cast<float>(screenSize.y)};
+    const Rect screen{0, 0, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y)};
+
+    std::vector<Target> targets;
+    Walk walk{painter, screen, targets};
+    for (Canvas* canvas : Canvas::drawOrder(world)) walk.object(canvas->object(), 1.0f);
+
+    // The open drop-down list, over every canvas.
+    auto* list = dynamic_cast<Dropdown*>(openList_.get());
+    if (list && !list->isInteractable()) list = nullptr, openList_.reset();
+    Rect listRect;
+    int hoveredRow = -1;
+    if (list) {
+        listRect = RectTransform::screenRectOf(list->object(), screen);
+        for (int i = 0; i < static_cast<int>(list->options.size()); ++i) {
+            Rect row = rowRect(listRect, i);
+            bool hover = row.contains(pointer);
+            if (hover) hoveredRow = i;
+            painter.rect(row, Painter::col(i == list->value() ? Color{0.25f, 0.4f, 0.7f, 1}
+                                           : hover            ? Color{0.3f, 0.3f, 0.35f, 1}
+                                                              : Color{0.15f, 0.15f, 0.18f, 1}));
+            Text t;
+            t.text = list->options[static_cast<std::size_t>(i)].text;
+            t.color = colors::white;
+            t.fontSize = static_cast<int>(std::max(10.0f, std::min(row.height * 0.6f, 24.0f)));
+            t.alignment = TextAnchor::MiddleLeft;
+            Rect inner = row;
+            inner.x += 6;
+            inner.width -= 12;
+            drawText(painter, t, inner, 1.0f);
+        }
+    }
+
+    // The dialog on top of everything; while it is open nothing under it can be worked.
+    Dialogs& dialogs = Dialogs::of(world);
+    const Dialog* dialog = dialogs.currentDialog();
+    Rect buttonRect;
+    dialogButton_ = Rect{};
+    if (dialog) {
+        painter.rect(screen, IM_COL32(0, 0, 0, 110));
+        float w = std::min(screen.width * 0.8f, 520.0f), h = std::min(screen.height * 0.6f, 220.0f);
+        Rect box{(screen.width - w) / 2, (screen.height - h) / 2, w, h};
+        painter.rect(box, IM_COL32(245, 245, 245, 255));
+        painter.frame(box, IM_COL32(60, 60, 60, 255), 2.0f);
+        Text title;
+        title.text = dialog->title;
+        title.fontSize = 22;
+        title.color = colors::black;
+        Rect titleRect{box.x + 16, box.yMax() - 44, box.width - 32, 32};
+        drawText(painter, title, titleRect, 1.0f);
+        Text message;
+        message.text = dialog->message;
+        message.fontSize = 16;
+        message.color = {0.15f, 0.15f, 0.15f, 1};
+        Rect messageRect{box.x + 16, box.y + 64, box.width - 32, box.height - 64 - 52};
+        drawText(painter, message, messageRect, 1.0f);
+        buttonRect = Rect{box.xMax() - 16 - 140, box.y + 14, 140, 40};
+        dialogButton_ = buttonRect;
+        bool hover = buttonRect.contains(pointer);
+        painter.rect(buttonRect, hover ? IM_COL32(40, 110, 200, 255) : IM_COL32(30, 90, 170, 255));
+        Text label;
+        label.text = dialog->buttonText.empty() ? "OK" : dialog->buttonText;
+        label.fontSize = 18;
+        label.color = colors::white;
+        label.alignment = TextAnchor::MiddleCenter;
+        drawText(painter, label, buttonRect, 1.0f);
+    }
+
+    // The toast: a short line near the bottom.
+    Toast& toast = Toast::current();
+    if (toast.isShowing()) {
+        Text t;
+        t.text = toast.text();
+        t.fontSize = 18;
+        t.color = colors::white;
+        t.alignment = TextAnchor::MiddleCenter;
+        ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(18.0f, FLT_MAX, screen.width * 0.8f, t.text.c_str());
+        Rect box{(screen.width - extent.x) / 2 - 18, screen.height * 0.1f, extent.x + 36, extent.y + 20};
+        painter.list->AddRectFilled(painter.p({box.xMin(), box.yMax()}), painter.p({box.xMax(), box.yMin()}),
+                                    IM_COL32(40, 40, 40, 220), 12.0f);
+        drawText(painter, t, box, 1.0f);
+    }
+
+    // --- the pointer
+    Component* hovered = nullptr;
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+        if (it->widget && it->rect.contains(pointer)) {
+            hovered = it->widget.get();
+            break;
+        }
+    pointerOverUi_ =
+        dialog != nullptr || hovered != nullptr || (list && (hoveredRow >= 0 || listRect.contains(pointer)));
+
+    if (dialog) {
+        if (down) dialogPressed_ = buttonRect.contains(pointer);
+        if (up) {
+            if (dialogPressed_ && buttonRect.contains(pointer)) dialogs.press();
+            dialogPressed_ = false;
+        }
+        pressed_.reset();
+        return;
+    }
+    dialogPressed_ = false;
+    if (list) {
+        if (down) {
+            if (hoveredRow >= 0) list->select(hoveredRow);
+            openList_.reset();
+            pressed_.reset();  // the press that closes the list works nothing else
+        }
+        return;
+    }
+    if (down) pressed_.reset(hovered);
+    if (held) {
+        if (auto* slider = dynamic_cast<Slider*>(pressed_.get())) {
+            Rect r = RectTransform::screenRectOf(slider->object(), screen);
+            bool vertical = slider->direction == SliderDirection::BottomToTop ||
+                            slider->direction == SliderDirection::TopToBottom;
+            bool reversed = slider->direction == SliderDirection::RightToLeft ||
+                            slider->direction == SliderDirection::TopToBottom;
+            float f = vertical ? (pointer.y - r.y) / std::max(r.height, 1.0f)
+                               : (pointer.x - r.x) / std::max(r.width, 1.0f);
+            f = std::clamp(reversed ? 1.0f - f : f, 0.0f, 1.0f);
+            slider->slideTo(slider->minValue() + f * (slider->maxValue() - slider->minValue()));
+        }
+    }
+    if (up) {
+        Component* p = pressed_.get();
+        pressed_.reset();
+        if (p && p == hovered) {
+            if (auto* b = dynamic_cast<Button*>(p))
+                b->click();
+            else if (auto* t = dynamic_cast<Toggle*>(p))
+                t->click();
+            else if (auto* d = dynamic_cast<Dropdown*>(p))
+                openList_.reset(d);
+        }
+    }
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,45 @@
+#pragma once
+// Shared helpers of the windowed tests: a skip without a display, pixel reads, and SDL mouse events
+// pushed as the player's would arrive.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
+
+#include "engine/desktop/DesktopWindow.h"
+#include "engine/desktop/Screenshot.h"
+
+namespace desktoptest {
+
+#define SKIP_WITHOUT_DISPLAY()                                                                 \
+    do {                                                                                       \
+        if (!engine::desktop::DesktopWindow::displayAvailable())                               \
+            GTEST_SKIP() << "no display (run under xvfb-run -a -s \"-screen 0 1280x720x24\")"; \
+    } while (0)
+
+inline glm::ivec3 pixel(const engine::desktop::Image& img, int x, int yFromBottom) {
+    x = glm::clamp(x, 0, img.width - 1);
+    int y = glm::clamp(img.height - 1 - yFromBottom, 0, img.height - 1);
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+// SDL's window coordinates run down from the top; the engine's UI runs up from the bottom.
+inline void pushMouse(Uint32 type, glm::vec2 ui, int windowHeight) {
+    SDL_Event e{};
+    e.type = type;
+    int x = static_cast<int>(ui.x), y = windowHeight - 1 - static_cast<int>(ui.y);
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+}
+
+}  // namespace desktoptest

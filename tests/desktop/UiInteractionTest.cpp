@@ -1,0 +1,181 @@
+// The UI toolkit drawn and worked through SDL mouse events in a window.
+#include <gtest/gtest.h>
+
+#include "DesktopTestSupport.h"
+#include "engine/core/World.h"
+#include "engine/desktop/DesktopFrontEnd.h"
+#include "engine/desktop/UiRenderer.h"
+#include "engine/services/Toast.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Dialogs.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+using namespace engine;
+using desktoptest::pixel;
+using desktoptest::pushMouse;
+
+namespace {
+struct UiFixture : ::testing::Test {
+    World world;
+    desktop::DesktopFrontEnd fe{world};
+    Object* canvas = nullptr;
+
+    void SetUp() override {
+        SKIP_WITHOUT_DISPLAY();
+        canvas = world.createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        canvas->addComponent<RectTransform>()->stretch();
+        desktop::DesktopOptions options;
+        options.audio = false;
+        options.fixedFrameTime = true;
+        options.window.width = 800;
+        options.window.height = 600;
+        ASSERT_TRUE(fe.open(options));
+        fe.setKeepFrame(true);
+        ASSERT_TRUE(fe.step());
+    }
+
+    // A widget object under the canvas: anchored at `anchor` (both corners), its centre moved by `offset`.
+    Object* widget(const char* name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, Color color) {
+        Object* o = world.createObject(name, canvas);
+        auto* rt = o->addComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->anchoredPosition = offset;
+        rt->sizeDelta = size;
+        o->addComponent<Image>()->color = color;
+        return o;
+    }
+    int height() { return fe.window().drawableSize().y; }
+    void click(glm::vec2 at) {
+        pushMouse(SDL_MOUSEMOTION, at, height());
+        pushMouse(SDL_MOUSEBUTTONDOWN, at, height());
+        ASSERT_TRUE(fe.step());
+        pushMouse(SDL_MOUSEBUTTONUP, at, height());
+        ASSERT_TRUE(fe.step());
+    }
+    glm::vec2 centreOf(Object* o) {
+        glm::ivec2 s = fe.window().drawableSize();
+        return RectTransform::screenRectOf(*o, Rect{0, 0, float(s.x), float(s.y)}).center();
+    }
+};
+}  // namespace
+
+TEST_F(UiFixture, AClickThroughSdlFiresTheButtonAndAnchorsFollowAResize) {
+    // Top-right corner, 20 pixels in from both edges.
+    Object* b = widget("Pause", {1, 1}, {-70, -40}, {100, 40}, {0.9f, 0.1f, 0.1f, 1});
+    auto* button = b->addComponent<Button>();
+    int clicks = 0;
+    button->onClick.subscribe([&] { ++clicks; });
+    ASSERT_TRUE(fe.step());
+    glm::vec2 at = centreOf(b);
+    EXPECT_NEAR(at.x, 800 - 70, 1.0f);
+    glm::ivec3 drawn = pixel(fe.lastFrame(), static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_GT(drawn.r, 200);
+    EXPECT_LT(drawn.g, 60);
+
+    click(at);
+    EXPECT_EQ(clicks, 1);
+    click({400, 300});  // elsewhere
+    EXPECT_EQ(clicks, 1);
+
+    // A press that leaves the button before the release is no click.
+    pushMouse(SDL_MOUSEBUTTONDOWN, at, height());
+    ASSERT_TRUE(fe.step());
+    pushMouse(SDL_MOUSEMOTION, {400, 300}, height());
+    pushMouse(SDL_MOUSEBUTTONUP, {400, 300}, height());
+    ASSERT_TRUE(fe.step());
+    EXPECT_EQ(clicks, 1);
+
+    button->interactable = false;
+    click(at);
+    EXPECT_EQ(clicks, 1);
+    button->interactable = true;
+
+    SDL_SetWindowSize(fe.window().sdlWindow(), 1000, 500);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(fe.step());
+    glm::ivec2 s = fe.window().drawableSize();
+    ASSERT_EQ(s.x, 1000);
+    glm::vec2 moved = centreOf(b);
+    EXPECT_NEAR(moved.x, s.x - 70, 1.0f);
+    EXPECT_NEAR(moved.y, s.y - 40, 1.0f);
+    click(moved);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiFixture, TogglesSlidersDropDownsAndFillImagesWork) {
+    Object* t = widget("Shadows", {0, 0}, {60, 60}, {40, 40}, colors::white);
+    auto* toggle = t->addComponent<Toggle>();
+    bool seen = true;
+    toggle->onValueChanged.subscribe([&](bool on) { seen = on; });
+    click(centreOf(t));
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(seen);
+
+    Object* s = widget("Volume", {0.5f, 0.5f}, {0, 0}, {200, 20}, {0.2f, 0.2f, 0.2f, 1});
+    auto* slider = s->addComponent<Slider>();
+    slider->setRange(0, 10);
+    glm::vec2 c = centreOf(s);
+    pushMouse(SDL_MOUSEMOTION, {c.x + 50, c.y}, height());  // three quarters along
+    pushMouse(SDL_MOUSEBUTTONDOWN, {c.x + 50, c.y}, height());
+    ASSERT_TRUE(fe.step());
+    EXPECT_NEAR(slider->value(), 7.5f, 0.1f);
+    pushMouse(SDL_MOUSEMOTION, {c.x - 300, c.y}, height());  // dragged past the left end
+    ASSERT_TRUE(fe.step());
+    EXPECT_FLOAT_EQ(slider->value(), 0.0f);
+    pushMouse(SDL_MOUSEBUTTONUP, {c.x - 300, c.y}, height());
+    ASSERT_TRUE(fe.step());
+
+    Object* d = widget("Quality", {0.5f, 1}, {0, -50}, {160, 30}, {0.3f, 0.3f, 0.3f, 1});
+    auto* dropdown = d->addComponent<Dropdown>();
+    dropdown->addOptions({"Low", "Medium", "High"});
+    int chosen = -1;
+    dropdown->onValueChanged.subscribe([&](int v) { chosen = v; });
+    glm::vec2 dc = centreOf(d);
+    click(dc);                     // opens the list below it
+    click({dc.x, dc.y - 30 * 3});  // the third row
+    EXPECT_EQ(chosen, 2);
+    EXPECT_EQ(dropdown->selectedText(), "High");
+
+    // A bar filled to a quarter from the left: drawn at the left, empty at the right.
+    Object* bar = widget("Progress", {0.5f, 0}, {0, 100}, {400, 20}, {0, 1, 0, 1});
+    auto* img = bar->getComponent<Image>();
+    img->setFillAmount(0.25f);
+    ASSERT_TRUE(fe.step());
+    glm::vec2 bc = centreOf(bar);
+    glm::ivec3 filled = pixel(fe.lastFrame(), static_cast<int>(bc.x - 150), static_cast<int>(bc.y));
+    glm::ivec3 empty = pixel(fe.lastFrame(), static_cast<int>(bc.x + 150), static_cast<int>(bc.y));
+    EXPECT_TRUE(filled.g > 200 && filled.r < 40) << filled.r << "," << filled.g;
+    EXPECT_GT(empty.r, 150);  // the sky shows through
+}
+
+TEST_F(UiFixture, ADialogIsDrawnOverTheUiTakesTheClicksAndIsDismissedWithTheMouse) {
+    Object* b = widget("Under", {0.5f, 0.5f}, {0, 0}, {600, 400}, colors::blue);
+    int under = 0;
+    b->addComponent<Button>()->onClick.subscribe([&] { ++under; });
+    int pressed = 0;
+    Dialogs::of(world).show("No Internet Connection", "Check your connection and try again.", "OK",
+                            [&] { ++pressed; });
+    Toast::current().show("Saved");
+    ASSERT_TRUE(fe.step());
+    const Rect button = fe.ui().dialogButton();
+    ASSERT_GT(button.width, 0.0f);
+    glm::ivec3 face =
+        pixel(fe.lastFrame(), static_cast<int>(button.x - 60), static_cast<int>(button.center().y));
+    EXPECT_GT(face.r, 200);  // the dialog's light face covers the blue widget
+    EXPECT_GT(face.b, 200);
+
+    click({400, 300});  // on the dialog's face, over the widget: nothing happens
+    EXPECT_EQ(under, 0);
+    EXPECT_TRUE(Dialogs::of(world).isShowing());
+    click(button.center());
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(Dialogs::of(world).isShowing());
+    click({400, 300});
+    EXPECT_EQ(under, 1);
+}
