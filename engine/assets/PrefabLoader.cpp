@@ -209,9 +209,21 @@ void PrefabLoader::addComponents(Build& b, JsonView list, Object& o, const std::
         bool enabled = true;
         readValue(entry, "enabled", enabled, cw, b.pending);
         c->setEnabled(enabled);
-        PrefabFieldReader reader(entry, cw, b.pending);
+        // A component with a field of its own named "type" or "enabled" gives its fields in a
+        // "fields" object.
+        JsonView fieldsObject = entry.member("fields");
+        if (fieldsObject && !fieldsObject.isObject())
+            fail(cw, std::string("\"fields\" must be an object, got ") + fieldsObject.kindName());
+        PrefabFieldReader reader(fieldsObject ? fieldsObject : entry, cw, b.pending);
         ct->readFields(*c, reader);
-        reader.checkUnknown({"type", "enabled"});
+        if (fieldsObject) {
+            reader.checkUnknown();
+            for (const std::string& key : entry.keys())
+                if (key != "type" && key != "enabled" && key != "fields")
+                    fail(cw, "the field " + inQuotes(key) + " belongs inside \"fields\"");
+        } else {
+            reader.checkUnknown({"type", "enabled"});
+        }
     }
 }
 

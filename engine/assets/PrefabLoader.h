@@ -10,6 +10,8 @@
 //                   or "quaternion": [x, y, z, w],
 //                   "scale": [x, y, z]},
 //     "components": [{"type": "TrackItem", "enabled": true, <field>: <value>, ...}],
+//                   (a component with a field of its own named "type" or "enabled" gives its
+//                    fields in an object: {"type": "CameraPermit", "fields": {"type": "Cabin", ...}})
 //     "children": [<object node>, ...]
 //   }
 // Component types come from the ComponentRegistry; field values are described in PrefabFieldReader.h.
