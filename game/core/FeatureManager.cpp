@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Device.h"
@@ -11,6 +12,8 @@
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
+
+ENGINE_REGISTER_COMPONENT(FeatureManager)
 
 bool FeatureManager::exceptionFlag = true;
 std::function<std::string()> FeatureManager::currentScreenName;

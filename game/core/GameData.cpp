@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(GameData)
+
 void GameData::ClearData() {
     usedPermitGameplay.clear();
     taskCompletedCount = 0;

@@ -2,8 +2,11 @@
 
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/core/GameData.h"
+#include "game/core/GameDataController.h"
 
 namespace {
 struct GameDataTest : ::testing::Test {
@@ -52,4 +55,18 @@ TEST_F(GameDataTest, ClearDataResetsOnlyTheTripResults) {
 TEST_F(GameDataTest, UsedPermitsAreListedOnceAndOnlyWhenPositive) {
     for (int id : {5, 0, -3, 5, 9, 9, 1}) data->usedPermitGameplayGiven(id);
     EXPECT_EQ(data->usedPermitGameplay, (std::vector<int>{5, 9, 1}));
+}
+
+TEST(GameDataControllerTest, TheKeyAWorksOnlyWithTheDeveloperSetting) {
+    for (bool developer : {false, true}) {
+        engine::World world({.developer = developer});
+        auto* c = world.createObject("GameDataController")->addComponent<GameDataController>();
+        world.runFrame();  // start: 0..9
+        ASSERT_EQ(c->list.size(), 10u);
+        engine::LogCapture log;
+        engine::Input::instance().pressKey(engine::Key::A);
+        world.runFrame();
+        EXPECT_EQ(c->list.front(), developer ? 10 : 0) << developer;
+        EXPECT_EQ(log.contains("10"), developer);
+    }
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "SavedRecordFixture.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/PrefabLoader.h"
 #include "engine/core/Log.h"
 #include "engine/data/Paths.h"
 #include "engine/ui/Text.h"
@@ -193,6 +195,24 @@ TEST_F(LocalizationTest, OneInstanceAndOutOfRangeIndexesLoadTheFirstLanguage) {
     manager->languageName = {"English.json", "German.json"};
     EXPECT_EQ(manager->languageFile(1), "German.json");
     for (int index : {-1, 2, 99}) EXPECT_EQ(manager->languageFile(index), "English.json") << index;
+}
+
+TEST_F(LocalizationTest, PrefabLabelsAndManagersAreMadeByTypeName) {
+    engine::ComponentRegistry::registerComponent<engine::Text>("Text");
+    writeLanguage("English.json", kEnglish);
+    load("English.json");
+    engine::PrefabLoader loader(world);
+    engine::Object* tmpl = loader.loadText(
+        R"({"name": "Label", "components": [{"type": "Text"}, {"type": "LocalizedText", "key": "VLM_Quit"}]})",
+        "Label");
+    engine::Object* label = world.instantiate(*tmpl);
+    EXPECT_EQ(label->getComponent<engine::Text>()->text, "Quit");
+
+    engine::Object* managerTemplate = loader.loadText(
+        R"({"name": "Other", "components": [{"type": "LocalizationManager",
+            "languageName": ["English.json", "German.json"]}]})",
+        "Other");
+    EXPECT_EQ(managerTemplate->getComponent<LocalizationManager>()->languageName.size(), 2u);
 }
 
 TEST(LocalizationFileTest, TheShippedEnglishFileHasTheKeysTheCoreUses) {
