@@ -17,6 +17,11 @@ void StoredPermitData::registerRecords() {
     engine::RecordRegistry::registerRecord<StoredPermitData>("StoredPermitData");
 }
 
+namespace {
+// Known to the record codec from start-up, so the cloud copy can be read before the first save.
+[[maybe_unused]] const bool permitRecordsRegistered = (StoredPermitData::registerRecords(), true);
+}  // namespace
+
 bool StoredPermitData::hasEntry(int permitId) const {
     for (const auto& e : allPermitState)
         if (e.permit_id == permitId) return true;
