@@ -4,6 +4,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Screen.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace engine::desktop {
 
@@ -35,6 +38,7 @@ bool DesktopFrontEnd::open(const DesktopOptions& options) {
     }
     if (options.audio) audio_.open(AudioSystem::of(world_));
     Input::of(world_).setMouseAsTouch(true);
+    ScreenCapture::of(world_).setFrontEndAttached(true);
     world_.setDrawHook([this] { draw(); });
     lastCounter_ = SDL_GetPerformanceCounter();
     quit_ = false;
@@ -46,6 +50,7 @@ void DesktopFrontEnd::close() {
     if (!open_) return;
     open_ = false;
     world_.setDrawHook({});
+    ScreenCapture::of(world_).setFrontEndAttached(false);
     audio_.close();
     renderer_.shutdown();
     window_.close();
@@ -132,6 +137,19 @@ void DesktopFrontEnd::developerControls() {
     }
 }
 
+void DesktopFrontEnd::developerOverlay(const RenderFrame& frame) {
+    bool overview = !frame.views.empty() && frame.views.front().overview;
+    std::string line = std::to_string(static_cast<int>(1.0f / std::max(lastDelta_, 1e-4f) + 0.5f)) + " fps";
+    line += overview ? (freeLook_ ? "  |  free look (F2 back to the scene's camera)"
+                                  : "  |  overview (no camera in the scene)")
+                     : "  |  F2 free look";
+    if (overview) line += "  |  right drag: turn, wheel: zoom, F3: frame the scene";
+    ImDrawList* list = ImGui::GetForegroundDrawList();
+    ImVec2 extent = ImGui::CalcTextSize(line.c_str());
+    list->AddRectFilled(ImVec2(4, 4), ImVec2(extent.x + 14, extent.y + 12), IM_COL32(0, 0, 0, 140), 4.0f);
+    list->AddText(ImVec2(9, 8), IM_COL32(255, 255, 255, 230), line.c_str());
+}
+
 void DesktopFrontEnd::draw() {
     glm::ivec2 size = window_.drawableSize();
     developerControls();
@@ -149,7 +167,27 @@ void DesktopFrontEnd::draw() {
 
     window_.beginUiFrame(lastDelta_);
     ui_->draw(world_, size);
+    if (world_.developer()) developerOverlay(frame);
     window_.endUiFrame();
+
+    ScreenCapture& capture = ScreenCapture::of(world_);
+    if (capture.pending()) {
+        capture.fulfil([&](int x, int y, int w, int h, std::vector<std::uint8_t>& rgba) {
+            rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+            // Only the part inside the window is read; the rest stays transparent.
+            int x0 = std::max(x, 0), y0 = std::max(y, 0);
+            int x1 = std::min(x + w, size.x), y1 = std::min(y + h, size.y);
+            if (x1 <= x0 || y1 <= y0) return;
+            std::vector<std::uint8_t> part(static_cast<std::size_t>(x1 - x0) * (y1 - y0) * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadBuffer(GL_BACK);
+            glReadPixels(x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, part.data());
+            for (int row = 0; row < y1 - y0; ++row)
+                std::copy_n(&part[static_cast<std::size_t>(row) * (x1 - x0) * 4],
+                            static_cast<std::size_t>(x1 - x0) * 4,
+                            &rgba[(static_cast<std::size_t>(row + y0 - y) * w + (x0 - x)) * 4]);
+        });
+    }
 
     if (keepFrame_) lastFrame_ = readFramebuffer(size.x, size.y);
     window_.swap();

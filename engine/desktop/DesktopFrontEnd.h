@@ -15,7 +15,8 @@ union SDL_Event;
 
 namespace engine {
 class World;
-}
+struct RenderFrame;
+}  // namespace engine
 
 namespace engine::desktop {
 
@@ -68,6 +69,7 @@ class DesktopFrontEnd {
     void draw();
     void handleEvent(const SDL_Event& e);
     void developerControls();
+    void developerOverlay(const RenderFrame& frame);
 
     World& world_;
     DesktopOptions options_;

@@ -13,6 +13,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
 
 using namespace engine;
 using desktoptest::pixel;
@@ -188,4 +189,33 @@ TEST_F(SceneRender, DeveloperOverviewFramesAShowWithoutCameraAndFogHidesTheFar) 
     EXPECT_GT(fogged.r, 240);
     EXPECT_LT(fogged.g, 15);
     EXPECT_GT(fogged.b, 240);
+}
+
+TEST_F(SceneRender, AScreenCaptureCopiesTheDrawnFrameIntoATexture) {
+    World world;
+    Scene scene;
+    scene.build(world, true);
+    desktop::DesktopFrontEnd fe(world);
+    desktop::DesktopOptions options;
+    options.audio = false;
+    options.fixedFrameTime = true;
+    ASSERT_TRUE(fe.open(options));
+    ASSERT_TRUE(fe.step());
+    glm::vec2 size = glm::vec2(fe.window().drawableSize());
+    glm::vec3 lamp = Camera::mainOf(world)->worldToScreenPoint(scene.lampAt, size);
+    std::shared_ptr<Texture> shot;
+    // A 9 x 9 square round the lamp, and one hanging over the window's corner.
+    ScreenCapture::of(world).request(static_cast<int>(lamp.x) - 4, static_cast<int>(lamp.y) - 4, 9, 9,
+                                     [&](std::shared_ptr<Texture> t) { shot = std::move(t); });
+    std::shared_ptr<Texture> corner;
+    ScreenCapture::of(world).request(-5, -5, 10, 10,
+                                     [&](std::shared_ptr<Texture> t) { corner = std::move(t); });
+    ASSERT_TRUE(fe.step());
+    ASSERT_NE(shot, nullptr);
+    Color centre = shot->getPixel(4, 4);
+    EXPECT_GT(centre.r, 0.8f);
+    EXPECT_LT(centre.g, 0.2f);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->getPixel(0, 0), colors::clear);  // outside the window
+    EXPECT_EQ(corner->getPixel(9, 9).a, 1.0f);
 }

@@ -7,6 +7,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
 
 using namespace engine;
 
@@ -121,4 +122,24 @@ TEST(QualitySettingsTest, LevelsApplyTheirSettingsAndClamp) {
     EXPECT_TRUE(q.expensiveChangesPending());
     q.setQualityLevel(-2);
     EXPECT_EQ(q.qualityLevel(), 0);
+}
+
+TEST(ScreenCaptureTest, HeadlessRequestsAreAnsweredAtTheEndOfTheirFrameWithTheAskedSize) {
+    World world;
+    ScreenCapture& capture = ScreenCapture::of(world);
+    std::shared_ptr<Texture> got;
+    int again = 0;
+    capture.request(10, 20, 64, 32, [&](std::shared_ptr<Texture> t) {
+        got = std::move(t);
+        ScreenCapture::of(world).request(0, 0, 1, 1, [&](std::shared_ptr<Texture>) { ++again; });
+    });
+    EXPECT_EQ(capture.pending(), 1u);
+    world.runFrame();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->width(), 64);
+    EXPECT_EQ(got->height(), 32);
+    EXPECT_EQ(got->getPixel(5, 5), colors::clear);
+    EXPECT_EQ(again, 0);  // asked from the callback: the next frame
+    world.runFrame();
+    EXPECT_EQ(again, 1);
 }
