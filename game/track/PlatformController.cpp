@@ -1,6 +1,7 @@
 #include "game/track/PlatformController.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/Random.h"
 #include "game/track/DrivingSceneLinks.h"
@@ -34,23 +35,24 @@ bool PlatformController::reaches(int stationId) const {
 
 // Each stop point is expanded once per expansion: a chain that comes back to a stop point adds
 // nothing it has not already added, so a loop of possible_targets ends.
-void PlatformController::expand(PlatformController* p, std::vector<const PlatformController*>& visited) {
-    if (!p || std::find(visited.begin(), visited.end(), p) != visited.end()) return;
-    visited.push_back(p);
+void PlatformController::expand(PlatformController* p,
+                                std::unordered_set<const PlatformController*>& visited) {
+    if (!p || !visited.insert(p).second) return;
     possible_targets_ids.push_back(p->station_id);
     for (const auto& next : p->possible_targets) expand(next.get(), visited);
 }
 
 void PlatformController::addPossibleTarget(PlatformController* p) {
-    std::vector<const PlatformController*> visited;
+    std::unordered_set<const PlatformController*> visited;
     expand(p, visited);
 }
 
 void PlatformController::calculatePossibleTargets() {
-    std::vector<const PlatformController*> visited;
+    std::unordered_set<const PlatformController*> visited;
     for (const auto& p : possible_targets) expand(p.get(), visited);
     std::vector<int> distinct;
+    std::unordered_set<int> seen;
     for (int id : possible_targets_ids)
-        if (std::find(distinct.begin(), distinct.end(), id) == distinct.end()) distinct.push_back(id);
+        if (seen.insert(id).second) distinct.push_back(id);
     possible_targets_ids = std::move(distinct);
 }

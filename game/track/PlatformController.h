@@ -1,6 +1,7 @@
 #pragma once
 // A platform stop point: its station, platform number, direction of travel, kind and side, and the
 // stop points and station ids a train leaving it can reach.
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -61,5 +62,5 @@ class PlatformController : public engine::Component {
 
   private:
     engine::Routine registration();
-    void expand(PlatformController* p, std::vector<const PlatformController*>& visited);
+    void expand(PlatformController* p, std::unordered_set<const PlatformController*>& visited);
 };

@@ -78,16 +78,19 @@ class Check {
                     "length " + num(length) + ", needs more than " + num(rules_.largestPointGap));
             for (int e = 0; e < 2; ++e) {
                 TrackItem* end = s->connectedTrackItems[static_cast<std::size_t>(e)].get();
-                if (!end || !end->connected_track) continue;
-                glm::vec3 along = end->connected_track->tangentAt(end->track_position);
-                // Entering at end 0 runs along the connector; entering at end 1 runs against it.
+                TrackItem* other = s->connectedTrackItems[static_cast<std::size_t>(1 - e)].get();
+                if (!end || !other || !end->connected_track || !other->connected_track) continue;
+                const Direction enter = s->directionCompatible[static_cast<std::size_t>(e)];
+                glm::vec3 along = end->connected_track->tangentAt(end->track_position) *
+                                  (enter == Direction::forward ? 1.0f : -1.0f);
+                // Entering at end 0 runs along the connector, entering at end 1 against it; either way
+                // the train heads for the other end.
                 glm::vec3 into = e == 0 ? connector.tangentAt(0.0f) : -connector.tangentAt(length);
-                float sign =
-                    s->directionCompatible[static_cast<std::size_t>(e)] == Direction::forward ? 1.0f : -1.0f;
-                if (glm::dot(into, along * sign) <= 0.0f)
+                glm::vec3 toOther = other->connected_track->pointAt(other->track_position) -
+                                    end->connected_track->pointAt(end->track_position);
+                if (glm::dot(into, along) <= 0.0f || glm::dot(toOther, along) <= 0.0f)
                     add(TrackNetwork::itemName(end), RouteValidator::kSwitchGeometry,
-                        std::string("entered ") +
-                            directionName(s->directionCompatible[static_cast<std::size_t>(e)]) +
+                        std::string("entered ") + directionName(enter) +
                             ", the connecting track leaves the other way");
             }
         }

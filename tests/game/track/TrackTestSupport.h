@@ -60,10 +60,12 @@ struct BuiltNetwork {
     TrackManager* registry = nullptr;
     PathFinder* finder = nullptr;
 
-    explicit BuiltNetwork(const RouteDescription& description, bool connect = true) : route(description) {
+    explicit BuiltNetwork(const RouteDescription& description, bool connect = true,
+                          const RouteBuildOptions& options = {})
+        : route(description) {
         TrackChangeTechController::reset();
         DrivingSceneLinks::reset();
-        built = RouteBuilder::build(route);
+        built = RouteBuilder::build(route, nullptr, options);
         registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
         finder = engine::createObject("Game")->addComponent<PathFinder>();
         if (connect) RouteBuilder::connect(built.network, registry, *finder);

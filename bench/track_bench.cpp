@@ -1,0 +1,104 @@
+// Load-time cost of the track network: building a route's scene objects, registering them, and the
+// reachability search with its expansion into station ids, for both sample routes and a generated
+// line of 200 stations.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/track/PathFinder.h"
+#include "game/track/RouteBuilder.h"
+#include "game/track/RouteDescription.h"
+#include "game/track/RouteLayout.h"
+
+namespace {
+
+RouteDescription routeFor(int which) {
+    switch (which) {
+        case 0:
+            return RouteDescription::load(std::string(VELMORA_SOURCE_ASSETS) +
+                                          "/packages/routes/valley_line.json");
+        case 1:
+            return RouteDescription::load(std::string(VELMORA_SOURCE_ASSETS) +
+                                          "/packages/routes/ostermeer_branch.json");
+        default:
+            return RouteGenerator::loopLine(200);
+    }
+}
+
+const char* labelFor(int which) {
+    switch (which) {
+        case 0:
+            return "Valley Line";
+        case 1:
+            return "Ostermeer Branch";
+        default:
+            return "generated 200 stations";
+    }
+}
+
+RouteBuildOptions quietBuild() {
+    RouteBuildOptions o;
+    o.signalModels = false;
+    return o;
+}
+
+// The reachable stop points of every stop point and their station ids, on a registered network.
+void BM_ReachableTargets(benchmark::State& state) {
+    engine::log::setEcho(false);
+    const int which = static_cast<int>(state.range(0));
+    engine::World world;
+    BuiltRoute built = RouteBuilder::build(routeFor(which), nullptr, quietBuild());
+    PathFinder finder;
+    RouteBuilder::connect(built.network, nullptr, finder);
+    std::size_t ids = 0;
+    for (auto _ : state) {
+        ids = 0;
+        for (PlatformController* stop : built.network.stopPoints) {
+            stop->possible_targets.clear();
+            for (PlatformController* p : finder.getAllPossibleStations(stop->trackItem(), stop->direction))
+                stop->possible_targets.emplace_back(p);
+        }
+        for (PlatformController* stop : built.network.stopPoints) {
+            stop->possible_targets_ids.clear();
+            stop->calculatePossibleTargets();
+            ids += stop->possible_targets_ids.size();
+        }
+        benchmark::DoNotOptimize(ids);
+    }
+    state.SetLabel(labelFor(which));
+    state.counters["stop_points"] = static_cast<double>(built.network.stopPoints.size());
+    state.counters["station_ids"] = static_cast<double>(ids);
+    state.counters["per_stop_point"] =
+        benchmark::Counter(static_cast<double>(built.network.stopPoints.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReachableTargets)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// Everything a route costs at load: its scene objects from the description, the sorted item lists,
+// the switches and the reachability.
+void BM_BuildAndRegister(benchmark::State& state) {
+    engine::log::setEcho(false);
+    const int which = static_cast<int>(state.range(0));
+    const RouteDescription route = routeFor(which);
+    std::size_t items = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<engine::World>();
+        BuiltRoute built = RouteBuilder::build(route, nullptr, quietBuild());
+        PathFinder finder;
+        RouteBuilder::connect(built.network, nullptr, finder);
+        items = built.network.items.size();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetLabel(labelFor(which));
+    state.counters["items"] = static_cast<double>(items);
+}
+BENCHMARK(BM_BuildAndRegister)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
