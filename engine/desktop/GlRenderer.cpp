@@ -267,6 +267,7 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
         glUniform1i(loc(litProgram_, "uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
         for (const RenderItem& item : frame.items) {
+            if (!view.drawsLayer(item.layer)) continue;
             GpuMesh& m = meshFor(item);
             if (m.indexCount == 0) continue;
             glUniformMatrix4fv(loc(litProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));

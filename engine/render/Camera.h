@@ -1,5 +1,6 @@
 #pragma once
 // A perspective (or orthographic) camera looking along its object's +z, +y up.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,10 @@ class Camera : public Component {
     float orthographicSize = 5.0f;  // half the view height
     // "MainCamera" marks the scene's main camera; other cameras (a heads-up camera) use another tag.
     std::string tag = mainTag;
+    // Bit n set: the camera draws renderers on layer n.
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+
+    bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 
     // The first active, enabled camera tagged "MainCamera" in the current world (none when there is none).
     static Camera* main();
@@ -72,6 +77,7 @@ class Camera : public Component {
         v("orthographic", orthographic);
         v("orthographicSize", orthographicSize);
         v("tag", tag);
+        v("cullingMask", cullingMask);
     }
 
   private:

@@ -25,6 +25,7 @@ RenderView cameraView(const Camera& c, const glm::vec2& screen) {
     v.clearColor = c.clearFlags == CameraClearFlags::Skybox || c.clearFlags == CameraClearFlags::SolidColor;
     v.drawSky = c.clearFlags == CameraClearFlags::Skybox;
     v.clearDepth = c.clearFlags != CameraClearFlags::Nothing;
+    v.cullingMask = c.cullingMask;
     return v;
 }
 }  // namespace
@@ -51,6 +52,7 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
             item.renderer = r;
             item.mesh = &r->mesh;
             item.meshHash = r->mesh.contentHash();
+            item.layer = r->layer;
             item.model = r->transform().localToWorld();
             item.material = r->sharedMaterial() ? r->sharedMaterial() : defaultMaterial();
             item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;

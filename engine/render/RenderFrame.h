@@ -29,12 +29,15 @@ struct RenderView {
     bool drawSky = true;
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
     bool overview = false;  // the developer's overview, not a scene camera
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 };
 
 struct RenderItem {
     const Renderer* renderer = nullptr;
     const Mesh* mesh = nullptr;
     std::uint64_t meshHash = 0;
+    int layer = 0;
     glm::mat4 model{1.0f};
     std::shared_ptr<Material> material;      // the first material (white when it has none)
     Color color{1.0f};                       // "_Color"

@@ -11,6 +11,7 @@ Renderer::Renderer(const Renderer& other)
       mesh(other.mesh),
       castShadows(other.castShadows),
       receiveShadows(other.receiveShadows),
+      layer(other.layer),
       materialDescriptions(other.materialDescriptions) {
     other.resolveDescriptions();
     materials_ = other.materials_;

@@ -20,6 +20,9 @@ class Renderer : public Component {
     Mesh mesh;
     bool castShadows = true;
     bool receiveShadows = true;
+    // The layer (0 to 31) that cameras' culling masks choose from; a heads-up display's meshes sit
+    // on a layer of their own that only its camera draws.
+    int layer = 0;
     // Materials as content describes them; a description whose name the world's material library
     // holds takes the library's material, any other becomes a new material. Used when the
     // renderer is given no material in code.
@@ -46,6 +49,7 @@ class Renderer : public Component {
         v("materials", materialDescriptions);
         v("castShadows", castShadows);
         v("receiveShadows", receiveShadows);
+        v("layer", layer);
     }
 
   private:

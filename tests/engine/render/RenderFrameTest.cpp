@@ -143,3 +143,24 @@ TEST(ScreenCaptureTest, HeadlessRequestsAreAnsweredAtTheEndOfTheirFrameWithTheAs
     world.runFrame();
     EXPECT_EQ(again, 1);
 }
+
+TEST(RenderFrameTest, CamerasDrawOnlyTheLayersOfTheirCullingMask) {
+    World world;
+    Renderer* lever = addBox(world, "lever", {0, 0, 0}, colors::red);
+    lever->layer = 5;
+    auto* main = world.createObject("Main Camera")->addComponent<Camera>();
+    main->cullingMask = ~(1u << 5);
+    auto* hud = world.createObject("Camera_HUD")->addComponent<Camera>();
+    hud->tag = "Untagged";
+    hud->depth = 1;
+    hud->clearFlags = CameraClearFlags::Depth;
+    hud->cullingMask = 1u << 5;
+    RenderFrame f = RenderFrame::gather(world, {640, 480});
+    ASSERT_EQ(f.views.size(), 2u);
+    EXPECT_FALSE(f.views[0].drawsLayer(5));
+    EXPECT_TRUE(f.views[0].drawsLayer(0));
+    EXPECT_TRUE(f.views[1].drawsLayer(5));
+    EXPECT_FALSE(f.views[1].clearColor);  // the heads-up camera draws over the main view
+    EXPECT_TRUE(f.views[1].clearDepth);
+    EXPECT_EQ(f.items[0].layer, 5);
+}
