@@ -1,10 +1,11 @@
 #pragma once
-// Registers the render components for prefab data ("Renderer", "Camera", "Light"). Call once at
-// start-up (again is harmless). Header-only, so that the render library needs no assets library.
+// Registers the render components for prefab data ("Renderer", "Camera", "Light", "SplineRibbon"). Call once
+// at start-up (again is harmless). Header-only, so that the render library needs no assets library.
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SplineRibbon.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ inline void registerRenderComponents() {
     ComponentRegistry::registerComponent<Renderer>("Renderer");
     ComponentRegistry::registerComponent<Camera>("Camera");
     ComponentRegistry::registerComponent<Light>("Light");
+    ComponentRegistry::registerComponent<SplineRibbon>("SplineRibbon");
 }
 
 }  // namespace engine
