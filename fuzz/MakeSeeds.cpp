@@ -1,20 +1,28 @@
-// Writes the seed inputs that are made from sample records into a corpus folder:
+// Writes the seed inputs of every fuzz target into a corpus folder:
 //   fuzz_seeds fuzz/corpus
-// gives fuzz/corpus/record_codec/*, fuzz/corpus/base64/* (the records' cloud text and the
-// RFC 4648 test vectors). Other seeds (prefabs, route descriptions, language files) are copies of
-// the sample content and test fixtures.
+// Sample records (default and filled-in values, sharing objects) for the record codec and for each
+// saved record's file, their Base64 text for the cloud copies and Base64 (with the RFC 4648 test
+// vectors); copies of the test fixtures and the sample content for the prefab, route description
+// and language-file targets.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "RecordSchema.h"
 #include "SampleRecords.h"
+#include "engine/assets/ContentPackage.h"
 #include "engine/data/Base64.h"
 #include "engine/data/RecordCodec.h"
+#if VELMORA_FUZZ_GAME
+#include "SavedRecords.h"
+#endif
 
 namespace {
 
@@ -37,9 +45,11 @@ void write(const std::string& target, const std::string& name, const std::vector
     write(target, name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// Records of one class: the default value and three samples, each also as cloud text.
+// Records of one class: the default value and three samples, each also as cloud text (in
+// `cloudTarget` too, when given).
 template <class T>
-void recordSeeds(const std::string& target, const std::string& className) {
+void recordSeeds(const std::string& target, const std::string& className,
+                 const std::string& cloudTarget = {}) {
     std::vector<std::vector<std::uint8_t>> encoded;
     encoded.push_back(engine::encodeRecord(T{}));
     for (int variant = 0; variant < 3; ++variant)
@@ -48,8 +58,54 @@ void recordSeeds(const std::string& target, const std::string& className) {
         const std::string name = className + "-" + std::to_string(i);
         write(target, name, encoded[i]);
         write("base64", name, engine::Base64::encode(encoded[i]));
+        if (!cloudTarget.empty()) write(cloudTarget, name, engine::Base64::encode(encoded[i]));
     }
 }
+
+// The files with `extension` below a folder of the source tree, by relative path without the
+// extension, in path order.
+std::vector<std::pair<std::string, std::string>> sourceFiles(const fs::path& from,
+                                                             const std::string& extension) {
+    std::vector<std::pair<std::string, std::string>> files;
+    const fs::path root = fs::path(VELMORA_SOURCE_ROOT) / from;
+    if (!fs::is_directory(root)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != extension) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        files.emplace_back(fs::relative(entry.path(), root).replace_extension().string(), std::move(bytes));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Copies those files, named by their relative path.
+void copySeeds(const std::string& target, const fs::path& from, const std::string& extension) {
+    for (auto& [path, bytes] : sourceFiles(from, extension)) {
+        std::string name = path + extension;
+        std::replace(name.begin(), name.end(), '/', '-');
+        write(target, name, bytes);
+    }
+}
+
+// A content package of the files below a folder, each an asset of `kind` named by its path. Files
+// larger than 16 KiB are left out: long seeds make the fuzzer try long inputs throughout.
+void packageSeed(const std::string& id, const fs::path& from, const std::string& kind) {
+    engine::PackageContents contents;
+    contents.id = id;
+    for (auto& [path, bytes] : sourceFiles(from, ".json"))
+        if (bytes.size() <= 16 * 1024) contents.assets.push_back({path, kind, bytes});
+    if (!contents.assets.empty()) write("content_package", id, engine::ContentPackage::encode(contents));
+}
+
+#if VELMORA_FUZZ_GAME
+struct SavedRecordSeeds {
+    template <class T>
+    void operator()(SaveGameEnum record) const {
+        recordSeeds<T>("saved_" + recordName(record), recordName(record), "cloud_records");
+    }
+};
+#endif
 
 }  // namespace
 
@@ -67,5 +123,34 @@ int main(int argc, char** argv) {
     const char* vectors[] = {"", "Zg==", "Zm8=", "Zm9v", "Zm9vYg==", "Zm9vYmE=", "Zm9vYmFy"};
     for (std::size_t i = 0; i < std::size(vectors); ++i)
         write("base64", "rfc-" + std::to_string(i), vectors[i]);
+
+    copySeeds("prefab", "tests/fixtures/prefabs", ".json");
+
+    write("content_package", "empty", engine::ContentPackage::encode({"empty", {}}));
+    write("content_package", "mixed",
+          engine::ContentPackage::encode(
+              {"mixed",
+               {{"Loco", "prefab", R"({"name": "Loco", "children": [{"name": "Cab"}]})"},
+                {"Broken", "prefab", "{"},
+                {"Unknown", "no-such-kind", "data"}}}));
+    packageSeed("fixtures", "tests/fixtures/prefabs", "prefab");
+    const fs::path resources = fs::path(VELMORA_SOURCE_ROOT) / "assets/resources";
+    if (fs::is_directory(resources))
+        for (const auto& folder : fs::directory_iterator(resources))
+            if (folder.is_directory())
+                packageSeed("resources-" + folder.path().filename().string(),
+                            fs::relative(folder.path(), VELMORA_SOURCE_ROOT), "prefab");
+    packageSeed("routes", "assets/packages/routes", "route");
+#if VELMORA_FUZZ_GAME
+    fuzz::registerSavedRecords();
+    fuzz::forEachSavedRecord(SavedRecordSeeds{});
+    copySeeds("prefab_game", "assets/resources", ".json");
+    copySeeds("route_description", "tests/fixtures/routes", ".json");
+    copySeeds("route_description", "assets/packages/routes", ".json");
+    copySeeds("localization", "assets/streaming", ".json");
+    write("localization", "duplicates",
+          R"({"items": [{"key": "VLM_Quit", "value": "Quit"}, {"key": "VLM_Quit", "value": "Leave"},)"
+          R"( {"key": "", "value": "\u00e9\n"}], "version": 2})");
+#endif
     return 0;
 }

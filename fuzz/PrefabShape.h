@@ -1,6 +1,6 @@
 #pragma once
-// Checks on an object tree made from outside data: every transform is finite with a unit rotation,
-// and an instantiated copy has the template's shape.
+// Loading prefab text, with checks on the object tree made from it: every transform is finite with a unit
+// rotation, and an instantiated copy has the template's shape.
 #include <cmath>
 #include <typeinfo>
 
@@ -8,8 +8,10 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "FuzzSupport.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/World.h"
 
 namespace fuzz {
 
@@ -54,6 +56,37 @@ inline void checkSameShape(const engine::Object& a, const engine::Object& b) {
     }
     FUZZ_CHECK(a.childCount() == b.childCount());
     for (int i = 0; i < a.childCount(); ++i) checkSameShape(*a.childAt(i), *b.childAt(i));
+}
+
+enum class Copy { instantiate, loadAgain };
+
+// One prefab text in a world of its own: it either fails to load, leaving nothing in the scene, or
+// gives a sane template. With Copy::instantiate the template's instantiated copy must have its
+// shape and run a frame (for components whose awake and update are harmless); with Copy::loadAgain
+// a second load of the same text must give the same shape.
+inline void loadPrefab(std::string_view text, Copy copyBy) {
+    engine::World world;
+    engine::Object* root = engine::Resources::loadFromText(world, text, "Fuzz");
+    if (!root) {
+        FUZZ_CHECK(world.objectCount() == 0);
+        return;
+    }
+    FUZZ_CHECK(root->isTemplate());
+    FUZZ_CHECK(root->parent() == nullptr);
+    FUZZ_CHECK(!root->activeInHierarchy());
+    const int objects = checkSaneTree(*root);
+    if (copyBy == Copy::loadAgain) {
+        engine::Object* again = engine::Resources::loadFromText(world, text, "Fuzz");
+        FUZZ_CHECK(again != nullptr);
+        checkSameShape(*root, *again);
+        return;
+    }
+    engine::Object* copy = engine::instantiate(*root);
+    FUZZ_CHECK(copy != nullptr);
+    FUZZ_CHECK(!copy->isTemplate());
+    checkSameShape(*root, *copy);
+    FUZZ_CHECK(world.objectCount() == static_cast<std::size_t>(objects));
+    world.runFrame();  // awake, start and one update of the copy's components
 }
 
 }  // namespace fuzz
