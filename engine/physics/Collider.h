@@ -25,6 +25,7 @@ struct RaycastHit {
 class Collider : public Component {
   public:
     bool isTrigger = false;
+    int layer = 0;  // 0 to 31, chosen by the ray casts' layer masks
 
     // The world-space axis-aligned box around the collider.
     virtual Bounds bounds() const = 0;
@@ -36,6 +37,7 @@ class Collider : public Component {
     template <class V>
     void fields(V& v) {
         v("isTrigger", isTrigger);
+        v("layer", layer);
     }
 };
 

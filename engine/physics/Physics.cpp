@@ -6,22 +6,26 @@
 
 namespace engine {
 namespace {
-std::vector<Collider*> liveColliders(World& world) {
+std::vector<Collider*> liveColliders(World& world, std::uint32_t layerMask = Physics::allLayers) {
     std::vector<Collider*> out;
     for (Object* root : world.rootObjects())
         for (Collider* c : root->getComponentsInChildren<Collider>())
-            if (c->enabled() && !c->isDestroyed()) out.push_back(c);
+            if (c->enabled() && !c->isDestroyed() && c->layer >= 0 && c->layer < 32 &&
+                ((layerMask >> c->layer) & 1u))
+                out.push_back(c);
     return out;
 }
 }  // namespace
 
-bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers) {
-    return raycast(World::current(), ray, hit, maxDistance, hitTriggers);
+bool Physics::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers,
+                      std::uint32_t layerMask) {
+    return raycast(World::current(), ray, hit, maxDistance, hitTriggers, layerMask);
 }
 
-bool Physics::raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers) {
+bool Physics::raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDistance, bool hitTriggers,
+                      std::uint32_t layerMask) {
     bool found = false;
-    for (Collider* c : liveColliders(world)) {
+    for (Collider* c : liveColliders(world, layerMask)) {
         if (c->isTrigger && !hitTriggers) continue;
         RaycastHit h;
         if (c->raycast(ray, maxDistance, h) && (!found || h.distance < hit.distance)) {
@@ -32,14 +36,15 @@ bool Physics::raycast(World& world, const Ray& ray, RaycastHit& hit, float maxDi
     return found;
 }
 
-std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, bool hitTriggers) {
-    return raycastAll(World::current(), ray, maxDistance, hitTriggers);
+std::vector<RaycastHit> Physics::raycastAll(const Ray& ray, float maxDistance, bool hitTriggers,
+                                            std::uint32_t layerMask) {
+    return raycastAll(World::current(), ray, maxDistance, hitTriggers, layerMask);
 }
 
-std::vector<RaycastHit> Physics::raycastAll(World& world, const Ray& ray, float maxDistance,
-                                            bool hitTriggers) {
+std::vector<RaycastHit> Physics::raycastAll(World& world, const Ray& ray, float maxDistance, bool hitTriggers,
+                                            std::uint32_t layerMask) {
     std::vector<RaycastHit> hits;
-    for (Collider* c : liveColliders(world)) {
+    for (Collider* c : liveColliders(world, layerMask)) {
         if (c->isTrigger && !hitTriggers) continue;
         RaycastHit h;
         if (c->raycast(ray, maxDistance, h)) hits.push_back(h);

@@ -41,6 +41,10 @@ TEST_F(RaycastFixture, MissesLimitsTriggersAndInactiveObjects) {
     b->isTrigger = true;
     EXPECT_TRUE(Physics::raycast(world, Ray({0, 0, 0}, {0, 0, 1}), hit));
     EXPECT_FALSE(Physics::raycast(world, Ray({0, 0, 0}, {0, 0, 1}), hit, Physics::infinity, false));
+    b->layer = 5;  // the heads-up layer
+    EXPECT_FALSE(
+        Physics::raycast(world, Ray({0, 0, 0}, {0, 0, 1}), hit, Physics::infinity, true, ~(1u << 5)));
+    EXPECT_TRUE(Physics::raycast(world, Ray({0, 0, 0}, {0, 0, 1}), hit, Physics::infinity, true, 1u << 5));
     b->object().setActive(false);
     EXPECT_FALSE(Physics::raycast(world, Ray({0, 0, 0}, {0, 0, 1}), hit));
 }
