@@ -124,13 +124,15 @@ TEST_F(SampleContent, IdsAreUniqueAndEveryReferenceResolves) {
     for (AssetBundleClass* e : entries) {
         const Permit* p = permitsOf->GetPermit(e->PermitId);
         ASSERT_NE(p, nullptr) << e->object().name << ": permit " << e->PermitId;
-        if (e->assetType != AssetBundleType::route)
+        if (e->assetType != AssetBundleType::route) {
             EXPECT_NE(std::find(p->assetBundleId.begin(), p->assetBundleId.end(), e->id),
                       p->assetBundleId.end())
                 << p->name << " does not unlock " << e->object().name;
-        if (e->downloadState != DownloadState::built_in)
+        }
+        if (e->downloadState != DownloadState::built_in) {
             EXPECT_TRUE(!e->server_link.empty() && !e->local_link.empty() && !e->asset_name.empty())
                 << e->object().name << ": a package entry needs its links and name";
+        }
     }
     // Kinds: the component of each permit matches its category.
     for (Permit* p : permitsOf->permits) {
@@ -164,7 +166,9 @@ TEST_F(SampleContent, StockPermitsAndTheirFixedIds) {
         ASSERT_NE(t, nullptr) << entry->local_link;
         ASSERT_NE(t->child("EngineModel"), nullptr);
         ASSERT_NE(t->child("EnginePower"), nullptr);
-        if (e->formationType == FormationType::integral) EXPECT_GE(t->child("EngineModel")->childCount(), 6);
+        if (e->formationType == FormationType::integral) {
+            EXPECT_GE(t->child("EngineModel")->childCount(), 6);
+        }
     }
     EXPECT_GE(have["mixable passenger"], 1);
     EXPECT_GE(have["mixable goods"], 1);
@@ -186,7 +190,9 @@ TEST_F(SampleContent, StockPermitsAndTheirFixedIds) {
     std::set<ConditionType> conditionTypes;
     for (const auto& c : catalogue->info<ConditionInfo>(AssetBundleType::condition)->conditionClass) {
         conditionTypes.insert(c->conditionsType);
-        if (c->conditionsType == ConditionType::Time) EXPECT_LT(c->_startingRange, c->_endRange);
+        if (c->conditionsType == ConditionType::Time) {
+            EXPECT_LT(c->_startingRange, c->_endRange);
+        }
     }
     EXPECT_EQ(conditionTypes, (std::set<ConditionType>{ConditionType::Time, ConditionType::Weather}));
 
@@ -262,7 +268,9 @@ TEST_F(SampleContent, TheStationGraphMatchesTheRouteNetworks) {
             described.insert(sid);
             ASSERT_TRUE(byId.count(sid)) << file << ": station " << sid;
             EXPECT_EQ(byId[sid]->cityName(), s["name"].get<std::string>());
-            if (sid != -1) EXPECT_TRUE(byId[sid]->liesOnRoute(id)) << s["name"];
+            if (sid != -1) {
+                EXPECT_TRUE(byId[sid]->liesOnRoute(id)) << s["name"];
+            }
         }
         for (CityClass* c : catalogue->GetCityClassesFromRouteId(id, false))
             EXPECT_TRUE(described.count(c->stationid)) << file << " lacks " << c->cityName();
@@ -279,8 +287,9 @@ TEST_F(SampleContent, TheStationGraphMatchesTheRouteNetworks) {
             EXPECT_TRUE(std::any_of(back.begin(), back.end(),
                                     [&](const CityConnectionData& b) { return b.Cities.get() == c; }))
                 << c->cityName() << " -> " << n->cityName();
-            if (!n->isJunction())
+            if (!n->isJunction()) {
                 EXPECT_NEAR(leg.timer, leg.distance / (20.5f * 60.0f), 0.01f) << c->cityName();
+            }
         }
     }
     using Ids = std::vector<int>;
