@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Paths.h"
 
 namespace engine {
 namespace {
@@ -40,9 +41,6 @@ AudioClipLibrary& AudioClipLibrary::current() {
 void AudioClipLibrary::reset() {
     clips_.clear();
     folders_.clear();
-#ifdef VELMORA_SOURCE_ASSETS
-    folders_.push_back(std::string(VELMORA_SOURCE_ASSETS) + "/resources");
-#endif
 }
 
 void AudioClipLibrary::add(std::shared_ptr<AudioClip> clip) {
@@ -77,8 +75,10 @@ std::shared_ptr<AudioClip> AudioClipLibrary::load(std::string_view name) {
     if (name.empty()) return nullptr;
     if (auto it = clips_.find(name); it != clips_.end()) return it->second;
     std::shared_ptr<AudioClip> clip = generate(name);
-    for (std::size_t i = 0; !clip && i < folders_.size(); ++i) {
-        std::filesystem::path path = std::filesystem::path(folders_[i]) / (std::string(name) + ".wav");
+    std::vector<std::string> folders{Paths::resources().string()};
+    folders.insert(folders.end(), folders_.begin(), folders_.end());
+    for (std::size_t i = 0; !clip && i < folders.size(); ++i) {
+        std::filesystem::path path = std::filesystem::path(folders[i]) / (std::string(name) + ".wav");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
         std::string error;

@@ -1,7 +1,7 @@
 #pragma once
 // Sound clips by name, one library per world. A name is found, in this order: among the clips
 // added; as a generated sound ("tone:FREQUENCY[:SECONDS[:WAVEFORM[:AMPLITUDE]]]" or
-// "noise:SECONDS"); as "<folder>/<name>.wav" in the search folders (the built-in resources first).
+// "noise:SECONDS"); as "<folder>/<name>.wav" in the built-in resources folder, then in the folders added.
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +22,7 @@ class AudioClipLibrary {
 
     void add(std::shared_ptr<AudioClip> clip);
     void addSearchFolder(std::string folder);
-    const std::vector<std::string>& searchFolders() const { return folders_; }
+    const std::vector<std::string>& addedFolders() const { return folders_; }
     // The clip (cached once found), or none with a warning in the log.
     std::shared_ptr<AudioClip> load(std::string_view name);
     void reset();

@@ -52,6 +52,7 @@ void DesktopFrontEnd::close() {
     world_.setDrawHook({});
     ScreenCapture::of(world_).setFrontEndAttached(false);
     audio_.close();
+    ui_->releaseTextures();
     renderer_.shutdown();
     window_.close();
 }

@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
+#include <stb_image.h>
+
 #include "engine/core/World.h"
+#include "engine/data/Paths.h"
+#include "engine/desktop/Gl.h"
 #include "engine/input/Input.h"
 #include "engine/services/Toast.h"
 #include "engine/ui/Button.h"
@@ -52,31 +57,49 @@ glm::vec2 edgePoint(const Rect& r, glm::vec2 c, float a) {
     return c + d * std::max(t, 0.0f);
 }
 
-void drawImage(const Painter& p, const Image& img, const Rect& r, float alpha) {
-    const float fill = img.fillAmount();
-    if (fill <= 0.0f || r.width <= 0 || r.height <= 0) return;
-    ImU32 c = Painter::col(img.color, alpha);
-    if (fill >= 1.0f) {
-        p.rect(r, c);
+// Draws part of the image: `f` inside the image's rectangle `r` (plain colour without a sprite).
+void drawPart(const Painter& p, const Rect& r, const Rect& f, ImU32 c, const UiRenderer::Sprite* s) {
+    if (!s) {
+        p.rect(f, c);
         return;
     }
-    switch (img.fillMethod) {
-        case FillMethod::Horizontal: {
-            Rect f = r;
-            f.width = r.width * fill;
-            if (img.fillOrigin == 1) f.x = r.xMax() - f.width;
-            p.rect(f, c);
-            return;
-        }
-        case FillMethod::Vertical: {
-            Rect f = r;
-            f.height = r.height * fill;
-            if (img.fillOrigin == 1) f.y = r.yMax() - f.height;
-            p.rect(f, c);
-            return;
-        }
-        default:
-            break;
+    auto uv = [&](glm::vec2 q) { return ImVec2((q.x - r.x) / r.width, 1.0f - (q.y - r.y) / r.height); };
+    ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(s->texture));
+    p.list->AddImage(id, p.p({f.xMin(), f.yMax()}), p.p({f.xMax(), f.yMin()}), uv({f.xMin(), f.yMax()}),
+                     uv({f.xMax(), f.yMin()}), c);
+}
+
+void drawImage(const Painter& p, const Image& img, Rect r, float alpha, const UiRenderer::Sprite* s) {
+    const float fill = img.fillAmount();
+    if (fill <= 0.0f || r.width <= 0 || r.height <= 0) return;
+    if (s && img.preserveAspect && s->width > 0 && s->height > 0) {
+        float aspect = static_cast<float>(s->width) / static_cast<float>(s->height);
+        glm::vec2 mid = r.center();
+        if (r.width / r.height > aspect)
+            r.width = r.height * aspect;
+        else
+            r.height = r.width / aspect;
+        r.x = mid.x - r.width / 2;
+        r.y = mid.y - r.height / 2;
+    }
+    ImU32 c = Painter::col(img.color, alpha);
+    if (fill >= 1.0f) {
+        drawPart(p, r, r, c, s);
+        return;
+    }
+    if (img.fillMethod == FillMethod::Horizontal) {
+        Rect f = r;
+        f.width = r.width * fill;
+        if (img.fillOrigin == 1) f.x = r.xMax() - f.width;
+        drawPart(p, r, f, c, s);
+        return;
+    }
+    if (img.fillMethod == FillMethod::Vertical) {
+        Rect f = r;
+        f.height = r.height * fill;
+        if (img.fillOrigin == 1) f.y = r.yMax() - f.height;
+        drawPart(p, r, f, c, s);
+        return;
     }
     // Radial fills: a fan from the centre (360), an edge's middle (180) or a corner (90).
     glm::vec2 centre = r.center();
@@ -111,7 +134,16 @@ void drawImage(const Painter& p, const Image& img, const Rect& r, float alpha) {
     for (int i = 1; i <= steps; ++i) {
         float a = start + dir * sweep * static_cast<float>(i) / static_cast<float>(steps);
         glm::vec2 next = edgePoint(r, centre, a);
-        p.list->AddTriangleFilled(p.p(centre), p.p(prev), p.p(next), c);
+        if (s) {
+            auto uv = [&](glm::vec2 q) {
+                return ImVec2((q.x - r.x) / r.width, 1.0f - (q.y - r.y) / r.height);
+            };
+            ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(s->texture));
+            p.list->AddImageQuad(id, p.p(centre), p.p(prev), p.p(next), p.p(next), uv(centre), uv(prev),
+                                 uv(next), uv(next), c);
+        } else {
+            p.list->AddTriangleFilled(p.p(centre), p.p(prev), p.p(next), c);
+        }
         prev = next;
     }
 }
@@ -135,6 +167,7 @@ struct Target {
 };
 
 struct Walk {
+    UiRenderer& ui;
     const Painter& painter;
     Rect screen;
     std::vector<Target>& targets;
@@ -151,7 +184,7 @@ struct Walk {
             if (auto* img = dynamic_cast<const Image*>(c.get())) {
                 Image shaded = *img;
                 shaded.color = glm::vec4(glm::vec3(img->color) * dim, img->color.a);
-                drawImage(painter, shaded, r, alpha);
+                drawImage(painter, shaded, r, alpha, img->sprite.empty() ? nullptr : ui.sprite(img->sprite));
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
                 Text shaded = *text;
                 shaded.color = glm::vec4(glm::vec3(text->color) * dim, text->color.a);
@@ -202,6 +235,36 @@ Rect rowRect(const Rect& dropdown, int row) {
 }
 }  // namespace
 
+const UiRenderer::Sprite* UiRenderer::sprite(const std::string& name) {
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        Sprite s;
+        std::string path = (Paths::resources() / (name + ".png")).string();
+        int w = 0, h = 0, n = 0;
+        if (unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4)) {
+            glGenTextures(1, &s.texture);
+            glBindTexture(GL_TEXTURE_2D, s.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            stbi_image_free(data);
+            s.width = w;
+            s.height = h;
+        }
+        it = sprites_.emplace(name, s).first;
+    }
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void UiRenderer::releaseTextures() {
+    for (auto& [name, s] : sprites_)
+        if (s.texture) glDeleteTextures(1, &s.texture);
+    sprites_.clear();
+}
+
 void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
     Input& input = Input::of(world);
     const glm::vec2 pointer = input.mousePosition();
@@ -211,7 +274,7 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
     const Rect screen{0, 0, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y)};
 
     std::vector<Target> targets;
-    Walk walk{painter, screen, targets};
+    Walk walk{*this, painter, screen, targets};
     for (Canvas* canvas : Canvas::drawOrder(world)) walk.object(canvas->object(), 1.0f);
 
     // The open drop-down list, over every canvas.

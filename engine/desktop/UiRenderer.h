@@ -3,6 +3,8 @@
 // sort order, images (colour, fill), texts, buttons, toggles, sliders, drop-down lists, and on top the
 // one-button dialog and the toast. Hit tests are the UI's own: the topmost interactable widget under
 // the pointer takes a press; a click is a press and a release on the same widget.
+#include <map>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,12 +28,23 @@ class UiRenderer {
     // Where the open dialog's button was drawn (UI units, from the bottom-left); empty without a dialog.
     const Rect& dialogButton() const { return dialogButton_; }
 
+    // A sprite is the picture `<resources>/<name>.png`; an image whose sprite has no picture is
+    // drawn as a rectangle of its colour.
+    struct Sprite {
+        unsigned texture = 0;
+        int width = 0, height = 0;
+    };
+    const Sprite* sprite(const std::string& name);
+    // Frees the sprites' textures (while the GL context is still current).
+    void releaseTextures();
+
   private:
     bool pointerOverUi_ = false;
     Ref<Component> pressed_;   // the widget the primary button went down on
     Ref<Component> openList_;  // a drop-down whose list is open
     bool dialogPressed_ = false;
     Rect dialogButton_;
+    std::map<std::string, Sprite> sprites_;  // texture 0: no picture for that name
 };
 
 }  // namespace engine::desktop

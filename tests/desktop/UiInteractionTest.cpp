@@ -1,8 +1,11 @@
 // The UI toolkit drawn and worked through SDL mouse events in a window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include "DesktopTestSupport.h"
+
 #include "engine/core/World.h"
+#include "engine/data/Paths.h"
 #include "engine/desktop/DesktopFrontEnd.h"
 #include "engine/desktop/UiRenderer.h"
 #include "engine/services/Toast.h"
@@ -178,4 +181,41 @@ TEST_F(UiFixture, ADialogIsDrawnOverTheUiTakesTheClicksAndIsDismissedWithTheMous
     EXPECT_FALSE(Dialogs::of(world).isShowing());
     click({400, 300});
     EXPECT_EQ(under, 1);
+}
+
+TEST_F(UiFixture, SpritesAreDrawnFromTheResourcePicturesAndFilledInPart) {
+    // A 2 x 1 picture: red on the left, blue on the right.
+    auto dir = std::filesystem::temp_directory_path() / "velmora_sprite_test";
+    std::filesystem::create_directories(dir / "UI");
+    desktop::Image picture;
+    picture.width = 2;
+    picture.height = 1;
+    picture.rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(desktop::writePng(picture, (dir / "UI" / "halves.png").string()));
+    Paths::setResources(dir);
+
+    Object* whole = widget("Whole", {0.25f, 0.5f}, {0, 0}, {200, 100}, colors::white);
+    whole->getComponent<Image>()->sprite = "UI/halves";
+    Object* part = widget("Part", {0.75f, 0.5f}, {0, 0}, {200, 100}, colors::white);
+    auto* partImage = part->getComponent<Image>();
+    partImage->sprite = "UI/halves";
+    partImage->fillMethod = FillMethod::Horizontal;
+    partImage->fillOrigin = 1;  // from the right
+    partImage->setFillAmount(0.5f);
+    Object* missing = widget("Missing", {0.5f, 0.9f}, {0, 0}, {100, 30}, colors::green);
+    missing->getComponent<Image>()->sprite = "UI/none";
+    ASSERT_TRUE(fe.step());
+
+    glm::vec2 w = centreOf(whole), p = centreOf(part), m = centreOf(missing);
+    glm::ivec3 left = pixel(fe.lastFrame(), static_cast<int>(w.x - 60), static_cast<int>(w.y));
+    glm::ivec3 right = pixel(fe.lastFrame(), static_cast<int>(w.x + 60), static_cast<int>(w.y));
+    EXPECT_TRUE(left.r > 200 && left.b < 60) << left.r << "," << left.b;
+    EXPECT_TRUE(right.b > 200 && right.r < 60) << right.r << "," << right.b;
+    glm::ivec3 kept = pixel(fe.lastFrame(), static_cast<int>(p.x + 60), static_cast<int>(p.y));
+    glm::ivec3 cut = pixel(fe.lastFrame(), static_cast<int>(p.x - 60), static_cast<int>(p.y));
+    EXPECT_TRUE(kept.b > 200 && kept.r < 60) << kept.r << "," << kept.b;  // the right half is shown
+    EXPECT_FALSE(cut.r > 200 && cut.b < 60);                              // the red half is cut away
+    EXPECT_GT(pixel(fe.lastFrame(), static_cast<int>(m.x), static_cast<int>(m.y)).g, 200);  // plain colour
+    Paths::reset();
+    std::filesystem::remove_all(dir);
 }
