@@ -5,6 +5,8 @@
 #include <imgui.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/desktop/Gl.h"
@@ -63,6 +65,13 @@ bool DesktopWindow::open(const WindowOptions& o) {
     io.IniFilename = nullptr;  // nothing written next to the program
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
+    // Font 0 is the built-in one (developer text); 1 and 2, when the system has them, are the UI's
+    // regular and bold faces, made large so that big texts stay sharp.
+    io.Fonts->AddFontDefault();
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+        std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + face;
+        if (std::filesystem::exists(path)) io.Fonts->AddFontFromFileTTF(path.c_str(), 32.0f);
+    }
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         log::error("window: the UI drawing cannot start");
         ImGui::DestroyContext();

@@ -28,7 +28,6 @@
 namespace engine::desktop {
 namespace {
 constexpr float kPi = 3.14159265f;
-constexpr float kBaseFont = 13.0f;  // the size of ImGui's built-in font
 
 struct Painter {
     ImDrawList* list;
@@ -148,9 +147,18 @@ void drawImage(const Painter& p, const Image& img, Rect r, float alpha, const Ui
     }
 }
 
+// The UI's faces when the window has them (see DesktopWindow), else the built-in font.
+ImFont* fontFor(FontStyle style) {
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
+    if (bold && atlas->Fonts.Size > 2) return atlas->Fonts[2];
+    if (atlas->Fonts.Size > 1) return atlas->Fonts[1];
+    return ImGui::GetFont();
+}
+
 void drawText(const Painter& p, const Text& t, const Rect& r, float alpha) {
     if (t.text.empty()) return;
-    ImFont* font = ImGui::GetFont();
+    ImFont* font = fontFor(t.fontStyle);
     float size = static_cast<float>(std::max(1, t.fontSize));
     ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, r.width, t.text.c_str());
     glm::vec2 a = anchorFraction(t.alignment);
@@ -318,6 +326,7 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
         title.text = dialog->title;
         title.fontSize = 22;
         title.color = colors::black;
+        title.fontStyle = FontStyle::Bold;
         Rect titleRect{box.x + 16, box.yMax() - 44, box.width - 32, 32};
         drawText(painter, title, titleRect, 1.0f);
         Text message;
@@ -346,7 +355,8 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
         t.fontSize = 18;
         t.color = colors::white;
         t.alignment = TextAnchor::MiddleCenter;
-        ImVec2 extent = ImGui::GetFont()->CalcTextSizeA(18.0f, FLT_MAX, screen.width * 0.8f, t.text.c_str());
+        ImVec2 extent =
+            fontFor(FontStyle::Normal)->CalcTextSizeA(18.0f, FLT_MAX, screen.width * 0.8f, t.text.c_str());
         Rect box{(screen.width - extent.x) / 2 - 18, screen.height * 0.1f, extent.x + 36, extent.y + 20};
         painter.list->AddRectFilled(painter.p({box.xMin(), box.yMax()}), painter.p({box.xMax(), box.yMin()}),
                                     IM_COL32(40, 40, 40, 220), 12.0f);
