@@ -1,7 +1,10 @@
 #include "game/track/ChangingSignal.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "game/track/DrivingSceneLinks.h"
+
+ENGINE_REGISTER_COMPONENT(ChangingSignal)
 
 void ChangingSignal::start() {
     startRoutine(lamps(), "ChangingSignal.lamps");
@@ -10,7 +13,7 @@ void ChangingSignal::start() {
 engine::Routine ChangingSignal::lamps() {
     auto lamp = [this](const char* childName) {
         engine::Object* child = object().child(childName);
-        return engine::Ref<SignalLamp>(child ? child->getComponent<SignalLamp>() : nullptr);
+        return engine::Ref<engine::Renderer>(child ? child->getComponent<engine::Renderer>() : nullptr);
     };
     Green = lamp("Green");
     Yellow = {lamp("Yellow"), lamp("Yellow001")};
@@ -27,12 +30,12 @@ void ChangingSignal::changeSignal(SignalState a) {
     if (a == current_state) return;
     current_state = a;
     const auto& mat = DrivingSceneLinks::signal_mat;
-    const std::string& red = a == SignalState::Red ? mat[0] : mat[3];
-    const std::string& yellow = a == SignalState::Yellow ? mat[1] : mat[3];
-    const std::string& green = a == SignalState::Green ? mat[2] : mat[3];
+    const auto& red = a == SignalState::Red ? mat[0] : mat[3];
+    const auto& yellow = a == SignalState::Yellow ? mat[1] : mat[3];
+    const auto& green = a == SignalState::Green ? mat[2] : mat[3];
     for (auto& r : Red)
-        if (r) r->setMaterial(red);
+        if (r) r->setSharedMaterial(red);
     for (auto& y : Yellow)
-        if (y) y->setMaterial(yellow);
-    if (Green) Green->setMaterial(green);
+        if (y) y->setSharedMaterial(yellow);
+    if (Green) Green->setSharedMaterial(green);
 }

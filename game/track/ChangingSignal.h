@@ -6,20 +6,22 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "game/track/SignalController.h"
-#include "game/track/SignalLamp.h"
 
 class ChangingSignal : public engine::Component {
     ENGINE_COMPONENT(ChangingSignal)
   public:
     engine::Ref<engine::Object> signalitem;  // the signal item whose SignalController the lamps follow
-    engine::Ref<SignalLamp> Green;
-    std::array<engine::Ref<SignalLamp>, 2> Yellow;
-    std::array<engine::Ref<SignalLamp>, 2> Red;
+    engine::Ref<engine::Renderer> Green;
+    std::array<engine::Ref<engine::Renderer>, 2> Yellow;
+    std::array<engine::Ref<engine::Renderer>, 2> Red;
     SignalState state = SignalState::Red;
-    std::vector<std::string> tmp;
+    std::vector<engine::Material> tmp;
 
     void start() override;
+    // Shows an aspect: the lit material on its lamps, the unlit one on the others.
     void changeSignal(SignalState a);
     SignalState currentState() const { return current_state; }
 

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/track/TrainPoint.h"
+
+ENGINE_REGISTER_COMPONENT(ConnectingTrack)
 
 namespace {
 const char* boolText(bool b) {
@@ -54,17 +57,18 @@ std::string ConnectingTrack::hierarchyFault() const {
         if (c->activeSelf()) children.push_back(c);
     if (children.size() < 2)
         return "it has " + std::to_string(children.size()) + " control points, needs two or more";
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        engine::Object* c = children[i];
-        if (self.child(controlPointName(static_cast<int>(i))) == nullptr)
-            return "no control point named " + controlPointName(static_cast<int>(i)) + " among " +
-                   std::to_string(children.size()) + " active children";
-        bool isControlPoint = c->name.size() == 6 && c->name.rfind("CP", 0) == 0;
+    for (engine::Object* c : children) {
+        bool isControlPoint = c->name.size() == 6 && c->name.rfind("CP", 0) == 0 &&
+                              c->name.find_first_not_of("0123456789", 2) == std::string::npos;
         if (!isControlPoint) return "active child '" + c->name + "' is not a control point";
         for (engine::Object* grandchild : c->children())
             if (grandchild->activeSelf())
                 return "control point " + c->name + " has an active child '" + grandchild->name + "'";
     }
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (self.child(controlPointName(static_cast<int>(i))) == nullptr)
+            return "no control point named " + controlPointName(static_cast<int>(i)) + " among " +
+                   std::to_string(children.size()) + " active children";
     const engine::Object* first = self.child(controlPointName(0));
     const engine::Object* last = self.child(controlPointName(static_cast<int>(children.size()) - 1));
     for (const engine::Object* end : {first, last}) {

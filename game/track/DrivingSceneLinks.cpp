@@ -1,10 +1,23 @@
 #include "game/track/DrivingSceneLinks.h"
 
+#include "engine/render/Color.h"
 #include "game/track/PathFinder.h"
 
 engine::Ref<PathFinder> DrivingSceneLinks::pathfinder;
 engine::Ref<engine::Component> DrivingSceneLinks::inputController;
-std::array<std::string, 4> DrivingSceneLinks::signal_mat = DrivingSceneLinks::defaultSignalMaterials();
+std::array<std::shared_ptr<engine::Material>, 4> DrivingSceneLinks::signal_mat =
+    DrivingSceneLinks::defaultSignalMaterials();
+
+std::array<std::shared_ptr<engine::Material>, 4> DrivingSceneLinks::defaultSignalMaterials() {
+    auto lit = [](const char* name, const engine::Color& c) {
+        auto m = std::make_shared<engine::Material>(name, c);
+        m->setColor("_EmissionColor", c);
+        return m;
+    };
+    return {lit("SignalRedLit", engine::colors::red), lit("SignalYellowLit", engine::colors::yellow),
+            lit("SignalGreenLit", engine::colors::green),
+            std::make_shared<engine::Material>("SignalLampOff", engine::Color(0.1f, 0.1f, 0.1f, 1.0f))};
+}
 
 void DrivingSceneLinks::reset() {
     pathfinder.reset();

@@ -4,20 +4,20 @@
 // (InputController::signal_mat: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off). The driving
 // scene's root fills these when it publishes its own; tests fill them directly.
 #include <array>
-#include <string>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Material.h"
 
 class PathFinder;
 
 struct DrivingSceneLinks {
     static engine::Ref<PathFinder> pathfinder;
     static engine::Ref<engine::Component> inputController;
-    static std::array<std::string, 4> signal_mat;
+    static std::array<std::shared_ptr<engine::Material>, 4> signal_mat;
 
-    static std::array<std::string, 4> defaultSignalMaterials() {
-        return {"SignalRedLit", "SignalYellowLit", "SignalGreenLit", "SignalLampOff"};
-    }
+    // Plain lit and unlit lamp materials, for scenes whose registry brings none.
+    static std::array<std::shared_ptr<engine::Material>, 4> defaultSignalMaterials();
     static void reset();
 };

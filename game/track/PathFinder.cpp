@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/track/ConnectingTrack.h"
 #include "game/track/TrackType.h"
+
+ENGINE_REGISTER_COMPONENT(PathFinder)
 
 namespace {
 bool contains(const std::vector<std::pair<const TrackItem*, Direction>>& list,

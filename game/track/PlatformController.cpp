@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Random.h"
 #include "game/track/DrivingSceneLinks.h"
 #include "game/track/PathFinder.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
+
+ENGINE_REGISTER_COMPONENT(PlatformController)
 
 void PlatformController::start() {
     startRoutine(registration(), "PlatformController.registration");

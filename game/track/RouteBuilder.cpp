@@ -4,10 +4,10 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "game/track/ChangingSignal.h"
 #include "game/track/MainTrack.h"
 #include "game/track/SignalController.h"
-#include "game/track/SignalLamp.h"
 #include "game/track/SpeedLimitController.h"
 
 namespace {
@@ -180,7 +180,7 @@ class Build {
             auto* lamps = model->addComponent<ChangingSignal>();
             lamps->signalitem.reset(&item->object());
             for (const char* lamp : {"Green", "Yellow", "Yellow001", "Red", "Red001"})
-                engine::createObject(lamp, model)->addComponent<SignalLamp>();
+                engine::createObject(lamp, model)->addComponent<engine::Renderer>();
         }
     }
 

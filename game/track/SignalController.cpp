@@ -1,7 +1,10 @@
 #include "game/track/SignalController.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+
+ENGINE_REGISTER_COMPONENT(SignalController)
 
 void SignalController::setState(SignalState) {
     engine::log::debug("CANT SET SIGNAL THIS WAY");

@@ -1,8 +1,11 @@
 #include "game/track/TrackChangeTechController.h"
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "game/track/TrackManager.h"
 #include "game/track/TrackType.h"
+
+ENGINE_REGISTER_COMPONENT(TrackChangeTechController)
 
 engine::Ref<TrackManager> TrackChangeTechController::trackManager;
 

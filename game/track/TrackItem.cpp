@@ -2,12 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "game/track/ConnectingTrack.h"
 #include "game/track/SignalController.h"
+#include "game/track/SpeedLimitController.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/track/TrainPoint.h"
+
+ENGINE_REGISTER_COMPONENT(TrackItem)
+ENGINE_REGISTER_COMPONENT(SpeedLimitController)
+// The spline components the track items stand on, for prefab data (again is harmless).
+ENGINE_REGISTER_COMPONENT_AS(engine::Spline, "Spline")
+ENGINE_REGISTER_COMPONENT_AS(engine::SplineController, "SplineController")
 
 std::string MapDirection::ToString() const {
     return std::string("leaveDir: ") + directionName(leave_Direction) +

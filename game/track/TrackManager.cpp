@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/track/TrainPoint.h"
+
+ENGINE_REGISTER_COMPONENT(TrackManager)
 
 std::string StationStatusData::ToString() const {
     return "Total Platforms :" + std::to_string(total_platforms) +

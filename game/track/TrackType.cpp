@@ -2,8 +2,13 @@
 
 #include <exception>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "game/track/MainTrack.h"
+
+ENGINE_REGISTER_COMPONENT(TrackType)
+ENGINE_REGISTER_COMPONENT(MainTrack)
 
 TrackType* TrackType::of(const engine::Spline* spline) {
     return spline && spline->hasObject() ? spline->object().getComponent<TrackType>() : nullptr;

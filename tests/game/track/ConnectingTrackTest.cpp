@@ -208,7 +208,7 @@ TEST(ConnectingTrack, InitialisationReadsTheControlPointsAndRefusesExtraDescenda
     };
     std::vector<Case> cases = {
         {"a lever model under the switch", [](engine::Object& o) { engine::createObject("lever", &o); },
-         "no control point named CP0004"},
+         "active child 'lever' is not a control point"},
         {"a lamp under a control point",
          [](engine::Object& o) { engine::createObject("lamp", o.child("CP0001")); },
          "control point CP0001 has an active child 'lamp'"},

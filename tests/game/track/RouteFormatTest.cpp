@@ -240,8 +240,8 @@ TEST(RouteValidator, RejectsASwitchWithExtraActiveDescendantsInAScene) {
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(
         errors[0].text(),
-        "Crossover: a switch's only active descendants are its control points (no control point named CP0004 "
-        "among 5 active children)");
+        "Crossover: a switch's only active descendants are its control points (active child 'lever' is not a "
+        "control point)");
 }
 
 TEST(RouteValidator, UnreadableFilesAreReported) {

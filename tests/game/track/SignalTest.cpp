@@ -26,10 +26,14 @@ struct SignalScene : ::testing::Test {
     }
     void TearDown() override { DrivingSceneLinks::reset(); }
 
-    std::vector<std::string> materials() const {
-        std::vector<std::string> out;
+    engine::Renderer* lamp(const char* name) const {
+        return lamps->object().child(name)->getComponent<engine::Renderer>();
+    }
+    // The materials of the red, red, yellow, yellow and green lamps.
+    std::vector<std::shared_ptr<engine::Material>> materials() const {
+        std::vector<std::shared_ptr<engine::Material>> out;
         for (const char* n : {"Red", "Red001", "Yellow", "Yellow001", "Green"})
-            out.push_back(lamps->object().child(n)->getComponent<SignalLamp>()->material);
+            out.push_back(lamp(n)->sharedMaterial());
         return out;
     }
 };
@@ -68,14 +72,16 @@ TEST_F(SignalScene, LampsFollowTheBroadcastWithinTenSeconds) {
     const auto& m = DrivingSceneLinks::signal_mat;
     // A new lamp set shows Yellow: asking for Yellow touches nothing.
     lamps->changeSignal(SignalState::Yellow);
-    EXPECT_EQ(lamps->object().child("Yellow")->getComponent<SignalLamp>()->changes, 0);
+    EXPECT_EQ(lamp("Yellow")->sharedMaterial(), nullptr);
 
     world.runFrames(30);
-    EXPECT_EQ(materials(), (std::vector<std::string>(5, ""))) << "the lamps wait for the scene's registry";
+    EXPECT_EQ(materials(), (std::vector<std::shared_ptr<engine::Material>>(5)))
+        << "the lamps wait for the scene's registry";
     engine::Object* registry = world.createObject("InputController");
     DrivingSceneLinks::inputController.reset(registry->addComponent<FakeTrainPoint>());
     world.runFrames(152);
-    EXPECT_EQ(materials(), (std::vector<std::string>{m[0], m[0], m[3], m[3], m[3]})) << "forced red";
+    EXPECT_EQ(materials(), (std::vector<std::shared_ptr<engine::Material>>{m[0], m[0], m[3], m[3], m[3]}))
+        << "forced red";
 
     signal->changeSignalState(SignalState::Green, "");
     int frames = 0;
@@ -84,11 +90,12 @@ TEST_F(SignalScene, LampsFollowTheBroadcastWithinTenSeconds) {
         ++frames;
     }
     EXPECT_LE(frames, 10 * 60 + 2) << "the broadcast repeats every 5 to 10 s";
-    EXPECT_EQ(materials(), (std::vector<std::string>{m[3], m[3], m[3], m[3], m[2]}));
-    int changes = lamps->object().child("Green")->getComponent<SignalLamp>()->changes;
+    EXPECT_EQ(materials(), (std::vector<std::shared_ptr<engine::Material>>{m[3], m[3], m[3], m[3], m[2]}));
+    auto marker = std::make_shared<engine::Material>("marker");
+    lamp("Green")->setSharedMaterial(marker);
     world.runFrames(12 * 60);  // more broadcasts of the same aspect touch nothing
-    EXPECT_EQ(lamps->object().child("Green")->getComponent<SignalLamp>()->changes, changes);
+    EXPECT_EQ(lamp("Green")->sharedMaterial(), marker);
 
     lamps->changeSignal(SignalState::Yellow);
-    EXPECT_EQ(materials(), (std::vector<std::string>{m[3], m[3], m[1], m[1], m[3]}));
+    EXPECT_EQ(materials(), (std::vector<std::shared_ptr<engine::Material>>{m[3], m[3], m[1], m[1], m[3]}));
 }
