@@ -17,10 +17,21 @@ DesktopWindow::~DesktopWindow() {
     close();
 }
 
+namespace {
+// With only an X display named, SDL need not try Wayland first (whose library complains aloud when
+// it finds no session); SDL_VIDEODRIVER still wins.
+void preferX11WithoutWayland() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x && *x) && !(wayland && *wayland)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+}
+}  // namespace
+
 bool DesktopWindow::displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if (!(x && *x) && !(wayland && *wayland)) return false;
+    preferX11WithoutWayland();
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -30,6 +41,7 @@ bool DesktopWindow::displayAvailable() {
 bool DesktopWindow::open(const WindowOptions& o) {
     close();
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        preferX11WithoutWayland();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             log::error(std::string("window: no video: ") + SDL_GetError());
             return false;
