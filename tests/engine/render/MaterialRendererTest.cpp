@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/World.h"
+#include "engine/data/Paths.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/Renderer.h"
 
@@ -76,4 +80,32 @@ TEST(RendererTest, WorldBoundsFollowTheTransform) {
     EXPECT_NEAR(b.center.x, 10.0f, 1e-4f);
     EXPECT_NEAR(b.size().x, 4.0f, 1e-4f);  // turned a quarter: the long side lies along x
     EXPECT_NEAR(b.size().z, 2.0f, 1e-4f);
+}
+
+TEST(MaterialLibraryTest, MaterialsLoadFromTheResourcesOnceAndBadOnesAreRefused) {
+    World world;
+    auto dir = std::filesystem::temp_directory_path() / "velmora_material_test";
+    std::filesystem::create_directories(dir / "Materials");
+    std::ofstream(dir / "Materials" / "InstrumentLight.json")
+        << R"({"shader": "Standard", "colors": {"_Color": "#FFFFFF", "_EmissionColor": [0, 0, 0]},
+              "floats": {"_AlphaCutoff": 0.5}})";
+    std::ofstream(dir / "Materials" / "Broken.json") << R"({"colors": {"_Color": "#12345"}})";
+    Paths::setResources(dir);
+    MaterialLibrary& lib = MaterialLibrary::of(world);
+    auto m = lib.load("InstrumentLight");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->color(), colors::white);
+    EXPECT_EQ(m->emission(), colors::black);
+    EXPECT_FLOAT_EQ(m->getFloat("_AlphaCutoff"), 0.5f);
+    EXPECT_EQ(lib.load("InstrumentLight"), m);  // kept
+    LogCapture log;
+    EXPECT_EQ(lib.load("Broken"), nullptr);
+    EXPECT_EQ(lib.load("Nowhere"), nullptr);
+    EXPECT_TRUE(log.contains("colour \"_Color\""));
+    EXPECT_TRUE(log.contains("\"Nowhere\" not found"));
+    std::string error;
+    EXPECT_EQ(MaterialLibrary::fromJsonText("[1, 2]", "x", &error), nullptr);
+    EXPECT_NE(error.find("not a JSON object"), std::string::npos);
+    Paths::reset();
+    std::filesystem::remove_all(dir);
 }
