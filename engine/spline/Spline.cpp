@@ -59,10 +59,24 @@ const std::vector<glm::vec3>& Spline::points() const {
 
 void Spline::sync() const {
     if (fromChildren_ && hasObject()) {
-        std::vector<glm::vec3> current;
-        for (Object* child : object().children())
-            if (child->activeSelf() && !child->isDestroyed()) current.push_back(child->transform.position());
-        if (current != points_) {
+        // Compare in place; gather the points again only when a child moved, came or went.
+        const Object& self = object();
+        std::size_t n = 0;
+        bool same = true;
+        for (int i = 0; i < self.childCount(); ++i) {
+            const Object* child = self.childAt(i);
+            if (!child->activeSelf() || child->isDestroyed()) continue;
+            if (n >= points_.size() || points_[n] != child->transform.position()) same = false;
+            ++n;
+        }
+        if (!same || n != points_.size()) {
+            std::vector<glm::vec3> current;
+            current.reserve(n);
+            for (int i = 0; i < self.childCount(); ++i) {
+                const Object* child = self.childAt(i);
+                if (child->activeSelf() && !child->isDestroyed())
+                    current.push_back(child->transform.position());
+            }
             const_cast<Spline*>(this)->points_ = std::move(current);
             dirty_ = true;
         }
