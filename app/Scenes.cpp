@@ -1,13 +1,62 @@
 #include "app/Scenes.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/MainController.h"
+#include "game/core/MenuController.h"
+#include "game/core/MenuInstantiator.h"
+#include "game/core/UIManager.h"
 
 namespace app {
 
-void registerScenes(engine::World& world, const Options&) {
-    const char* names[] = {"boot", "menus", "driving", "debriefing"};
-    for (int i = 0; i < 4; ++i) {
-        world.registerScene(i, [i, name = names[i]](engine::World&) {
+namespace {
+
+// Scene 0, the boot: the registry, the localisation manager, the main canvas and the boot itself.
+void buildBoot(engine::World& world) {
+    world.createObject("MainController")->addComponent<MainController>();
+    world.createObject("LocalizationManager")->addComponent<LocalizationManager>();
+    engine::Object* canvas = world.createObject("mainCanvas");
+    canvas->addComponent<engine::RectTransform>()->stretch();
+    canvas->addComponent<engine::Canvas>();
+    world.createObject("MenuInstantiator")->addComponent<MenuInstantiator>();
+}
+
+// Scene 1, the menus: the entry component and the screen manager with its top-level screens (the
+// main menu is an empty screen until the menus are built).
+void buildMenus(engine::World& world) {
+    engine::Object* root = world.createObject("UIManager");
+    root->addComponent<engine::RectTransform>()->stretch();
+    root->addComponent<engine::Canvas>();
+    auto* ui = root->addComponent<UIManager>();
+    ui->MenuScreens.resize(static_cast<std::size_t>(ScreenNames::community) + 1);
+    engine::Object* mainMenu = world.createObject("MainMenu", root);
+    mainMenu->addComponent<engine::RectTransform>()->stretch();
+    ui->MenuScreens[static_cast<std::size_t>(ScreenNames::mainmenu)] = mainMenu;
+
+    auto* entry = world.createObject("MenuController")->addComponent<MenuController>();
+    entry->uiManager = ui;
+}
+
+}  // namespace
+
+void registerScenes(engine::World& world, const Options& options) {
+    // A headless run has no screen: its debug log is what it shows.
+    if (options.headless) engine::log::setVerbose(true);
+    world.registerScene(0, [](engine::World& w) {
+        engine::log::debug("scene 0 (boot) loaded");
+        buildBoot(w);
+    });
+    world.registerScene(1, [](engine::World& w) {
+        engine::log::debug("scene 1 (menus) loaded");
+        buildMenus(w);
+    });
+    const char* names[] = {"driving", "debriefing"};
+    for (int i = 2; i < 4; ++i) {
+        world.registerScene(i, [i, name = names[i - 2]](engine::World&) {
             engine::log::debug(std::string("scene ") + std::to_string(i) + " (" + name + ") loaded");
         });
     }

@@ -6,11 +6,13 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/content/AssetBundleDownload.h"
 #include "game/core/CoachInfo.h"
 #include "game/core/ConditionInfo.h"
 #include "game/core/EngineInfo.h"
 #include "game/core/ExpressInfo.h"
 #include "game/core/Game.h"
+#include "game/core/MainController.h"
 #include "game/core/PayLoadInfo.h"
 #include "game/core/Routeinfo.h"
 
@@ -53,6 +55,39 @@ void AllAssetManager::registerTypes() {
 
 namespace {
 [[maybe_unused]] const bool catalogueTypesRegistered = (AllAssetManager::registerTypes(), true);
+}
+
+// --- stored packages
+
+namespace {
+// Deletes the stored file of every entry in an object's hierarchy (the object and its active
+// descendants), in hierarchy order.
+void deleteStoredIn(const engine::Object* root) {
+    if (!root) return;
+    for (AssetBundleClass* entry : root->getComponentsInChildren<AssetBundleClass>())
+        if (AssetBundleDownload::checkFile(*entry) == CheckResult::downloaded)
+            AssetBundleDownload::deleteFile(*entry);
+}
+void deleteGameInfoPackage() {
+    if (AssetBundleClass* entry = MainController::GameInfoAssetBundle.get())
+        if (AssetBundleDownload::checkFile(*entry) == CheckResult::downloaded)
+            AssetBundleDownload::deleteFile(*entry);
+}
+}  // namespace
+
+void AllAssetManager::deleteIndividualAssets(const AssetBundleClass& entry) const {
+    AssetBundleDownload::deleteFile(entry);
+}
+
+void AllAssetManager::deleteAllInfos() const {
+    deleteStoredIn(gameInfo.get());
+    deleteGameInfoPackage();
+}
+
+void AllAssetManager::deleteAllAssets() const {
+    for (const auto& info : Infos) deleteStoredIn(info.get());
+    deleteStoredIn(gameInfo.get());
+    deleteGameInfoPackage();
 }
 
 // --- catalogue

@@ -55,6 +55,16 @@ class AllAssetManager : public engine::Component {
         return entry ? entry->getComponent<T>() : nullptr;
     }
 
+    // --- stored packages (through the content package store's file rules)
+    // Deletes the entry's package file.
+    void deleteIndividualAssets(const AssetBundleClass& entry) const;
+    // Deletes the stored files of every entry in the game-info object's hierarchy (the info
+    // packages), then the stored game-info package itself.
+    void deleteAllInfos() const;
+    // The same for the hierarchies of the five info objects (every downloadable entry), then for
+    // the game-info object's hierarchy and the game-info package.
+    void deleteAllAssets() const;
+
     // --- station graph
     CityClass* GetCityClassFromID(int id) const;
     // The stations one leg away on that side (through a junction: its other branches).

@@ -2,10 +2,18 @@
 // The app-wide registry: services and records kept for the whole process, in static members.
 // Service slots are weak references that read as empty until their object exists. `reset()` puts
 // every slot back to its registry-start value (used by tests).
+//
+// The component sits on the boot scene's object "MainController", which survives scene loads and
+// carries every object the boot creates. Its start routine creates the install queue, finds the
+// localisation manager, keeps the object across scenes and loads the saved options; the menu
+// scene's first entry runs SecondStart, which creates the remaining services and starts the
+// permit load and the menu.
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 class AdScript;
 class AllAssetManager;
@@ -62,4 +70,20 @@ class MainController : public engine::Component {
 
     template <class V>
     void fields(V&) {}
+
+    void start() override;
+    // The developer key B: driver level 100, 10000 credits and gems (with the developer setting).
+    void update() override;
+    // The start routine: one step in the first frame, then one frame's wait.
+    engine::Routine StartRoutine();
+    // Once per process, from the menu scene's first entry: the permit manager, the profile, the
+    // statistics, the game services, the experience rules and the advertisements; starts the
+    // permit load and the menu. A failure goes to the crash report.
+    void SecondStart();
+    // The first call creates the advertisement object; later calls hide the banner.
+    void AdScriptInit();
+    // One analytics event named `screenType` with one parameter `currentScreenName` (no value).
+    static void AnalyticsScreen(const std::string& screenType, const std::string& currentScreenName);
+    // One debug line with the profile's experience, level, credits and gems.
+    static void Logger();
 };

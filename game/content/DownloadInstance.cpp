@@ -1,0 +1,288 @@
+#include "game/content/DownloadInstance.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Files.h"
+#include "engine/net/Http.h"
+#include "game/content/AssetBundleDownload.h"
+#include "game/content/AssetInstaller.h"
+#include "game/content/GooglePlayService.h"
+#include "game/content/PackageLocation.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/MainController.h"
+
+ENGINE_REGISTER_COMPONENT(DownloadInstance)
+
+float DownloadInstance::percentage = 0.0f;
+float DownloadInstance::progressvalue = 0.0f;
+
+void DownloadInstance::reset() {
+    percentage = 0.0f;
+    progressvalue = 0.0f;
+}
+
+namespace {
+
+// The current mirror's address of the entry's package.
+std::optional<std::string> downloadAddress(const AssetBundleClass& entry, std::string& error) {
+    AllAssetManager* catalogue = MainController::allAssetManager.get();
+    if (!catalogue) {
+        error = "there is no content catalogue with mirror links";
+        return std::nullopt;
+    }
+    const int mirror = AssetInstaller::serverCount;
+    if (mirror < 0 || mirror >= static_cast<int>(catalogue->serverLinks.size())) {
+        error = "no mirror link at index " + std::to_string(mirror);
+        return std::nullopt;
+    }
+    return PackageLocation::downloadUrl(catalogue->serverLinks[static_cast<std::size_t>(mirror)], entry,
+                                        &error);
+}
+
+// A failure of the connection itself rather than an answer of the server: the transfer broke off
+// or never reached a server.
+bool isNetworkError(const engine::HttpRequest& request) {
+    return !request.error().empty() && (request.status() < 400 || request.status() >= 600);
+}
+
+std::string entryObjectName(const AssetBundleClass& entry) {
+    return entry.hasObject() ? entry.object().name : entry.asset_name;
+}
+
+void publishProgress(float progress) {
+    DownloadInstance::progressvalue = progress;
+    DownloadInstance::percentage = progress * 100.0f;
+}
+
+}  // namespace
+
+void DownloadInstance::deliver(engine::Ref<DownloadInstance> self, engine::Ref<AssetBundleDownload> store,
+                               BundleType kind, bool download, const DownloadResultDataNew& result) {
+    if (DownloadInstance* instance = self.get()) {
+        instance->downloadResultEvent.raise(result);
+        return;
+    }
+    if (AssetBundleDownload* s = store.get()) {
+        s->OnInstanceLost(result, kind, download);
+        return;
+    }
+    engine::log::debug("content request for " + result.asset_name + " ended with nobody to tell");
+}
+
+engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float stallLimit) {
+    // Only the first step (before the first wait) may touch `this` and `entry`.
+    const engine::Ref<DownloadInstance> self(this);
+    const engine::Ref<AssetBundleDownload> store = store_;
+    const BundleType kind = bundleType;
+    abc = std::make_shared<AssetBundleClass>(entry);
+    const std::shared_ptr<const AssetBundleClass> info = abc;
+    const std::string objectName = entryObjectName(entry);
+
+    DownloadResultDataNew result(info->asset_name);
+    result.id = info->id;
+    result.instance = &object();
+    bool raised = false;
+    auto finish = [&](const DownloadResultDataNew& r) {
+        if (raised) return;
+        raised = true;
+        deliver(self, store, kind, true, r);
+    };
+
+    std::shared_ptr<engine::HttpRequest> request;
+    std::shared_ptr<engine::ContentPackage> package;
+    try {
+        std::string error;
+        std::optional<std::string> url = downloadAddress(*info, error);
+        if (url && !PackageLocation::deviceFile(*info, &error)) url.reset();
+        if (!url) {
+            engine::log::error("download of " + info->asset_name + " refused: " + error);
+            co_await engine::nextFrame();
+            finish(result);
+            co_return;
+        }
+
+        request = engine::Http::get(*url);
+        request_ = request;
+        float byteMark = 0.0f;
+        isError = 0;
+        timer = engine::Time::time();
+        int errorState = 0;
+        double lastChange = timer;
+        auto mirror = [&] {
+            if (DownloadInstance* me = self.get()) {
+                me->isError = errorState;
+                me->timer = lastChange;
+            }
+        };
+
+        // poll once per frame
+        for (;;) {
+            if (request->isDone()) {
+                co_await engine::nextFrame();
+                break;
+            }
+            publishProgress(request->progress());
+            if (!request->error().empty()) {
+                engine::log::debug("error while downloading:" + request->error());
+                errorState = 1;
+                mirror();
+                co_await engine::nextFrame();
+                break;
+            }
+            const float received = static_cast<float>(request->receivedBytes());
+            const double now = engine::Time::time();
+            if (received == byteMark) {
+                if (std::abs(lastChange - now) > stallLimit) {
+                    errorState = 2;
+                    mirror();
+                    co_await engine::nextFrame();
+                    break;
+                }
+            } else {
+                lastChange = now;
+                byteMark = received;
+            }
+            progressvalue = request->progress();
+            mirror();
+            co_await engine::nextFrame();
+        }
+
+        // evaluate
+        if (!request->error().empty()) {
+            engine::log::debug("error while downloading:" + request->error());
+            errorState = 1;
+        }
+        mirror();
+        progressvalue = request->progress();
+        engine::log::debug("prrogress :" + std::to_string(progressvalue));
+        if (errorState != 0 || progressvalue < 0.9f || !request->succeeded()) {
+            if (errorState == 2) engine::log::debug("download of " + info->asset_name + " stalled");
+            if (errorState == 1 && isNetworkError(*request) && MainController::googlePlayService)
+                MainController::googlePlayService->MessageToast("No Internet Connection");
+            request->abort();
+            finish(result);
+            co_return;
+        }
+
+        package = engine::ContentPackage::open(request->bytes(), &error);
+        co_await engine::nextFrame();
+        if (!package) {
+            result.alreadyExists = true;
+            engine::log::debug("ALREADY IN CACHE downloaded asset name:" + objectName);
+            engine::log::debug(error);
+            finish(result);
+            co_return;
+        }
+
+        engine::Object* asset = package->loadAsset(info->asset_name, &error);
+        if (!asset || !SaveDownloadedAsset(*request, *info)) {
+            package->unload(true);
+            finish(result);
+            co_return;
+        }
+        asset->name += "web";
+        result.asset = asset;
+        result.success = true;
+        result.ab = package;
+        finish(result);
+    } catch (const std::exception& e) {
+        engine::log::error("download of " + info->asset_name + " failed: " + e.what());
+    }
+    if (request && !request->isDone()) request->abort();
+    if (DownloadInstance* me = self.get()) me->request_.reset();
+    if (!raised) {
+        if (package && package->isLoaded()) package->unload(true);
+        DownloadResultDataNew failure(info->asset_name);
+        failure.id = info->id;
+        failure.instance = result.instance;
+        finish(failure);
+    }
+}
+
+engine::Routine DownloadInstance::LoadAssetFromLocal(const AssetBundleClass& entry) {
+    const engine::Ref<DownloadInstance> self(this);
+    const engine::Ref<AssetBundleDownload> store = store_;
+    const BundleType kind = bundleType;
+    abc = std::make_shared<AssetBundleClass>(entry);
+    const std::shared_ptr<const AssetBundleClass> info = abc;
+    const std::string objectName = entryObjectName(entry);
+
+    DownloadResultDataNew result(info->asset_name);
+    result.id = info->id;
+    result.instance = &object();
+    bool raised = false;
+    auto finish = [&](const DownloadResultDataNew& r) {
+        if (raised) return;
+        raised = true;
+        deliver(self, store, kind, false, r);
+    };
+
+    std::shared_ptr<engine::ContentPackage> package;
+    try {
+        std::string error;
+        std::optional<std::filesystem::path> file = PackageLocation::deviceFile(*info, &error);
+        if (!file) {
+            engine::log::error("load of " + info->asset_name + " refused: " + error);
+            co_await engine::nextFrame();
+            finish(result);
+            co_return;
+        }
+        package = engine::ContentPackage::openFile(*file, &error);
+        co_await engine::frames(2);
+        if (!package) {
+            result.alreadyExists = true;
+            engine::log::debug("ALREADY IN CACHE downloaded asset name:" + objectName);
+            engine::log::debug(error);
+            finish(result);
+            co_return;
+        }
+        co_await engine::frames(2);
+        engine::Object* asset = package->loadAsset(info->asset_name, &error);
+        if (!asset) {
+            package->unload(true);
+            finish(result);
+            co_return;
+        }
+        result.asset = asset;
+        result.ab = package;
+        result.success = true;
+        finish(result);
+    } catch (const std::exception& e) {
+        engine::log::error("load of " + info->asset_name + " failed: " + e.what());
+    }
+    if (!raised) {
+        if (package && package->isLoaded()) package->unload(true);
+        DownloadResultDataNew failure(info->asset_name);
+        failure.id = info->id;
+        failure.instance = result.instance;
+        finish(failure);
+    }
+}
+
+bool DownloadInstance::SaveDownloadedAsset(const engine::HttpRequest& request,
+                                           const AssetBundleClass& entry) {
+    std::string error;
+    auto file = PackageLocation::deviceFile(entry, &error);
+    if (!file) {
+        engine::log::error("cannot save " + entry.asset_name + ": " + error);
+        return false;
+    }
+    const auto folder = PackageLocation::assetsFolder();
+    engine::Status made = engine::Files::createDirectories(folder);
+    if (made && !entry.local_link.empty()) made = engine::Files::createDirectories(folder / entry.local_link);
+    if (!made) {
+        engine::log::error("cannot save " + entry.asset_name + ": " + made.error());
+        return false;
+    }
+    engine::Status written = engine::Files::writeAtomic(*file, request.bytes());
+    if (!written) {
+        engine::log::error("cannot save " + entry.asset_name + ": " + written.error());
+        return false;
+    }
+    return true;
+}
