@@ -8,6 +8,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SmoothFollow.h"
 #include "engine/render/SplineRibbon.h"
+#include "engine/render/Terrain.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ inline void registerRenderComponents() {
     ComponentRegistry::registerComponent<Camera>("Camera");
     ComponentRegistry::registerComponent<Light>("Light");
     ComponentRegistry::registerComponent<SplineRibbon>("SplineRibbon");
+    ComponentRegistry::registerComponent<Terrain>("Terrain");
     ComponentRegistry::registerComponent<SmoothFollow>("SmoothFollow");
     ComponentRegistry::registerComponent<SmoothLookAt>("SmoothLookAt");
     ComponentRegistry::registerComponent<DepthOfField>("DepthOfField");

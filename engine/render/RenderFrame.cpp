@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/OverviewCamera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Terrain.h"
 
 namespace engine {
 namespace {
@@ -58,6 +59,28 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
             item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
             item.emission = item.material->emission();
             Bounds b = r->bounds();
+            if (!f.hasRenderers)
+                f.sceneBounds = b;
+            else
+                f.sceneBounds.encapsulate(b);
+            f.hasRenderers = true;
+            f.items.push_back(std::move(item));
+        }
+    }
+
+    for (Object* root : world.rootObjects()) {
+        for (Terrain* t : root->getComponentsInChildren<Terrain>()) {
+            if (!t->enabled() || t->isDestroyed() || !t->terrainData) continue;
+            RenderItem item;
+            item.mesh = &t->mesh();
+            item.meshHash = item.mesh->contentHash();
+            item.model = t->transform().localToWorld();
+            item.material = t->materialTemplate ? t->materialTemplate : defaultMaterial();
+            item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
+            item.emission = item.material->emission();
+            Bounds b = item.mesh->vertices.empty()
+                           ? Bounds()
+                           : buildGeometry(*item.mesh).bounds().transformed(item.model);
             if (!f.hasRenderers)
                 f.sceneBounds = b;
             else
