@@ -120,8 +120,13 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
             }
         };
 
-        // poll once per frame
+        // poll once per frame; a request whose instance has gone ends as a failure
         for (;;) {
+            if (!self) {
+                request->abort();
+                finish(result);
+                co_return;
+            }
             if (request->isDone()) {
                 co_await engine::nextFrame();
                 break;
@@ -180,7 +185,7 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
         }
 
         engine::Object* asset = package->loadAsset(info->asset_name, &error);
-        if (!asset || !SaveDownloadedAsset(*request, *info)) {
+        if (!asset || !self || !SaveDownloadedAsset(*request, *info)) {
             package->unload(true);
             finish(result);
             co_return;
@@ -242,7 +247,7 @@ engine::Routine DownloadInstance::LoadAssetFromLocal(const AssetBundleClass& ent
             co_return;
         }
         co_await engine::frames(2);
-        engine::Object* asset = package->loadAsset(info->asset_name, &error);
+        engine::Object* asset = self ? package->loadAsset(info->asset_name, &error) : nullptr;
         if (!asset) {
             package->unload(true);
             finish(result);

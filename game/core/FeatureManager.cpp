@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Device.h"
-#include "engine/services/Toast.h"
 #include "engine/services/Url.h"
+#include "game/content/GooglePlayService.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
@@ -163,8 +163,8 @@ void FeatureManager::handleException(const std::string& stackTrace) {
 }
 
 void FeatureManager::showToast(const std::string& message) {
-    if (!MainController::googlePlayService || !engine::World::currentOrNull()) return;
-    engine::Toast::current().show(message);
+    if (!engine::World::currentOrNull()) return;
+    if (GooglePlayService* service = MainController::googlePlayService.get()) service->MessageToast(message);
 }
 
 void FeatureManager::showMessage(const std::string&, const std::string& message) {

@@ -7,8 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-
-class UIManager;
+#include "game/core/UIManager.h"
 
 class MenuController : public engine::Component {
     ENGINE_COMPONENT(MenuController)
