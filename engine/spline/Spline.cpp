@@ -110,7 +110,9 @@ void Spline::rebuild() const {
     double total = 0.0;
     for (int seg = 0; seg + 1 < n; ++seg) {
         float chord = glm::length(points_[seg + 1] - points_[seg]);
-        int steps = std::clamp(static_cast<int>(std::ceil(chord / 2.0f)), 16, 1024);
+        // About one sample every two units, 16 to 1024 per segment (a non-finite chord takes 1024).
+        const float wanted = std::ceil(chord / 2.0f);
+        const int steps = wanted < 1024.0f ? std::max(16, static_cast<int>(wanted)) : 1024;
         glm::vec3 prev = points_[seg];
         for (int k = 1; k <= steps; ++k) {
             float u = static_cast<float>(seg) + static_cast<float>(k) / static_cast<float>(steps);
