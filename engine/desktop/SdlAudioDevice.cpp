@@ -102,6 +102,14 @@ double SdlAudioDevice::queuedSeconds() const {
 void SdlAudioDevice::pump(AudioSystem& audio, double maxLatency) {
     std::vector<float> out = audio.takeOutput();
     if (!device_ || out.empty()) return;
+    // A queue that ran (nearly) dry is topped up with a little silence first, so that the device
+    // does not starve again at the next frame's jitter.
+    double queued = queuedSeconds();
+    if (queued < minQueued_) {
+        std::vector<float> silence(static_cast<std::size_t>((cushion_ - queued) * rate_) * 2, 0.0f);
+        if (!silence.empty())
+            SDL_QueueAudio(device_, silence.data(), static_cast<Uint32>(silence.size() * sizeof(float)));
+    }
     double room = maxLatency - queuedSeconds();
     if (room <= 0) return;
     std::size_t maxValues = static_cast<std::size_t>(room * rate_) * 2;

@@ -40,6 +40,8 @@ class SdlAudioDevice {
     bool ownsSubsystem_ = false;
     AudioSystem* audio_ = nullptr;
     std::uint64_t queuedTotal_ = 0;
+    double minQueued_ = 0.015;  // below this much queued sound ...
+    double cushion_ = 0.05;     // ... silence brings the queue up to this
 };
 
 }  // namespace engine::desktop
