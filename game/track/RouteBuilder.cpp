@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kMaxParallelPoints = 10000;
+
 class Build {
   public:
     Build(const RouteDescription& route, engine::Object* parent, const RouteBuildOptions& options)
@@ -70,7 +72,12 @@ class Build {
                 fail(t.name, "a parallel track follows a track described before it",
                      "'to' is not after 'from'");
             float endOffset = par.offsetEnd.value_or(par.offset);
-            int steps = std::max(1, static_cast<int>(std::ceil((to - from) / par.step)));
+            const float wanted = std::ceil((to - from) / par.step);
+            if (!(wanted <= static_cast<float>(kMaxParallelPoints)))
+                fail(t.name, "a parallel track has at most 10000 control points",
+                     "a step of " + std::to_string(par.step) + " over " + std::to_string(to - from) +
+                         " gives more");
+            int steps = std::max(1, static_cast<int>(wanted));
             for (int i = 0; i <= steps; ++i) {
                 float f = static_cast<float>(i) / static_cast<float>(steps);
                 float s = from + (to - from) * f;

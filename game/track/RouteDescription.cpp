@@ -1,8 +1,12 @@
 #include "game/track/RouteDescription.h"
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -36,9 +40,14 @@ class Reader {
         if (!object.contains(key)) return fallback;
         return text(object, key, where);
     }
+    // Coordinates, positions, offsets and steps stay within a thousand kilometres: farther out a
+    // float's resolution grows coarser than a few centimetres, and far larger values overflow the
+    // track geometry.
     float number(const json& v, const std::string& where) {
         if (!v.is_number()) fail(where, "must be a number");
-        return v.get<float>();
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= 1e6)) fail(where, "must be a number from -1000000 to 1000000");
+        return static_cast<float>(d);
     }
     float number(const json& object, const char* key, const std::string& where) {
         return number(require(object, key, where), where + "." + key);
@@ -46,6 +55,10 @@ class Reader {
     int integer(const json& object, const char* key, const std::string& where) {
         const json& v = require(object, key, where);
         if (!v.is_number_integer()) fail(where + "." + key, "must be a whole number");
+        const bool fits = v.is_number_unsigned()
+                              ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                              : std::in_range<int>(v.get<std::int64_t>());
+        if (!fits) fail(where + "." + key, "must be a whole number from -2147483648 to 2147483647");
         return v.get<int>();
     }
     bool flag(const json& object, const char* key, const std::string& where, bool fallback) {
