@@ -14,12 +14,15 @@ bool parseNumber(const std::string& text, T& out) {
 
 std::string usage() {
     return "usage: velmora [--headless] [--data-dir DIR] [--seed N] [--frames N] [--minutes M] [--developer]\n"
+           "               [--screenshot FILE]\n"
            "  --headless     run without a window (the default when there is no display)\n"
            "  --data-dir DIR folder for saved records and settings (default: $XDG_DATA_HOME/velmora)\n"
            "  --seed N       seed of the random generator\n"
            "  --frames N     stop after N frames\n"
            "  --minutes M    stop after M minutes of game time\n"
-           "  --developer    enable developer keys and panels\n";
+           "  --developer    enable developer keys and panels (and, in a window, the overview camera:\n"
+           "                 F2 free look, right drag to turn, wheel to zoom, F3 to frame the scene)\n"
+           "  --screenshot FILE  (in a window) write a PNG of the last frame and exit\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {

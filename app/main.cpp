@@ -5,13 +5,11 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/Registration.h"
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#if __has_include("engine/data/Paths.h")
 #include "engine/data/Paths.h"
-#define VELMORA_HAVE_PATHS 1
-#endif
 #ifdef VELMORA_HAS_DESKTOP
 #include "engine/desktop/DesktopFrontEnd.h"
 #endif
@@ -70,10 +68,9 @@ int main(int argc, char** argv) {
     worldOptions.seed = options.seed;
     worldOptions.developer = options.developer;
     engine::World world(worldOptions);
-#ifdef VELMORA_HAVE_PATHS
     if (!options.dataDir.empty()) engine::Paths::setPersistentData(options.dataDir);
-#endif
 
+    app::registerEngineComponents();
     app::registerScenes(world, options);
     world.loadScene(0);
 

@@ -1,0 +1,5 @@
+#pragma once
+// Registers the engine's component types by name, so prefab data and content packages can make them.
+namespace app {
+void registerEngineComponents();
+}
