@@ -1,0 +1,274 @@
+#include "game/trains/CompartmentController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "game/track/TrackChangeTechController.h"
+#include "game/track/TrackManager.h"
+#include "game/trains/PassedItems.h"
+#include "game/trains/TrainController.h"
+#include "game/trains/TrainsLinks.h"
+
+namespace {
+TrackManager* registry() {
+    return TrackChangeTechController::trackManager.get();
+}
+
+// Rounded down to hundredths.
+float hundredths(float x) {
+    return std::floor(x * 100.0f) / 100.0f;
+}
+}  // namespace
+
+void CompartmentController::start() {
+    if (auto* controller = getComponent<engine::SplineController>()) {
+        mysplinewalkerdistance.reset(controller);
+        current_track.reset(controller->spline());
+        current_position = controller->position();
+        controller->refresh();
+    }
+    SetDirection(direction, false);
+}
+
+CompartmentController* CompartmentController::nextCoach() const {
+    TrackItem* item = connected_items[1].get();
+    return item && item->trackItemType == TrackItemType::Compartment
+               ? item->getComponent<CompartmentController>()
+               : nullptr;
+}
+
+TrackItem* CompartmentController::trainItem() const {
+    TrainController* train = trainController.get();
+    return train ? train->ownItem() : nullptr;
+}
+
+bool CompartmentController::logsPlanning() const {
+    TrainController* train = trainController.get();
+    return train && train->isLog;
+}
+
+// ---------------------------------------------------------------- frame step
+
+void CompartmentController::Drive(float _current_speed) {
+    try {
+        const float s = std::fabs(_current_speed);
+        if (!is_connecting_spline) {
+            current_speed = direction == Direction::forward ? s : -s;
+        } else {
+            clamped_ofset = std::clamp(s / 4.5f, 0.75f, 2.0f);
+            const float length = current_track->length();
+            if (connecting_spline_direction == Direction::forward) {
+                current_speed = s;
+                if (hundredths(current_position) >= hundredths(length) - clamped_ofset) {
+                    track_change_offset = current_position - length;
+                    changedTrack(Direction::forward);
+                }
+            } else {
+                current_speed = -s;
+                if (hundredths(current_position) <= clamped_ofset) {
+                    track_change_offset = -current_position;
+                    changedTrack(Direction::backward);
+                }
+            }
+        }
+        mysplinewalkerdistance->setSpeed(current_speed);
+    } catch (const std::exception& e) {
+        engine::log::debug(e.what());
+    }
+}
+
+void CompartmentController::MyUpdate(bool isActive, float diff) {
+    try {
+        engine::SplineController& controller = *mysplinewalkerdistance;
+        current_position = controller.position();
+        if (isTrackItemExists && nextTrackItem && nextTrackItem->connected_track.get() == current_track.get())
+            reactToTrackChanger();
+        detectNextTrackItems();
+        if (!isActive) {
+            Direction travel = is_connecting_spline ? connecting_spline_direction : direction;
+            current_position += travel == Direction::forward ? std::fabs(diff) : -std::fabs(diff);
+            controller.setPosition(current_position);
+            return;
+        }
+        if (isTrackChangedLastFrame > 0) {
+            if (isTrackChangedLastFrame == 1) {
+                current_speed = controller.speed();
+                controller.setSpeed(0.0f);
+                controller.refresh();
+                controller.setSpeed(current_speed);
+                controller.refresh();
+            }
+            isTrackChangedLastFrame -= 1;
+        }
+        controller.refresh();
+    } catch (const std::exception& e) {
+        engine::log::debug(e.what());
+    }
+}
+
+// The next item and every further item passed in this frame's travel are handled in the order of
+// travel, until a switch end takes the point onto its connecting track.
+void CompartmentController::reactToTrackChanger() {
+    TrackItem* next = nextTrackItem.get();
+    if (!trains::isPassed(current_position, *next, direction)) return;
+    for (TrackItem* item : trains::passedItemsFrom(next, current_position, direction, false))
+        if (handlePassedItem(item)) break;
+    isTrackItemExists = false;
+}
+
+bool CompartmentController::handlePassedItem(TrackItem* item) {
+    if (TrackItem* own = ownItem()) {
+        own->track_position = current_position;
+        if (TrackManager* manager = registry()) {
+            manager->removeTrackItem(own, nullptr);
+            manager->AddTrackItem(own);
+        }
+    }
+    if (item->trackItemType != TrackItemType::trackchange) return false;
+    changeTrack(item);
+    TrainController* train = trainController.get();
+    if (isLastPoint() && train) {
+        if (train->isReverse) {
+            if (TrainsLinks::messageQueue) TrainsLinks::messageQueue(31);
+            bool started = TrainsLinks::endGameStarted && TrainsLinks::endGameStarted();
+            if (!started && TrainsLinks::endGameRoutine) {
+                engine::RoutineHandle handle = startRoutine(TrainsLinks::endGameRoutine(0), "EndGameRoutine");
+                if (TrainsLinks::keepEndGame) TrainsLinks::keepEndGame(handle);
+            }
+        } else if (TrainPlanner* p = train->planner()) {
+            p->track_item_crossed(item, trainItem(), true);
+        }
+    }
+    return is_connecting_spline;
+}
+
+void CompartmentController::detectNextTrackItems() {
+    TrackManager* manager = registry();
+    if (!manager || is_connecting_spline) return;
+    const engine::Spline* spline = current_track.get();
+    for (const auto& t : manager->tracks) {
+        TrackType* track = t.get();
+        if (!track || track->track.get() != spline) continue;
+        for (const auto& r : track->track_items) {
+            TrackItem* item = r.get();
+            if (!item || item->isTrainPoint() ||
+                !TrainController::isAhead(current_position, *item, direction))
+                continue;
+            TrackItem* held = isTrackItemExists ? nextTrackItem.get() : nullptr;
+            if (!held || trains::nearer(held, item, direction) != held) {
+                nextTrackItem.reset(item);
+                isTrackItemExists = true;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- switches
+
+void CompartmentController::changeTrack(TrackItem* _ti) {
+    const int k = ConnectingTrack::endIndex(_ti);
+    ConnectingTrack* sw = _ti->connectingTrack();
+    connectingTrack.reset(sw);
+    if (sw && direction == sw->directionCompatible[k] && (sw->switchTracks || sw->force_change[k])) {
+        engine::SplineController& controller = *mysplinewalkerdistance;
+        is_connecting_spline = true;
+        current_track = sw->spline;
+        controller.setSpline(sw->spline.get());
+        if (TrackManager* manager = registry())
+            if (TrackItem* own = ownItem()) manager->removeTrackItem(own, nullptr);
+        const float overshoot = std::fabs(current_position - _ti->track_position);
+        const float entry = overshoot < 0.01f ? 0.01f : overshoot;
+        const float speed = std::fabs(current_speed);
+        if (k == 0) {
+            connecting_spline_direction = Direction::forward;
+            SetDirection(Direction::forward, true);
+            controller.setPosition(entry);
+            controller.setSpeed(speed);
+        } else {
+            connecting_spline_direction = Direction::backward;
+            SetDirection(Direction::backward, true);
+            controller.setPosition(sw->spline->length() - entry);
+            controller.setSpeed(-speed);
+        }
+        current_position = controller.position();
+        controller.setPosition(current_position);
+        controller.refresh();
+    }
+    isTrackItemExists = false;
+}
+
+void CompartmentController::changedTrack(Direction _d) {
+    ConnectingTrack& sw = *connectingTrack;
+    TrackItem& exit = *sw.connectedTrackItems[slotOf(_d)];
+    engine::SplineController& controller = *mysplinewalkerdistance;
+
+    current_track = exit.connected_track;
+    controller.setSpline(exit.connected_track.get());
+    if (sw.isSwappedDirection) {
+        SetDirection(opposite(direction), false);
+        current_speed = -current_speed;
+    } else {
+        SetDirection(direction, false);
+    }
+    // Measured with the direction after any swap: the point lands the overshoot short of the exit.
+    controller.setPosition(direction == Direction::forward ? exit.track_position + track_change_offset
+                                                           : exit.track_position - track_change_offset);
+    current_position = controller.position();
+    controller.setSpeed(current_speed);
+    controller.setPosition(current_position);
+    controller.setPosition(current_position);
+    controller.refresh();
+    isTrackChangedLastFrame = 2;
+
+    if (TrackItem* own = ownItem()) {
+        own->connected_track = current_track;
+        own->track_position = current_position;
+        if (TrackManager* manager = registry()) manager->AddTrackItem(own);
+    }
+    is_connecting_spline = false;
+    if (isLastPoint())
+        if (TrainController* train = trainController.get())
+            if (TrainPlanner* p = train->planner()) p->track_item_crossed(&exit, trainItem(), true);
+    nextTrackItem.reset();
+    isTrackItemExists = false;
+    connectingTrack.reset();
+}
+
+// ---------------------------------------------------------------- direction and chain
+
+void CompartmentController::SetDirection(Direction _dir, bool isConnecting) {
+    if (!isConnecting) direction = _dir;
+    if (engine::SplineController* controller = mysplinewalkerdistance.get())
+        controller->setDirection(toSplineDirection(_dir));
+}
+
+void CompartmentController::changeDirection(bool isDynamic) {
+    SetDirection(opposite(direction), false);
+    if (isDynamic) current_speed = -current_speed;
+}
+
+void CompartmentController::swapDirection() {
+    SetDirection(opposite(direction), false);
+    if (CompartmentController* next = nextCoach()) next->swapDirection();
+    isTrackItemExists = false;
+    nextTrackItem.reset();
+}
+
+void CompartmentController::flushValues() {
+    for (CompartmentController* c = this; c; c = c->nextCoach()) {
+        c->isTrackItemExists = false;
+        c->nextTrackItem.reset();
+    }
+}
+
+bool CompartmentController::checkIfConnectingSpline() const {
+    for (const CompartmentController* c = this; c; c = c->nextCoach())
+        if (c->is_connecting_spline) return true;
+    return false;
+}
+
+void CompartmentController::init(TrainController* train) {
+    for (CompartmentController* c = this; c; c = c->nextCoach()) c->trainController.reset(train);
+}

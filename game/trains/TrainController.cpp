@@ -1,0 +1,328 @@
+#include "game/trains/TrainController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "game/track/TrackChangeTechController.h"
+#include "game/track/TrackManager.h"
+#include "game/trains/CompartmentController.h"
+#include "game/trains/PassedItems.h"
+#include "game/trains/TrainsLinks.h"
+
+namespace {
+TrackManager* registry() {
+    return TrackChangeTechController::trackManager.get();
+}
+
+int kindSlot(TrackItemType t) {
+    return static_cast<int>(t);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- start
+
+void TrainController::start() {
+    startRoutine(startSteps(), "TrainController.start");
+}
+
+engine::Routine TrainController::startSteps() {
+    is_item_exist.fill(false);
+    if (auto* controller = getComponent<engine::SplineController>()) {
+        mysplinewalkerdistance.reset(controller);
+        current_track.reset(controller->spline());
+    }
+    pathFinder.reset(TrainPlanner::attach(object()));
+    initCompartments();
+    if (TrackManager* manager = registry()) manager->AddTrain(this);
+    co_await engine::nextFrame();
+    SetDirection(direction, false);
+}
+
+TrainPlanner* TrainController::planner() const {
+    engine::Component* c = pathFinder.get();
+    if (!c || c->isDestroyed()) return nullptr;
+    return dynamic_cast<TrainPlanner*>(c);
+}
+
+CompartmentController* TrainController::firstCoach() const {
+    TrackItem* item = connected_items[1].get();
+    return item && item->trackItemType == TrackItemType::Compartment
+               ? item->getComponent<CompartmentController>()
+               : nullptr;
+}
+
+// ---------------------------------------------------------------- frame step
+
+void TrainController::MyUpdate(bool active) {
+    if (!current_track) {
+        try {
+            engine::SplineController* controller = mysplinewalkerdistance.get();
+            if (!controller) {
+                controller = getComponent<engine::SplineController>();
+                mysplinewalkerdistance.reset(controller);
+            }
+            current_track.reset(controller ? controller->spline() : nullptr);
+        } catch (const std::exception& e) {
+            engine::log::debug(e.what());
+        }
+        return;
+    }
+    try {
+        engine::SplineController& controller = *mysplinewalkerdistance;
+        current_position = controller.position();
+        Drive();
+        reactToTrackItems();
+        detectNextTrackItems();
+        prev_value = controller.position();
+        controller.refresh();
+        diff = controller.position() - prev_value;
+        if (TrackItem* coach = connected_items[1].get()) moveConnectedItems(coach, active, diff);
+    } catch (const std::exception& e) {
+        engine::log::debug(std::string("Exception in Train Controller") + e.what());
+    }
+}
+
+void TrainController::Drive() {
+    engine::SplineController& controller = *mysplinewalkerdistance;
+    controller.setSpeed(current_speed);
+    if (!is_connecting_spline) return;
+    controller.setSpeed(std::fabs(current_speed));
+    // The signed speed: a point running backward on its main track always gets the smallest margin.
+    clamped_ofset = std::clamp(current_speed / 4.5f, 0.75f, 2.0f);
+    const float length = current_track->length();
+    if (connecting_spline_direction == Direction::forward) {
+        if (current_position >= length - clamped_ofset) {
+            track_change_offset = current_position - length;
+            changedTrack(Direction::forward);
+        }
+    } else {
+        controller.setSpeed(-std::fabs(current_speed));
+        if (current_position <= clamped_ofset) {
+            track_change_offset = -current_position;
+            changedTrack(Direction::backward);
+        }
+    }
+}
+
+// Every fixed item passed in this frame's travel is handled, in the order of travel, until a switch
+// end takes the point onto its connecting track (the items beyond it are not on the point's way).
+void TrainController::reactToTrackItems() {
+    if (is_connecting_spline) return;
+    TrackItem* first = nullptr;
+    for (int k = 0; k < kKinds; ++k) {
+        TrackItem* item = is_item_exist[k] ? track_item[k].get() : nullptr;
+        if (!item || item->connected_track.get() != current_track.get()) continue;
+        if (trains::isPassed(current_position, *item, direction))
+            first = trains::nearer(first, item, direction);
+    }
+    if (!first) return;
+    bool entered = false;
+    for (TrackItem* item : trains::passedItemsFrom(first, current_position, direction, true)) {
+        handlePassedItem(item, entered);
+        if (entered) break;
+    }
+}
+
+void TrainController::handlePassedItem(TrackItem* item, bool& entered) {
+    track_change_offset = direction == Direction::forward ? current_position - item->track_position
+                                                          : item->track_position - current_position;
+    TrackItem* own = ownItem();
+    if (own) {
+        own->track_position = current_position;
+        if (TrackManager* manager = registry()) {
+            manager->removeTrackItem(own, item);
+            manager->AddTrackItem(own);
+        }
+    }
+    switch (item->trackItemType) {
+        case TrackItemType::trackchange:
+            entered = changeTrack(item);
+            if (isReverse || !connected_items[1]) {
+                if (TrainPlanner* p = planner()) p->track_item_crossed(item, own, false);
+            } else {
+                reportSwitchEnd(item);
+            }
+            return;
+        case TrackItemType::Signal:
+            trainSignalCrossed.raise(item);
+            break;
+        default:
+            break;
+    }
+    if (TrainPlanner* p = planner()) p->track_item_crossed(item, own, false);
+}
+
+// A switch end passed by a train with coaches: marked crossed, released by the last coach point.
+void TrainController::reportSwitchEnd(TrackItem* end) {
+    if (TrainPlanner* p = planner()) {
+        p->itemCrossed(end);
+        p->trackItemCrossedEvent().raise(end);
+    }
+}
+
+void TrainController::detectNextTrackItems() {
+    iterations.fill(0);
+    // The slots always hold the nearest item of their kind ahead, so that an item of a kind
+    // passed right after another of that kind is still seen.
+    for (int k = 0; k < kKinds; ++k) {
+        track_item[k].reset();
+        is_item_exist[k] = false;
+    }
+    TrackManager* manager = registry();
+    if (!manager || is_connecting_spline) return;
+    const engine::Spline* spline = current_track.get();
+    for (const auto& t : manager->tracks) {
+        TrackType* track = t.get();
+        if (!track || track->track.get() != spline) continue;
+        for (const auto& r : track->track_items) {
+            TrackItem* item = r.get();
+            if (!item || item->isTrainPoint() || !item->isInitialized ||
+                item->connected_track.get() != spline)
+                continue;
+            is_front = isAhead(current_position, *item, direction);
+            if (!is_front) continue;
+            int k = kindSlot(item->trackItemType);
+            iterations[k] += 1;
+            TrackItem* held = is_item_exist[k] ? track_item[k].get() : nullptr;
+            if (!held || trains::nearer(held, item, direction) != held) {
+                track_item[k].reset(item);
+                is_item_exist[k] = true;
+            }
+        }
+    }
+    for (int k = 0; k < kKinds; ++k) {
+        TrackItem* held = track_item[k].get();
+        if (iterations[k] == 0 || !held || !isAhead(current_position, *held, direction)) {
+            track_item[k].reset();
+            is_item_exist[k] = false;
+        }
+    }
+}
+
+void TrainController::moveConnectedItems(TrackItem* connectedItem, bool active, float stepDiff) {
+    for (TrackItem* item = connectedItem; item && item->trackItemType == TrackItemType::Compartment;) {
+        auto* coach = item->getComponent<CompartmentController>();
+        if (!coach) break;
+        coach->Drive(current_speed);
+        coach->MyUpdate(active, stepDiff);
+        item = coach->connected_items[1].get();
+    }
+}
+
+// ---------------------------------------------------------------- switches
+
+bool TrainController::changeTrack(TrackItem* _ti) {
+    const int k = ConnectingTrack::endIndex(_ti);
+    ConnectingTrack* sw = _ti->connectingTrack();
+    connectingTrack.reset(sw);
+    if (!sw) return false;
+    if (direction != sw->directionCompatible[k] || !(sw->switchTracks || sw->force_change[k])) return false;
+
+    engine::SplineController& controller = *mysplinewalkerdistance;
+    is_connecting_spline = true;
+    current_track = sw->spline;
+    controller.setSpline(sw->spline.get());
+    if (TrackManager* manager = registry())
+        if (TrackItem* own = ownItem()) manager->removeTrackItem(own, nullptr);
+
+    const float entry = track_change_offset < 0.01f ? 0.01f : track_change_offset;
+    if (k == 0) {
+        connecting_spline_direction = Direction::forward;
+        SetDirection(Direction::forward, true);
+        controller.setPosition(entry);
+        controller.setSpeed(std::fabs(current_speed));
+    } else {
+        connecting_spline_direction = Direction::backward;
+        SetDirection(Direction::backward, true);
+        controller.setPosition(sw->spline->length() - entry);
+        controller.setSpeed(-std::fabs(current_speed));
+    }
+    current_position = controller.position();
+    controller.setPosition(current_position);
+    controller.refresh();
+    return true;
+}
+
+void TrainController::changedTrack(Direction _d) {
+    ConnectingTrack& sw = *connectingTrack;
+    const int end = slotOf(_d);  // forward leaves at end 1, backward at end 0
+    TrackItem& exit = *sw.connectedTrackItems[end];
+    engine::SplineController& controller = *mysplinewalkerdistance;
+
+    current_track = exit.connected_track;
+    controller.setSpline(exit.connected_track.get());
+    // Measured with the direction held on the connecting track, before any swap.
+    controller.setPosition(direction == Direction::forward ? exit.track_position + track_change_offset
+                                                           : exit.track_position - track_change_offset);
+    current_position = controller.position();
+    if (sw.isSwappedDirection) {
+        SetDirection(opposite(direction), false);
+        current_speed = -current_speed;
+    } else {
+        SetDirection(direction, false);
+    }
+    controller.setSpeed(0.0f);
+    controller.refresh();
+    controller.setSpeed(current_speed);
+    current_position = controller.position();
+    controller.setPosition(current_position);
+    controller.refresh();
+
+    TrackItem* own = ownItem();
+    if (own) {
+        own->connected_track = current_track;
+        own->track_position = current_position;
+        if (TrackManager* manager = registry()) manager->AddTrackItem(own);
+    }
+    is_connecting_spline = false;
+
+    if (!connected_items[1]) {
+        if (TrainPlanner* p = planner()) p->track_item_crossed(&exit, own, false);
+    } else {
+        reportSwitchEnd(&exit);
+    }
+    if (!sw.switchTracks && !sw.force_change[end]) trainDerail.raise(nullptr);
+    connectingTrack.reset();
+}
+
+// ---------------------------------------------------------------- direction
+
+void TrainController::SetDirection(Direction _dir, bool isConnecting) {
+    if (!isConnecting) direction = _dir;
+    if (engine::SplineController* controller = mysplinewalkerdistance.get())
+        controller->setDirection(toSplineDirection(_dir));
+}
+
+void TrainController::changeDirection(bool isDynamic) {
+    SetDirection(opposite(direction), false);
+    if (isDynamic) current_speed = -current_speed;
+}
+
+bool TrainController::checkIfConnectingSpline() const {
+    if (is_connecting_spline) return true;
+    CompartmentController* coach = firstCoach();
+    return coach && coach->checkIfConnectingSpline();
+}
+
+void TrainController::FlushNextTrackItems() {
+    for (int k = 0; k < kKinds; ++k) {
+        track_item[k].reset();
+        is_item_exist[k] = false;
+    }
+    if (CompartmentController* coach = firstCoach()) coach->flushValues();
+}
+
+void TrainController::reverseTrain() {
+    isReverse = !isReverse;
+    SetDirection(opposite(direction), false);
+    if (TrainsLinks::wheelRotationDirection)
+        TrainsLinks::wheelRotationDirection(direction == Direction::forward ? 1 : -1);
+    if (CompartmentController* coach = firstCoach()) coach->swapDirection();
+    FlushNextTrackItems();
+}
+
+void TrainController::initCompartments() {
+    if (CompartmentController* coach = firstCoach()) coach->init(this);
+}
