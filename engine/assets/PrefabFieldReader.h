@@ -166,9 +166,15 @@ class PrefabFieldReader {
             float q[4];
             for (int i = 0; i < 4; ++i)
                 read(v.at(static_cast<std::size_t>(i)), q[i], field + "[" + std::to_string(i) + "]");
-            T quat(q[3], q[0], q[1], q[2]);
-            if (glm::length(quat) < 1e-6f) fail(field, "a rotation quaternion cannot be zero");
-            value = glm::normalize(quat);
+            // The length in double: in float, components beyond about 1e19 overflow it to infinity
+            // and normalising gives a zero quaternion.
+            double length = 0.0;
+            for (float c : q) length += static_cast<double>(c) * c;
+            length = std::sqrt(length);
+            if (length < 1e-6) fail(field, "a rotation quaternion cannot be zero");
+            using E = typename T::value_type;
+            value = T(static_cast<E>(q[3] / length), static_cast<E>(q[0] / length),
+                      static_cast<E>(q[1] / length), static_cast<E>(q[2] / length));
         } else if constexpr (IsVector<T>::value) {
             if (!v.isArray()) expected(field, "an array", v);
             value.clear();
