@@ -266,7 +266,15 @@ void MenuInstantiator::OnLoadComplete(const DownloadResultDataNew& result) {
         return;
     }
     resultFailed_ = true;
-    if (downloadAssets) stopRoutine(downloadAssets);
+    if (downloadAssets && world().isRunning(downloadAssets)) {
+        stopRoutine(downloadAssets);
+        // The new game-info package is stored already; without its info packages it would hide
+        // the update from every later check, so the stored one goes and the next check starts over.
+        if (updateGameInfoStored_)
+            if (AssetBundleClass* entry = MainController::GameInfoAssetBundle.get())
+                AssetBundleDownload::deleteFile(*entry);
+    }
+    updateGameInfoStored_ = false;
     downloadAssets = {};
 }
 
@@ -377,6 +385,7 @@ engine::Routine MenuInstantiator::DrawScreenRoutine() {
     subscribe(true);
     store->downloadAsset(*gameInfoEntry, BundleType::Permanent);
     co_await engine::until([this] { return static_cast<bool>(tempInfo); });
+    updateGameInfoStored_ = true;
     const engine::Ref<engine::Object> newGameInfo = tempInfo;
     CheckVersionGameInfo(aam->gameInfo.get(), newGameInfo.get());
 
@@ -418,5 +427,6 @@ engine::Routine MenuInstantiator::DrawScreenRoutine() {
 
     if ((aam = MainController::allAssetManager.get()) && newGameInfo)
         adopt(newGameInfo.get(), aam->gameInfo, &aam->object());
+    updateGameInfoStored_ = false;
     downloadAssets = {};
 }

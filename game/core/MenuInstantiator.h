@@ -87,5 +87,6 @@ class MenuInstantiator : public engine::Component {
 
     engine::Subscription resultSubscription_;
     bool resultFailed_ = false;
+    bool updateGameInfoStored_ = false;  // the update check has stored the new game-info package
     engine::RoutineHandle loadInfosHandle_;
 };
