@@ -63,6 +63,12 @@ void stablePasses(std::vector<PathType>& list, Key key) {
             if (key(list[j + 1]) < key(list[j])) std::swap(list[j], list[j + 1]);
 }
 
+// Ahead of the locomotive point: forward and before the item, or backward and beyond it.
+bool isAheadOf(const TrainController& train, const TrackItem& item) {
+    return train.direction == Direction::forward ? train.current_position < item.track_position
+                                                 : train.current_position > item.track_position;
+}
+
 const PathDetails& detailsOf(const PathType& p) {
     static const PathDetails none;
     return p.path_details ? *p.path_details : none;
@@ -555,12 +561,16 @@ engine::Routine TrainPathFinder::shortListPaths() {
         }
     }
     log("number of paths shortlisted:" + std::to_string(paths.size()));
-    stablePasses(paths, [](const PathType& p) { return detailsOf(p).total_subscription; });
-    stablePasses(paths, [](const PathType& p) { return detailsOf(p).track_changes; });
-    stablePasses(paths, [](const PathType& p) { return detailsOf(p).max_subscriptions; });
-    stablePasses(paths, [](const PathType& p) { return p.isFullyFound ? 0 : 1; });
+    rankCandidates(paths);
     shortListingPath = false;
     co_await engine::nextFrame();
+}
+
+void TrainPathFinder::rankCandidates(std::vector<PathType>& candidates) {
+    stablePasses(candidates, [](const PathType& p) { return detailsOf(p).total_subscription; });
+    stablePasses(candidates, [](const PathType& p) { return detailsOf(p).track_changes; });
+    stablePasses(candidates, [](const PathType& p) { return detailsOf(p).max_subscriptions; });
+    stablePasses(candidates, [](const PathType& p) { return p.isFullyFound ? 0 : 1; });
 }
 
 PathType* TrainPathFinder::selectPath() {
@@ -843,7 +853,7 @@ TrackItem* TrainPathFinder::getNextTrackChangeItem() const {
             if (!tc.is_item_exist[kSlotTrackChange]) continue;
             TrackItem& ahead = *tc.track_item[kSlotTrackChange];
             if (ahead.connected_track.get() != item->connected_track.get()) continue;
-            if (!TrainController::isAhead(tc.current_position, *item, tc.direction)) continue;
+            if (!isAheadOf(tc, *item)) continue;
             return item;
         }
     } catch (const std::exception& e) {
@@ -864,7 +874,7 @@ float TrainPathFinder::getDistanceToTrackChangeItem() const {
             if (!sw || !sw->getSwitchState(own)) continue;
             TrackItem& ahead = *tc.track_item[kSlotTrackChange];
             if (ahead.connected_track.get() != item->connected_track.get()) continue;
-            if (!TrainController::isAhead(tc.current_position, *item, tc.direction)) continue;
+            if (!isAheadOf(tc, *item)) continue;
             return std::fabs(ahead.track_position - tc.current_position);
         }
     } catch (const std::exception& e) {

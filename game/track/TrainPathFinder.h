@@ -122,6 +122,9 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
     // --- ranking and selection
     engine::Routine shortListPaths();
     void setPathState(PathSelectState state, int i);
+    // The ranking order: full paths first, then fewer max_subscriptions, fewer diverging moves,
+    // fewer reserved switch ends and signals, then the order of recording. Four stable passes.
+    static void rankCandidates(std::vector<PathType>& candidates);
     // The selected candidate (an element of `paths`), or null.
     PathType* selectPath();
 
