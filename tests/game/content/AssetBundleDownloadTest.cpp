@@ -351,3 +351,17 @@ TEST_F(StoreTest, DeletingAndCheckingFilesFollowTheEntryNames) {
     EXPECT_FALSE(store->deleteLocalData(*escape));
     EXPECT_TRUE(engine::Files::exists(data.path() / "outside/victim.assetBundles"));
 }
+
+TEST_F(StoreTest, FinishedRequestsLeaveTheListByIdentity) {
+    server.respondStatus(kLocoPath, 404);
+    std::vector<std::size_t> inFlight;
+    store->downloadResultEvent.subscribe(
+        [&](const DownloadResultDataNew&) { inFlight.push_back(store->InstanceList.size()); });
+    store->downloadAsset(*loco, BundleType::Manual);
+    store->downloadAsset(*loco, BundleType::Manual);
+    ASSERT_TRUE(waitForResults(2));
+    // the first result takes only its own request out of the list, not every one of the same entry
+    EXPECT_EQ(inFlight, (std::vector<std::size_t>{2, 1}));
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(store->InstanceList.empty());
+}
