@@ -144,17 +144,25 @@ bool CompartmentController::handlePassedItem(TrackItem* item) {
     return is_connecting_spline;
 }
 
+// The nearest fixed item the point has not passed yet; one held from another track (the point was
+// moved) or already passed makes way for it.
 void CompartmentController::detectNextTrackItems() {
     TrackManager* manager = registry();
     if (!manager || is_connecting_spline) return;
     const engine::Spline* spline = current_track.get();
+    if (TrackItem* held = isTrackItemExists ? nextTrackItem.get() : nullptr;
+        !held || held->connected_track.get() != spline ||
+        trains::isPassed(current_position, *held, direction)) {
+        nextTrackItem.reset();
+        isTrackItemExists = false;
+    }
     for (const auto& t : manager->tracks) {
         TrackType* track = t.get();
         if (!track || track->track.get() != spline) continue;
         for (const auto& r : track->track_items) {
             TrackItem* item = r.get();
-            if (!item || item->isTrainPoint() ||
-                !TrainController::isAhead(current_position, *item, direction))
+            // An item the point stands exactly on is still ahead: it is passed once the point is beyond it.
+            if (!item || item->isTrainPoint() || trains::isPassed(current_position, *item, direction))
                 continue;
             TrackItem* held = isTrackItemExists ? nextTrackItem.get() : nullptr;
             if (!held || trains::nearer(held, item, direction) != held) {

@@ -3,12 +3,11 @@
 // up once when the vehicle copy starts (null for a part the vehicle does not have).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-class WheelData;
-class DoorData;
-class SoundData;
-class TrainConfigurationData;
-class TrainLength;
+#include "game/trains/TrainConfigurationData.h"
+#include "game/trains/TrainLength.h"
+#include "game/trains/TrainSounds.h"
+#include "game/trains/VehicleParts.h"
+#include "game/trains/WheelData.h"
 
 class CompartmentData : public engine::Component {
     ENGINE_COMPONENT(CompartmentData)

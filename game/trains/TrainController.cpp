@@ -162,17 +162,22 @@ void TrainController::reportSwitchEnd(TrackItem* end) {
     }
 }
 
+// The nearest item of each kind that the point has not passed yet. An item the point stands exactly
+// on counts as ahead (it is passed once the point is beyond it), and an item already passed never
+// holds its slot against the next one, so that no item can slip between two frames unseen.
 void TrainController::detectNextTrackItems() {
     iterations.fill(0);
-    // The slots always hold the nearest item of their kind ahead, so that an item of a kind
-    // passed right after another of that kind is still seen.
+    const engine::Spline* spline = current_track.get();
     for (int k = 0; k < kKinds; ++k) {
-        track_item[k].reset();
-        is_item_exist[k] = false;
+        TrackItem* held = is_item_exist[k] ? track_item[k].get() : nullptr;
+        if (!held || is_connecting_spline || held->connected_track.get() != spline ||
+            trains::isPassed(current_position, *held, direction)) {
+            track_item[k].reset();
+            is_item_exist[k] = false;
+        }
     }
     TrackManager* manager = registry();
     if (!manager || is_connecting_spline) return;
-    const engine::Spline* spline = current_track.get();
     for (const auto& t : manager->tracks) {
         TrackType* track = t.get();
         if (!track || track->track.get() != spline) continue;
@@ -181,7 +186,7 @@ void TrainController::detectNextTrackItems() {
             if (!item || item->isTrainPoint() || !item->isInitialized ||
                 item->connected_track.get() != spline)
                 continue;
-            is_front = isAhead(current_position, *item, direction);
+            is_front = !trains::isPassed(current_position, *item, direction);
             if (!is_front) continue;
             int k = kindSlot(item->trackItemType);
             iterations[k] += 1;
@@ -190,13 +195,6 @@ void TrainController::detectNextTrackItems() {
                 track_item[k].reset(item);
                 is_item_exist[k] = true;
             }
-        }
-    }
-    for (int k = 0; k < kKinds; ++k) {
-        TrackItem* held = track_item[k].get();
-        if (iterations[k] == 0 || !held || !isAhead(current_position, *held, direction)) {
-            track_item[k].reset();
-            is_item_exist[k] = false;
         }
     }
 }
