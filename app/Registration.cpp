@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/track/RoutePackage.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ void registerEngineComponents() {
     engine::registerAudioComponents();
     engine::registerPhysicsComponents();
     engine::registerAnimComponents();
+    RoutePackage::registerBuilder();  // route networks inside content packages
 }
 
 }  // namespace app
