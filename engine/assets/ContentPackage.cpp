@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <set>
+#include <system_error>
 
 #include "engine/assets/PrefabLoader.h"
 #include "engine/assets/Resources.h"
@@ -196,6 +197,16 @@ std::shared_ptr<ContentPackage> ContentPackage::open(std::span<const std::uint8_
 
 std::shared_ptr<ContentPackage> ContentPackage::openFile(const std::filesystem::path& file,
                                                          std::string* error) {
+    // A file larger than any package could be is not read into memory at all.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    const std::size_t limit = PackageLimits{}.maxPackageBytes;
+    if (!ec && size > limit) {
+        if (error)
+            *error = "not a content package: " + file.string() + " has " + std::to_string(size) +
+                     " bytes, more than the limit of " + std::to_string(limit);
+        return nullptr;
+    }
     auto bytes = Files::readBytes(file);
     if (!bytes) {
         if (error) *error = "cannot read content package " + file.string() + ": " + bytes.error();
