@@ -423,3 +423,22 @@ TEST(TrainPathFinderRun, AfterARunThatSelectedNothingTheSameCandidatesAreRankedA
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrainPathFinderSearch, ABranchThatIsStoppedCountsItselfOff) {
+    PlannerNetwork net(RouteDescription::load(fixturePath("crossover.json")));
+    PlannerTrain t = net.addTrain("train", "Up", 305, Direction::forward, 2);
+    TrainPathFinder& p = *t.planner;
+    p.pathFinder_threads = 1;
+    p.startRoutine(p.FindPathInLoop(2, PathType(), t.item(), Direction::forward));
+    ASSERT_EQ(p.pathFinder_threads, 2);
+    p.stopRoutine(p.pathFinderRoutine);
+    EXPECT_EQ(p.pathFinder_threads, 1);
+    net.world.runFrames(3);
+    EXPECT_EQ(p.pathFinder_threads, 0);
+    EXPECT_EQ(describe(p.paths),
+              std::vector<std::string>{"F: Signal001, Signal002, Crossover/CP0000, South P1 B, South P1 F"});
+}
+
+}  // namespace

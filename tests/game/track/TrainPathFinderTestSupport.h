@@ -45,6 +45,7 @@ struct PlannerNetwork : BuiltNetwork {
         TrainPlanner::reset();
         TrainPathFinder::registerPlanner();
         TrackChangeTechController::trackManager.reset(registry);
+        world.runFrames(3);  // the switches and signals run their start-up
     }
     ~PlannerNetwork() {
         PlannerLinks::reset();
