@@ -32,8 +32,9 @@ struct CrossoverRun {
     std::vector<std::string> snapshots;
     std::vector<engine::Ref<TrackItem>> planned;
 
-    explicit CrossoverRun(int coaches) {
-        train = net.addTrain("A", "Up", 305.25f, Direction::forward, 2, coaches);
+    // `start`: where the locomotive point stands on Up.
+    CrossoverRun(int coaches, float start) {
+        train = net.addTrain("A", "Up", start, Direction::forward, 2, coaches);
         // A train standing just past South P1 F keeps the straight route out of reach.
         blocker = net.addTrain("B", "Up", 1950, Direction::forward, -1);
         driver = engine::createObject("driver")->addComponent<PlannerTestDriver>();
@@ -94,42 +95,56 @@ struct CrossoverRun {
     }
 };
 
+// Speeds and start positions: steps that never meet an item exactly, and whole steps that stop a
+// point exactly on items at the ends of frames.
+struct Pace {
+    float start;
+    float speed;
+};
+const Pace kPaces[] = {{305.25f, 47.0f}, {305.0f, 60.0f}};
+
 TEST(TrainPathFinderCrossing, ALocomotiveAloneReleasesEachItemAsItPassesIt) {
-    CrossoverRun run(0);
-    run.drive(47.0f, 1905.0f);
-    const std::vector<std::string> expected = {
-        "Signal001, Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | "
-        "GGY",
-        "Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RGY",
-        "Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
-        // Onto the connecting track: the switch stays reserved until the far end.
-        "Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
-        "Signal003, South P2 B, South P2 F |  | RRY",
-        "South P2 B, South P2 F |  | RRR",
-        "South P2 F |  | RRR",
-        " |  | RRR",
-    };
-    EXPECT_EQ(run.snapshots, expected);
+    for (const Pace& pace : kPaces) {
+        CrossoverRun run(0, pace.start);
+        run.drive(pace.speed, 1905.0f);
+        const std::vector<std::string> expected = {
+            "Signal001, Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | "
+            "A:T | "
+            "GGY",
+            "Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RGY",
+            "Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
+            // Onto the connecting track: the switch stays reserved until the far end.
+            "Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
+            "Signal003, South P2 B, South P2 F |  | RRY",
+            "South P2 B, South P2 F |  | RRR",
+            "South P2 F |  | RRR",
+            " |  | RRR",
+        };
+        EXPECT_EQ(run.snapshots, expected) << "speed " << pace.speed;
+    }
 }
 
 TEST(TrainPathFinderCrossing, WithCoachesTheSwitchIsHeldUntilTheLastCoachHasLeftIt) {
-    CrossoverRun run(3);
-    run.drive(47.0f, 1905.0f);
-    const std::vector<std::string> expected = {
-        "Signal001, Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | "
-        "GGY",
-        "Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RGY",
-        "Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
-        // The locomotive marks the ends it passes; the last coach releases them.
-        "Crossover/CP0000*, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
-        "Crossover/CP0000*, Crossover/CP0003*, Signal003, South P2 B, South P2 F | A:T | RRY",
-        "Crossover/CP0003*, Signal003, South P2 B, South P2 F | A:T | RRY",
-        "Signal003, South P2 B, South P2 F |  | RRY",
-        "South P2 B, South P2 F |  | RRR",
-        "South P2 F |  | RRR",
-        " |  | RRR",
-    };
-    EXPECT_EQ(run.snapshots, expected);
+    for (const Pace& pace : kPaces) {
+        CrossoverRun run(3, pace.start);
+        run.drive(pace.speed, 1905.0f);
+        const std::vector<std::string> expected = {
+            "Signal001, Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | "
+            "A:T | "
+            "GGY",
+            "Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RGY",
+            "Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
+            // The locomotive marks the ends it passes; the last coach releases them.
+            "Crossover/CP0000*, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
+            "Crossover/CP0000*, Crossover/CP0003*, Signal003, South P2 B, South P2 F | A:T | RRY",
+            "Crossover/CP0003*, Signal003, South P2 B, South P2 F | A:T | RRY",
+            "Signal003, South P2 B, South P2 F |  | RRY",
+            "South P2 B, South P2 F |  | RRR",
+            "South P2 F |  | RRR",
+            " |  | RRR",
+        };
+        EXPECT_EQ(run.snapshots, expected) << "speed " << pace.speed;
+    }
 }
 
 TEST(TrainPathFinderCrossing, TheStraightRouteIsTakenWhenNothingBlocksIt) {
