@@ -1,5 +1,9 @@
 #include "game/core/SaveTextFile.h"
 
+#include <cstdint>
+#include <string>
+#include <system_error>
+
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
@@ -19,6 +23,16 @@ std::unique_ptr<std::vector<std::uint8_t>> SaveTextFile::readBytes(std::string_v
     const auto path = FilePath(recordName);
     if (!engine::Files::exists(path)) {
         if (outcome) *outcome = LoadOutcome::missing;
+        return nullptr;
+    }
+    // A file larger than any record could be is not read into memory at all.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::size_t limit = engine::DecodeLimits{}.maxBytes;
+    if (!ec && size > limit) {
+        setAside(recordName, "the file has " + std::to_string(size) + " bytes, more than the " +
+                                 std::to_string(limit) + " a record may have");
+        if (outcome) *outcome = LoadOutcome::unreadable;
         return nullptr;
     }
     auto bytes = engine::Files::readBytes(path);
