@@ -1,6 +1,7 @@
 // A downloaded content package (".assetBundles") through the container's decoder and opening, then
 // every asset through its loader (prefab assets through the prefab loader, typed descriptions
-// through the builders registered for their kinds, with every component class the game registers).
+// through the builders registered for their kinds: route descriptions, with every component class
+// the game registers, when the game is built).
 // A package that decodes encodes to the same bytes (the reserved header field aside) and opens once
 // per id; its assets build or fail with an error, and what they build is a sane template.
 //
@@ -15,6 +16,9 @@
 
 #include "FuzzSupport.h"
 #include "PrefabShape.h"
+#if VELMORA_FUZZ_GAME
+#include "GameRegistration.h"
+#endif
 #include "engine/assets/ContentPackage.h"
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
@@ -104,6 +108,9 @@ bool fitHeader(std::vector<std::uint8_t>& bytes) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogs();
     engine::Paths::setResources(VELMORA_RESOURCES);
+#if VELMORA_FUZZ_GAME
+    fuzz::registerGame();
+#endif
     return 0;
 }
 

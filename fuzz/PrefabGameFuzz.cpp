@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
+#include "GameRegistration.h"
 #include "PrefabShape.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/data/Paths.h"
@@ -11,6 +12,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogs();
     engine::Paths::setResources(VELMORA_RESOURCES);
+    fuzz::registerGame();
     FUZZ_CHECK(engine::ComponentRegistry::names().size() > 10);
     return 0;
 }
