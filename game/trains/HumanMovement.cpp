@@ -92,11 +92,8 @@ void HumanMovement::update() {
 }
 
 void HumanMovement::onDestroy() {
-    // A walk runs on the crowd's manager; it must not outlive the figure's component.
-    if (hasObject()) {
-        world().stopRoutine(movetowardsdoorRoutine);
-        world().stopRoutine(movetowardsdoorRoutineDetrain);
-    }
+    // A walk runs on the crowd's manager; it ends by itself at its next step once this component
+    // is gone.
     setAnimation(0, "idle");
     if (animator) {
         animator->speed = 0.0f;

@@ -71,6 +71,9 @@ class HumanMovement : public engine::Component {
     // crowd's PeopleManager; it ends at once, with a log line, when there is nothing to walk to.
     engine::Routine MoveTowardsDoor(bool entrain);
 
+    // Sets "animint" and playingAnim together.
+    void setAnimation(int animint, const char* name);
+
     void start() override;
     void update() override;
     void onDestroy() override;
@@ -98,5 +101,4 @@ class HumanMovement : public engine::Component {
     // One frame of a walk leg: `aim` is brought to the figure's own height; true once the figure
     // is within `reach` of it, else the figure turns and steps towards it.
     bool stepTowards(glm::vec3& aim, float reach);
-    void setAnimation(int animint, const char* name);
 };
