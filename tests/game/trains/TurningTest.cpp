@@ -65,7 +65,8 @@ TEST(Turning, TheTrainIsLaidInMirrorImageWithTheSameGaps) {
     EXPECT_EQ(once.positions, (std::vector<float>{45, 65, 83, 100}));
     EXPECT_EQ(once.directions, std::vector<Direction>(4, Direction::backward));
     EXPECT_EQ(w.trainManager->value_difference, (std::vector<float>{20, 18, 17}));
-    std::vector<TrackItem*> coaches(trainPoints(*train).begin() + 1, trainPoints(*train).end());
+    std::vector<TrackItem*> points = trainPoints(*train);
+    std::vector<TrackItem*> coaches(points.begin() + 1, points.end());
     ASSERT_EQ(w.trainManager->position.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(w.trainManager->position[i].get(), coaches[i]);
     expectSortedOnce(w, *train);
