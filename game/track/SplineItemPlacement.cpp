@@ -8,7 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
-ENGINE_REGISTER_COMPONENT(SplineItemPlacement)
+void SplineItemPlacement::registerTypes() {
+    engine::ComponentRegistry::registerComponent<SplineItemPlacement>("SplineItemPlacement");
+}
+
+namespace {
+[[maybe_unused]] const bool placementRegistered = (SplineItemPlacement::registerTypes(), true);
+}  // namespace
 
 namespace {
 

@@ -33,6 +33,9 @@ class SplineItemPlacement : public engine::Component {
     void setObjects();
     void setHeight();
 
+    // Registers the tool for prefab data (route scenes made by hand name it); again is harmless.
+    static void registerTypes();
+
     // The routines themselves, for a caller that runs them on another component.
     engine::Routine placementRoutine();
     engine::Routine heightRoutine();

@@ -1,10 +1,7 @@
 #include "game/trains/AmbientStationSound.h"
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-
-ENGINE_REGISTER_COMPONENT(AmbientStationSound)
 
 void AmbientStationSound::start() {
     c = startRoutine(announce(), "AmbientStationSound.announce");

@@ -5,14 +5,11 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-
-ENGINE_REGISTER_COMPONENT(HumanMovement)
 
 std::vector<engine::Ref<engine::Object>> HumanMovement::possibleTargets;
 std::vector<glm::vec3> HumanMovement::possibleTargetspos;

@@ -13,9 +13,23 @@
 #include "engine/input/Input.h"
 #include "game/core/CommonFunctions.h"
 #include "game/track/PlatformController.h"
+#include "game/trains/AmbientStationSound.h"
 #include "game/trains/HumanMovement.h"
+#include "game/trains/TrainSpawnning.h"
 
-ENGINE_REGISTER_COMPONENT(PeopleManager)
+void PeopleManager::registerTypes() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::registerComponent<PeopleManager>("PeopleManager");
+    ComponentRegistry::registerComponent<HumanMovement>("HumanMovement");
+    ComponentRegistry::registerComponent<AmbientStationSound>("AmbientStationSound");
+    ComponentRegistry::registerComponent<TrainSpawnning>("TrainSpawnning");
+    ComponentRegistry::registerComponent<TrainPoints>("TrainPoints");
+    ComponentRegistry::registerComponent<SpawnPlayer>("SpawnPlayer");
+}
+
+namespace {
+[[maybe_unused]] const bool crowdTypesRegistered = (PeopleManager::registerTypes(), true);
+}  // namespace
 
 namespace {
 

@@ -66,6 +66,10 @@ class PeopleManager : public engine::Component {
     // addIdlePositions for every passenger stop point under `root`; returns how many got them.
     static int addIdlePositionsBelow(engine::Object& root);
 
+    // Registers the crowd, announcement and test-spawner components for prefab data (the program
+    // calls it at start-up, so that route content can name them; again is harmless).
+    static void registerTypes();
+
     void start() override;
     void update() override;
 

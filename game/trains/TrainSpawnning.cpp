@@ -7,10 +7,6 @@
 #include "engine/spline/SplineController.h"
 #include "game/trains/TrainLength.h"
 
-ENGINE_REGISTER_COMPONENT(TrainSpawnning)
-ENGINE_REGISTER_COMPONENT(TrainPoints)
-ENGINE_REGISTER_COMPONENT(SpawnPlayer)
-
 namespace {
 
 float halfLength(engine::Object& vehicle) {

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/trains/AmbientStationSound.h"
+#include "game/trains/PeopleManager.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ TEST(AmbientStationSound, WithoutASourceItSaysSoAndStops) {
 
 TEST(AmbientStationSound, TheSampleAnnouncementPlaysItsChime) {
     engine::registerAudioComponents();
+    PeopleManager::registerTypes();
     engine::World world;
     Object* prefab = engine::Resources::load("Sounds/Announcements/StationAnnouncement");
     ASSERT_NE(prefab, nullptr);

@@ -335,6 +335,7 @@ TEST(PeopleManager, EveryPassengerPlatformOfRoute1GetsIdlePointsBesideItsTrain) 
 TEST(PeopleManager, TheSampleCrowdStandsOnARoute1Platform) {
     engine::registerAnimComponents();
     engine::registerRenderComponents();
+    PeopleManager::registerTypes();
     engine::World world;
     engine::Prefs::deleteAll();
     HumanMovement::reset();
