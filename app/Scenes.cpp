@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/DynamicLoad.h"
+#include "game/core/LoadRouteAssets.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
 #include "game/core/MenuController.h"
@@ -41,6 +43,39 @@ void buildMenus(engine::World& world) {
     entry->uiManager = ui;
 }
 
+// Scene 2, the driving scene: the route loader, which builds the rest from the trip's route.
+void buildDriving(engine::World& world) {
+    world.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>();
+}
+
+// The debriefing until its stages exist: the trip's end code, then back to the menus.
+class DebriefingStandIn : public engine::Component {
+    ENGINE_COMPONENT(DebriefingStandIn)
+  public:
+    static constexpr float kShownSeconds = 3.0f;
+
+    void start() override { startRoutine(show(), "DebriefingStandIn.show"); }
+    template <class V>
+    void fields(V&) {}
+
+  private:
+    engine::Routine show() {
+        engine::log::debug("debriefing: the trip ended with code " +
+                           std::to_string(MainController::endResult));
+        co_await engine::seconds(kShownSeconds);
+        if (DynamicLoad* load = MainController::dynamicLoad.get()) {
+            load->OpenScene(1);
+        } else {
+            world().loadScene(1);
+        }
+    }
+};
+
+// Scene 3, the debriefing.
+void buildDebriefing(engine::World& world) {
+    world.createObject("Debriefing")->addComponent<DebriefingStandIn>();
+}
+
 }  // namespace
 
 void registerScenes(engine::World& world, const Options& options) {
@@ -54,12 +89,14 @@ void registerScenes(engine::World& world, const Options& options) {
         engine::log::debug("scene 1 (menus) loaded");
         buildMenus(w);
     });
-    const char* names[] = {"driving", "debriefing"};
-    for (int i = 2; i < 4; ++i) {
-        world.registerScene(i, [i, name = names[i - 2]](engine::World&) {
-            engine::log::debug(std::string("scene ") + std::to_string(i) + " (" + name + ") loaded");
-        });
-    }
+    world.registerScene(2, [](engine::World& w) {
+        engine::log::debug("scene 2 (driving) loaded");
+        buildDriving(w);
+    });
+    world.registerScene(3, [](engine::World& w) {
+        engine::log::debug("scene 3 (debriefing) loaded");
+        buildDebriefing(w);
+    });
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DriveOptions.h"
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "app/Scenes.h"
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
         std::cerr << "velmora: --screenshot needs a file name\n" << app::usage();
         return 2;
     }
+    app::DriveOptions drive;
+    if (auto error = app::takeDriveOptions(options, drive)) {
+        std::cerr << "velmora: " << *error << "\n" << app::usage() << app::driveUsage();
+        return 2;
+    }
     if (!options.headless) {
 #ifdef VELMORA_HAS_DESKTOP
         if (!engine::desktop::DesktopWindow::displayAvailable()) options.headless = true;
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
 
     app::registerEngineComponents();
     app::registerScenes(world, options);
+    app::startDrive(world, drive, options);
     world.loadScene(0);
 
 #ifdef VELMORA_HAS_DESKTOP
@@ -97,5 +104,5 @@ int main(int argc, char** argv) {
         world.runFrame();
     }
     engine::log::debug("headless run ended after " + std::to_string(world.time().frameCount) + " frames");
-    return 0;
+    return app::finishDrive(world);
 }

@@ -1,14 +1,44 @@
 #pragma once
-// The driving-scene registry (static members). Only the slots other subsystems already use are here
-// yet; the driving scene's root fills in the rest.
+// The driving scene's `Game` component and, in its static members, the registry of the drive.
+//
+// The component is a copy of the template "Assets/GameScript" that the scene's root builder places
+// under "GameScene". Its start routine brings the drive up in a fixed order: the train builder, the
+// stations where computer-driven trains may appear, the wait for the track registry and then for
+// every platform, the player's train (SpawnPlayer, which starts the computer-driven trains and the
+// registry of controllers), the master volume and, on the first drive after installation, the
+// frame-rate probe. Every frame it runs the registry of controllers' step.
+//
+// The statics live for the whole process; one that refers to an object of an earlier drive reads as
+// empty once that object has gone with its scene. `reset()` puts them back to their registry-start
+// values (tests).
+//
+// A drive that cannot start (content that is not on the device, a package that does not load, no
+// free start platform, a route that cannot be built) does not wait for ever: it shows a one-button
+// dialog with the reason and returns to the menu scene (failDrive).
+#include <array>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
+class AssetBundleClass;
+class CityClass;
 class GameData;
+class InputController;
+class LoadRouteAssets;
+class PathFinder;
+class PlayerTrainManager;
+class TimeData;
+class TrackItem;
+class TrainManager;
+struct DownloadResultDataNew;
 
 enum class GameMode { playnow = 0, custom_mode = 1, express_mode = 2, career_mode = 3 };
 
@@ -23,12 +53,111 @@ struct engine::EnumNames<GameMode> {
 
 class Game : public engine::Component {
     ENGINE_COMPONENT(Game)
+  public:
+    static constexpr const char* templatePath = "Assets/GameScript";
+    static constexpr const char* trainManagerPath = "TrainManager";
+    // How long the spawn waits for a content part from the device, and for the built train.
+    static constexpr float kContentWaitSeconds = 10.0f;
+    static constexpr float kBuildWaitSeconds = 5.0f;
+    static constexpr float kProbeDelaySeconds = 5.0f;
 
+    // --- the registry of the drive
     static engine::Ref<GameData> gameData;  // the one scenario record of the process
     static GameMode gamemode;
+    static engine::Ref<engine::Object> GameScene;
+    static engine::Ref<InputController> inputController;
+    static engine::Ref<TimeData> gameTimeData;
+    static engine::Ref<TrainManager> trainManager;
+    static engine::Ref<LoadRouteAssets> loadRouteAsstes;
+    static engine::Ref<PathFinder> pathfinder;
+    static std::vector<engine::Ref<CityClass>> AI_Stations;  // spawn stations of the trip's route
+    static std::vector<std::string> alltrainName;            // the pool of computer-train names
+    static std::vector<engine::Ref<engine::Object>> AITrains;
+    static std::array<std::vector<int>, 2> usedIDs;  // per kind, the ids getUniqueID handed out
+    static int uniqueID;
+    static engine::Ref<engine::Object> player;  // the player's locomotive point, "player"
+    static engine::Ref<PlayerTrainManager> playerTrainManager;
+    static engine::Ref<TrackItem> currentStation;  // the platform the station camera shows
+    static engine::Ref<TrackItem> target_station;  // the last platform of the player's path
+    static int next_station_index;                 // index in GameData::stationid of the next stop
+    static int total_target_stations;
+    static int compartment_count;
+    static int platform_id;
+    static bool isInitialised;  // every train of the drive is placed; planning may begin
+    static float masterVolume;
+    // Why the latest drive could not start; empty when it did (or none was tried).
+    static std::string failure;
 
-    static void reset();
+    // --- the component
+    std::array<std::string, 24> trainName = {
+        "Aldenbrück Express", "Kirchwald Local",   "Hohenfeld Shuttle", "Maranne Regional", "Belcourt Flyer",
+        "Vilvaux Rambler",    "Ostermeer Coaster", "Valley Runner",     "Junction Hopper",  "Morning Mail",
+        "Evening Courier",    "River Freight",     "Forest Goods",      "Harbour Link",     "Border Limited",
+        "Meadow Stopper",     "Ridge Climber",     "Lakeside Local",    "Timber Haul",      "Container Line",
+        "Night Owl",          "Sunrise Service",   "Market Special",    "Hill Pilot"};
+    engine::Ref<engine::Object>
+        engine_model;  // the locomotive's "EngineModel" (a set of vehicles when integral)
+    engine::Ref<engine::Object> engine_power;  // its "EnginePower"
+    engine::Ref<engine::Object> coach_model;   // the coach set's "Coach"
+    engine::Ref<engine::Object> permitAssets;  // the payload
+    engine::Ref<engine::Object> returned_point;
+    int row = 0;
 
     template <class V>
-    void fields(V&) {}
+    void fields(V& v) {
+        v("trainName", trainName);
+        v("engine_model", engine_model);
+        v("engine_power", engine_power);
+        v("coach_model", coach_model);
+        v("permitAssets", permitAssets);
+        v("returned_point", returned_point);
+        v("row", row);
+    }
+
+    void start() override;
+    // Runs the registry of controllers' per-frame step while there is one.
+    void update() override;
+    void onDestroy() override;
+
+    engine::Routine StartRoutine();
+    engine::Routine SpawnPlayer();
+    // The computer-driven trains; sets isInitialised when every train is placed.
+    engine::Routine SpawnEnemy();
+
+    // "sound1" = 1, read back into masterVolume and given to the mixer.
+    void SoundInit();
+    // TrainManager::EnginePointReturnEvent: keeps the new locomotive point in returned_point.
+    void OnPointReturned(engine::Object* _engine);
+    // AssetBundleDownload::downloadResultEvent: the loaded locomotive, coach set or payload.
+    void OnDownloadComplete(const DownloadResultDataNew& _data);
+    // Loads the payload of GameData::payloadId from the device into permitAssets.
+    void PermitObject();
+    // A random id in [0, length) not yet handed out for `type` (0 or 1), also kept in uniqueID;
+    // -1 (logged) once every id of the kind is taken or for a kind out of range.
+    int getUniqueID(int type, int length);
+
+    // A re-planning pass over all trains, `except` left out of the searches.
+    static void refreshAllTrains(TrackItem* except);
+
+    // The drive cannot start: a one-button dialog with the reason, then the menu scene.
+    static void failDrive(engine::World& world, const std::string& reason);
+
+    // Registers "Assets/GameScript", "TrainManager" and the registry of controllers' templates
+    // (once; again after Resources::reset).
+    static void registerTemplates();
+    static void reset();
+
+  private:
+    // Starts obtaining a content part of a catalogue entry: at once for a built-in entry, through
+    // the content store for a stored package. An error text when the part cannot be obtained.
+    std::string loadContent(const AssetBundleClass& entry);
+    void subscribeDownloads(int id);
+    void unsubscribeDownloads();
+    // Links the track network and the trains to this registry.
+    static void publishLinks();
+
+    engine::Subscription downloadSubscription_;
+    engine::Subscription pointSubscription_;
+    int awaitedId_ = 0;      // the catalogue entry whose package is awaited
+    std::string loadError_;  // set when an awaited package failed to load
 };

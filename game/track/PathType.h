@@ -12,27 +12,27 @@
 // A list with value semantics (copying copies the elements) that can also be shared on purpose:
 // share() gives a second handle on the very same list.
 template <class T>
-class SharedList {
+class SharedPathList {
   public:
     using value_type = T;
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
 
-    SharedList() = default;
-    SharedList(const SharedList& other) : items_(std::make_shared<std::vector<T>>(other.vector())) {}
-    SharedList(SharedList&&) noexcept = default;
-    SharedList& operator=(const SharedList& other) {
+    SharedPathList() = default;
+    SharedPathList(const SharedPathList& other) : items_(std::make_shared<std::vector<T>>(other.vector())) {}
+    SharedPathList(SharedPathList&&) noexcept = default;
+    SharedPathList& operator=(const SharedPathList& other) {
         if (this != &other) items_ = std::make_shared<std::vector<T>>(other.vector());
         return *this;
     }
-    SharedList& operator=(SharedList&&) noexcept = default;
+    SharedPathList& operator=(SharedPathList&&) noexcept = default;
 
     // A second handle on the very same list.
-    SharedList share() const {
+    SharedPathList share() const {
         mut();
-        return SharedList(items_);
+        return SharedPathList(items_);
     }
-    bool sharesWith(const SharedList& other) const { return items_ && items_ == other.items_; }
+    bool sharesWith(const SharedPathList& other) const { return items_ && items_ == other.items_; }
 
     std::size_t size() const { return items_ ? items_->size() : 0; }
     int count() const { return static_cast<int>(size()); }
@@ -60,7 +60,7 @@ class SharedList {
     }
 
   private:
-    explicit SharedList(std::shared_ptr<std::vector<T>> items) : items_(std::move(items)) {}
+    explicit SharedPathList(std::shared_ptr<std::vector<T>> items) : items_(std::move(items)) {}
     std::vector<T>& mut() const {
         if (!items_) items_ = std::make_shared<std::vector<T>>();
         return *items_;
@@ -121,9 +121,9 @@ struct PathDetails {
 // A path over the track network: its items in travel order with one PathInfo each.
 class PathType {
   public:
-    SharedList<engine::Ref<TrackItem>> path;
+    SharedPathList<engine::Ref<TrackItem>> path;
     // One record per item of `path`, at the same index. Copies of a path share these records.
-    SharedList<std::shared_ptr<PathInfo>> directions;
+    SharedPathList<std::shared_ptr<PathInfo>> directions;
     std::vector<std::int32_t> stations;
     bool isFullyFound = false;
     std::unique_ptr<PathDetails> path_details;  // none until ranking gives one

@@ -1,0 +1,360 @@
+#include "app/DriveOptions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/AssetBundleClass.h"
+#include "game/core/CityClass.h"
+#include "game/core/CoachClass.h"
+#include "game/core/CoachInfo.h"
+#include "game/core/DynamicLoad.h"
+#include "game/core/EngineClass.h"
+#include "game/core/EngineInfo.h"
+#include "game/core/Game.h"
+#include "game/core/GameData.h"
+#include "game/core/MainController.h"
+#include "game/core/MenuController.h"
+#include "game/core/PermitController.h"
+#include "game/core/Routeinfo.h"
+#include "game/core/TimeData.h"
+#include "game/core/UIManager.h"
+#include "game/track/SignalController.h"
+#include "game/track/TrackItem.h"
+#include "game/track/TrainPathFinder.h"
+#include "game/trains/TrainController.h"
+#include "game/trains/TrainData.h"
+
+namespace app {
+
+namespace {
+
+bool parseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool isOption(const std::string& s) {
+    return s.rfind("--", 0) == 0;
+}
+
+// The drive: waits for the main menu, sets the trip up, opens the driving scene and logs it.
+class DriveSession : public engine::Component {
+    ENGINE_COMPONENT(DriveSession)
+  public:
+    DriveOptions drive;
+    bool started = false;
+    bool trainBuilt = false;
+    bool pathFound = false;
+    std::string failure;
+    std::vector<std::string> events;  // the drive's log, in order
+    engine::Ref<TrainPathFinder> watchedPlanner;
+    engine::Ref<SignalController> watchedSignal;
+    int watchedState = -1;
+
+    void update() override {
+        if (!started) {
+            if (menuOpen()) begin();
+            return;
+        }
+        if (!failure.empty()) return;
+        if (!Game::failure.empty()) {
+            failure = Game::failure;
+            note("drive failed: " + failure);
+            return;
+        }
+        engine::Object* point = Game::player.get();
+        if (!point) return;
+        auto* train = point->getComponent<TrainController>();
+        if (!trainBuilt) {
+            trainBuilt = true;
+            reportTrain(*point, train);
+        }
+        auto* planner = train ? dynamic_cast<TrainPathFinder*>(train->pathFinder.get()) : nullptr;
+        if (!planner) return;
+        if (planner != watchedPlanner.get()) {
+            // Reported once the aspects along the new path are set.
+            watchedPlanner = planner;
+            planner->pathFoundEvent.subscribe(this, [this] {
+                if (TrainPathFinder* p = watchedPlanner.get(); p && p->selected_path) reportPath(*p);
+            });
+        }
+        if (pathFound) watchNextSignal(*planner);
+    }
+
+    template <class V>
+    void fields(V&) {}
+
+    void note(const std::string& text) {
+        char at[32];
+        std::snprintf(at, sizeof at, "[%7.2f s] ", engine::Time::time());
+        const std::string line = at + text;
+        events.push_back(line);
+        engine::log::debug("drive: " + line);
+    }
+
+  private:
+    static bool menuOpen() {
+        UIManager* ui = MenuController::ui_manager.get();
+        PermitController* permits = MainController::permitController.get();
+        return ui && ui->screenShown && permits && permits->loaded && Game::gameData &&
+               MainController::allAssetManager;
+    }
+
+    void begin() {
+        started = true;
+        std::string error;
+        if (!fillScenario(error)) {
+            failure = error;
+            note("drive not started: " + error);
+            return;
+        }
+        GameData& data = *Game::gameData;
+        std::ostringstream text;
+        text << "route " << data.route_id << " from " << data.starting_station << " to "
+             << data.ending_station << " (stops";
+        for (int id : data.stationid) text << ' ' << id;
+        text << "), locomotive " << data.engine_id << ", coaches " << data.coach_id << " x "
+             << data.number_of_cars;
+        note(text.str());
+        if (DynamicLoad* load = MainController::dynamicLoad.get()) {
+            load->OpenScene(2);
+        } else {
+            world().loadScene(2);
+        }
+    }
+
+    // What the free-drive pages and their confirmation write into the scenario record.
+    bool fillScenario(std::string& error) {
+        GameData& data = *Game::gameData;
+        AllAssetManager& catalogue = *MainController::allAssetManager;
+        // The route's first and last stations.
+        std::vector<CityClass*> stations;
+        for (CityClass* c : catalogue.GetCityClassesFromRouteId(drive.route, false))
+            if (!c->isJunction()) stations.push_back(c);
+        if (stations.empty()) {
+            error = "route " + std::to_string(drive.route) + " has no stations";
+            return false;
+        }
+        const int from = drive.from ? drive.from : stations.front()->stationid;
+        const int to = drive.to ? drive.to : stations.back()->stationid;
+        CityClass* origin = catalogue.GetCityClassFromID(from);
+        CityClass* destination = catalogue.GetCityClassFromID(to);
+        if (!origin || !destination || from == to) {
+            error = "no trip from station " + std::to_string(from) + " to station " + std::to_string(to);
+            return false;
+        }
+        // Locomotive and coaches: the catalogue's first ones unless given.
+        int loco = drive.loco;
+        if (!loco)
+            if (auto* engines = catalogue.info<EngineInfo>(AssetBundleType::engine);
+                engines && !engines->engineClass.empty() && engines->engineClass.front())
+                if (auto* e = engines->engineClass.front()->getComponent<AssetBundleClass>()) loco = e->id;
+        const EngineClass* engine = catalogue.GetRecordFromID<EngineClass>(loco);
+        if (!engine) {
+            error = "locomotive " + std::to_string(loco) + " is not in the catalogue";
+            return false;
+        }
+        int coach = drive.coach;
+        if (!coach)
+            if (auto* coaches = catalogue.info<CoachInfo>(AssetBundleType::coach);
+                coaches && !coaches->coachClass.empty() && coaches->coachClass.front())
+                if (auto* e = coaches->coachClass.front()->getComponent<AssetBundleClass>()) coach = e->id;
+        const bool mixable = engine->formationType == FormationType::mixable;
+        const CoachClass* coachRecord = catalogue.GetRecordFromID<CoachClass>(coach);
+        if (mixable && !coachRecord) {
+            error = "coach set " + std::to_string(coach) + " is not in the catalogue";
+            return false;
+        }
+
+        // The set-up pages.
+        data.engine_id = loco;
+        data.coach_id = mixable ? coach : -1;
+        data.payloadId = 0;
+        data.starting_station = from;
+        data.ending_station = to;
+        data.StartingStation = origin;
+        data.EndingStation = destination;
+        data.weather = static_cast<int>(Weather::Clear);
+        data.timer = 8.0f;
+        data._tripType = TripType::singleTrip;
+        data.StationList.clear();
+        data.stationid.clear();
+        const std::vector<CityClass*> cities = catalogue.GetInBetweenCityClass(from, to);
+        if (cities.size() < 2) {
+            error = "no way from station " + std::to_string(from) + " to station " + std::to_string(to);
+            return false;
+        }
+        for (CityClass* c : cities) data.StationList.push_back({engine::Ref<CityClass>(c), StopState::none});
+
+        // The confirmation page.
+        Game::next_station_index = 0;
+        if (mixable && coachRecord->coachType == CoachType::Goods) data.number_of_cars = 7;
+        data.is_DoubleEngine = false;
+        data.is_OnlyEngine = false;
+        catalogue.UpdateCityStateRotate(data.StationList);
+        data.StationList.front().stopState = StopState::none;
+        catalogue.TraverseTimeTravelCity(data);
+        timetable(data);
+        // Begin.
+        data.StationList.erase(data.StationList.begin());
+        MainController::gameplayed += 1;
+        for (CityClass* c : cities)
+            if (!c->isJunction()) data.stationid.push_back(c->stationid);
+        if (data.stationid.size() >= 2)
+            if (CityClass* first = catalogue.GetCityClassFromID(data.stationid[1]))
+                for (int r : origin->route_id)
+                    if (first->liesOnRoute(r)) data.route_id = r;
+        data.number_of_stations = static_cast<int>(data.stationid.size()) - 1;
+        data.ClearData();
+        Game::gamemode = GameMode::custom_mode;
+        MainController::lastPlayedCareer = false;
+        return true;
+    }
+
+    // Arrival and departure hours of every stop, all stops ticked.
+    static void timetable(GameData& data) {
+        static constexpr float waits[] = {30.0f, 36.0f, 42.0f};
+        float previousDeparture = 0.0f;
+        for (std::size_t i = 0; i < data.timerData.size(); ++i) {
+            TimerData& t = data.timerData[i];
+            t.WaitingTime = waits[engine::Random::range(0, 3)];
+            if (i < data.StationList.size() && data.StationList[i].city)
+                t.id = static_cast<float>(data.StationList[i].city->stationid);
+            const float arrival = previousDeparture + (t.WaitingTime / 3.0f + t.timerData) / 60.0f;
+            const float departure = arrival + (t.WaitingTime / 3.0f) / 60.0f;
+            previousDeparture = departure;
+            t.arrivalData = arrival + data.timer;
+            t.depatureData = departure + data.timer;
+        }
+    }
+
+    void reportTrain(engine::Object& point, TrainController* train) {
+        std::ostringstream text;
+        text << "train built at ";
+        if (TrackItem* start = Game::currentStation.get()) {
+            text << start->object().name;
+        } else {
+            text << "(unknown platform)";
+        }
+        const auto* data = point.getComponent<TrainData>();
+        text << " with " << (data ? data->TrainPattern.size() : 0) << " vehicles";
+        if (train) text << ", bound for station " << train->target_station;
+        note(text.str());
+    }
+
+    void reportPath(TrainPathFinder& planner) {
+        const PathType& path = *planner.selected_path;
+        std::ostringstream text;
+        text << (pathFound ? "new path: " : "path found: ");
+        pathFound = true;
+        text << path.count() << " items, "
+             << (planner.completion_state == PathCompletionState::full_path ? "full" : "half") << ", ends at "
+             << (path.lastItem() ? path.lastItem()->object().name : std::string("?"));
+        note(text.str());
+        int signals = 0;
+        for (const auto& r : path.path) {
+            TrackItem* item = r.get();
+            if (!item || item->trackItemType != TrackItemType::Signal) continue;
+            ++signals;
+            if (auto* s = item->getComponent<SignalController>())
+                note("signal on the path: " + item->object().name + " " + signalStateName(s->state()));
+        }
+        if (signals == 0) note("no signal on the path");
+    }
+
+    void watchNextSignal(TrainPathFinder& planner) {
+        TrackItem* item = planner.getNextSignalItem();
+        auto* signal = item ? item->getComponent<SignalController>() : nullptr;
+        if (!signal) return;
+        const int state = static_cast<int>(signal->state());
+        if (signal == watchedSignal.get() && state == watchedState) return;
+        watchedSignal = signal;
+        watchedState = state;
+        note("next signal " + item->object().name + " shows " + signalStateName(signal->state()));
+    }
+};
+
+DriveSession* sessionOf(engine::World& world) {
+    engine::Object* o = world.find("DriveSession");
+    return o ? o->getComponent<DriveSession>() : nullptr;
+}
+
+}  // namespace
+
+std::string driveUsage() {
+    return "  --drive [ROUTE:FROM:TO]  start a drive without the menus (default: route 1, first to last\n"
+           "                 station); with --loco ID and --coach ID for the train\n";
+}
+
+std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out) {
+    std::vector<std::string> kept;
+    const auto& rest = options.rest;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const std::string& arg = rest[i];
+        if (arg == "--drive") {
+            out.enabled = true;
+            if (i + 1 < rest.size() && !isOption(rest[i + 1])) {
+                const std::string& value = rest[++i];
+                int parts[3] = {0, 0, 0};
+                std::size_t start = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const std::size_t colon = value.find(':', start);
+                    const bool last = k == 2;
+                    if (last != (colon == std::string::npos))
+                        return "--drive takes ROUTE:FROM:TO (three whole numbers), not " + value;
+                    const std::string piece = value.substr(start, last ? std::string::npos : colon - start);
+                    if (!parseInt(piece, parts[k])) return "--drive takes ROUTE:FROM:TO, not " + value;
+                    start = colon + 1;
+                }
+                out.route = parts[0];
+                out.from = parts[1];
+                out.to = parts[2];
+            }
+        } else if (arg == "--loco" || arg == "--coach") {
+            int id = 0;
+            if (i + 1 >= rest.size() || !parseInt(rest[i + 1], id) || id <= 0)
+                return arg + " needs a catalogue id";
+            ++i;
+            (arg == "--loco" ? out.loco : out.coach) = id;
+        } else {
+            kept.push_back(arg);
+        }
+    }
+    if (!out.enabled && (out.loco || out.coach)) return "--loco and --coach go with --drive";
+    options.rest = std::move(kept);
+    return std::nullopt;
+}
+
+void startDrive(engine::World& world, const DriveOptions& drive, Options& options) {
+    if (!drive.enabled) return;
+    if (options.headless && options.frames < 0 && options.gameMinutes < 0) options.gameMinutes = 2.0;
+    engine::Object* holder = world.createObject("DriveSession");
+    holder->dontDestroyOnLoad();
+    holder->addComponent<DriveSession>()->drive = drive;
+}
+
+int finishDrive(engine::World& world) {
+    DriveSession* session = sessionOf(world);
+    if (!session) return 0;
+    const bool ok = session->trainBuilt && session->pathFound && session->failure.empty();
+    std::string summary = "drive summary: ";
+    summary += session->started ? "started" : "never started";
+    summary += session->trainBuilt ? ", train built" : ", no train";
+    summary += session->pathFound ? ", first path found" : ", no path";
+    if (!session->failure.empty()) summary += ", failed: " + session->failure;
+    if (const GameData* data = Game::gameData.get(); data && session->trainBuilt)
+        summary += ", clock at " + TimeData::formatReadout(data->timer);
+    std::printf("%s\n", summary.c_str());
+    for (const std::string& line : session->events) std::printf("  %s\n", line.c_str());
+    return ok ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// A drive without the menus, for play-testing and tests:
+//
+//   velmora --headless --drive [ROUTE:FROM:TO] [--loco ID] [--coach ID] [--minutes M]
+//
+// The program boots as usual; once the main menu is open it fills the scenario record the way the
+// free-drive confirmation does and opens the driving scene. Without a value it drives route 1 from
+// its first station to its last with the first locomotive and coach set of the catalogue (the
+// starter ones). It logs what happens (the train built, its first path, the signals on it) and the
+// run's exit status tells whether the train was built and found its first path.
+#include <optional>
+#include <string>
+
+#include "app/Options.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+struct DriveOptions {
+    bool enabled = false;
+    int route = 1;
+    int from = 0;   // 0: the route's first station
+    int to = 0;     // 0: the route's last station
+    int loco = 0;   // 0: the catalogue's first locomotive
+    int coach = 0;  // 0: the catalogue's first coach set
+};
+
+// Takes the drive options out of options.rest; an error text for a malformed one.
+std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out);
+std::string driveUsage();
+
+// Sets the drive up in the world: a persistent "DriveSession" object that starts the drive from
+// the main menu and logs it. A headless run without a time limit then runs for 2 minutes of game time.
+void startDrive(engine::World& world, const DriveOptions& drive, Options& options);
+
+// After the run: writes the drive's summary and returns 0 when the player's train was built and
+// found its first path, 1 otherwise (also when no drive was asked for: 0).
+int finishDrive(engine::World& world);
+
+}  // namespace app
