@@ -134,7 +134,7 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
     json root;
     try {
         root = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number too large for a double
         throw RouteFormatError(std::string("not valid JSON: ") + e.what());
     }
     Reader r;

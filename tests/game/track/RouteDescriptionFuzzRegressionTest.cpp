@@ -1,5 +1,6 @@
-// Route descriptions the fuzzer found to hang the builder, overflow the track geometry or lose
-// their values on the way back to JSON: each is refused with an error that names the place.
+// Route descriptions the fuzzer found to crash the reader, hang the builder, overflow the track
+// geometry or lose their values on the way back to JSON: each is refused with an error that names
+// the place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +51,21 @@ TEST(RouteDescriptionFuzzRegression, OutOfRangeNumbersAreRefusedWhenRead) {
                         .points[1]
                         .z,
                     1e6f);
+}
+
+TEST(RouteDescriptionFuzzRegression, ANumberBeyondADoubleIsInvalidJsonNotACrash) {
+    // The JSON parser reports this overflow with another exception than its syntax errors, and it
+    // escaped the reader.
+    const std::string json = route(R"({"name": "M", "points": [[0, 0, 0], [0, 0, 851e399]]})");
+    try {
+        RouteDescription::parse(json);
+        ADD_FAILURE() << "accepted";
+    } catch (const RouteFormatError& e) {
+        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+    }
+    const std::vector<RouteError> errors = RouteValidator::validateJson(json);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rule, RouteValidator::kReadable);
 }
 
 TEST(RouteDescriptionFuzzRegression, AParallelTrackOfTooManyPointsIsNotBuilt) {
