@@ -36,11 +36,11 @@ World::World(WorldOptions options) : options_(options), random_(options.seed) {
 }
 
 World::~World() {
-    scheduler_.reset();
     std::vector<Object*> all;
     for (auto* roots : {&activeRoots_, &persistentRoots_})
         for (auto& r : *roots) all.push_back(r.get());
     for (Object* o : all) callDestroyHooks(o);
+    scheduler_.reset();  // after the hooks, which may stop routines
     activeRoots_.clear();
     persistentRoots_.clear();
     templateRoots_.clear();
@@ -414,16 +414,21 @@ void World::applySceneLoad() {
 // ---------------------------------------------------------------- routines
 
 RoutineHandle World::startRoutine(Component* owner, Routine routine, std::string name) {
+    if (!scheduler_) return {};
     World* saved = g_current;
     g_current = this;
     RoutineHandle h = scheduler_->start(owner, std::move(routine), std::move(name));
     g_current = saved;
     return h;
 }
-void World::stopRoutine(RoutineHandle handle) { scheduler_->stop(handle); }
-void World::stopAllRoutines(const Component* owner) { scheduler_->stopAll(owner); }
-bool World::isRunning(RoutineHandle handle) const { return scheduler_->isRunning(handle); }
-int World::runningRoutineCount() const { return scheduler_->runningCount(); }
+void World::stopRoutine(RoutineHandle handle) {
+    if (scheduler_) scheduler_->stop(handle);
+}
+void World::stopAllRoutines(const Component* owner) {
+    if (scheduler_) scheduler_->stopAll(owner);
+}
+bool World::isRunning(RoutineHandle handle) const { return scheduler_ && scheduler_->isRunning(handle); }
+int World::runningRoutineCount() const { return scheduler_ ? scheduler_->runningCount() : 0; }
 void World::setRoutineExceptionHook(std::function<void(const std::string&, const std::string&)> hook) {
     scheduler_->setExceptionHook(std::move(hook));
 }

@@ -366,3 +366,24 @@ TEST(RandomTest, RangesAndSeeding) {
         Random::range(1.0f, 2.0f);
     }
 }
+
+namespace {
+class StopsOnDestroy : public Component {
+    ENGINE_COMPONENT(StopsOnDestroy)
+    RoutineHandle handle;
+    void start() override {
+        handle = startRoutine([]() -> Routine {
+            for (;;) co_await nextFrame();
+        }());
+    }
+    void onDestroy() override { stopRoutine(handle); }
+};
+}  // namespace
+
+TEST(Routines, StoppingFromOnDestroyWhileTheWorldCloses) {
+    auto world = std::make_unique<World>();
+    world->createObject("s")->addComponent<StopsOnDestroy>();
+    world->runFrames(2);
+    EXPECT_EQ(world->runningRoutineCount(), 1);
+    world.reset();  // runs onDestroy, which stops its routine
+}
