@@ -66,6 +66,39 @@ class TrackManager : public engine::Component {
     // --- moving coaches: lays a chain of coach points 5.0 apart behind `position` on `spline`.
     void SetCompartmentPosition(TrainPoint* coach, float position, engine::Spline* spline, Direction d);
 
+    // --- network-wide duties of block signalling
+    // Starts the proximity routine.
+    void start() override;
+    // Starts a re-planning pass with `except` (a train's item) left out of the searches, unless a
+    // pass is running: a request made during a pass is dropped.
+    void refreshAllTrains(TrackItem* except);
+    // The pass itself: the signal aspects of every train brought up to date one train a frame,
+    // then the searches of the trains without a path, 0.3 s apart.
+    engine::Routine refreshTrains(TrackItem* except);
+    // Starts the planning run of every train on the tracks that has no reserved path.
+    void FindPathForTrains();
+    // Releases every reservation the train holds, sets its next signal Red, forgets its path and
+    // starts a re-planning pass.
+    void unsubscribeAll(TrainController* train);
+    // Releases every reservation the train holds and sets its next signal Red; the path state stays.
+    void unsubscribeAllButLast(TrainController* train);
+    // The computer-driven trains standing at, reserving or bound for a station. The flag has no effect.
+    std::vector<TrainController*> getAllTrainsInStation(int stationId, bool flag = false) const;
+    // Whether a computer-driven train may be sent to a station without risking a deadlock there.
+    bool checkDeadLock(TrainController* train, int stationId) const;
+    // The proximity routine: every 2 s, far computer-driven trains lose sound and full detail.
+    engine::Routine checkProximity();
+    void checkProximityImmediate();
+    // Moves a waiting computer-driven train to just past the second-to-last item of its path.
+    void SkipTrackItemForSingleTrain(TrainController* train);
+    engine::Routine SkipTrackITemRoutine(TrainController* train);
+    // Points the planners' hooks (PlannerLinks) at this registry's release and re-planning pass.
+    static void linkPlanners();
+
+    static constexpr float kProximityDistance = 350.0f;
+    static constexpr float kProximityInterval = 2.0f;
+    static constexpr float kSearchSpacing = 0.3f;
+
     // --- helpers
     // The registered track record of a spline; null when the spline is no registered main track.
     TrackType* trackOf(const engine::Spline* spline) const;

@@ -1,0 +1,133 @@
+#pragma once
+// The stop planner of a computer-driven train: keeps the train's list of planned stops along the
+// player's route (cut before the first station whose route content is not on the device) and runs
+// the departure handling: after every stop, and once after spawning, it waits until the train has a
+// new target, a reserved path and a clear first signal on it, and then tells the driver to run.
+// Its departure phase (StationState) is what the track registry's deadlock check reads.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/EnumNames.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/core/CityClass.h"
+#include "game/track/TrackItem.h"
+#include "game/trains/AITrainManager.h"
+
+class Routeinfo;
+class TrainController;
+
+// One planned stop.
+struct StopInfo {
+    std::int32_t stopId = 0;
+    bool skipIfNoPlayer = false;  // the station lies off the player's route: not served
+    bool expressSkip = false;
+
+    template <class V>
+    void fields(V& v) {
+        v("stopId", stopId);
+        v("skipIfNoPlayer", skipIfNoPlayer);
+        v("expressSkip", expressSkip);
+    }
+};
+
+enum class AITrainType { none = 0, local = 1, express = 2, crossRoute = 3 };
+
+// The departure phase; ordered, compared by number.
+enum class StationState {
+    reached_station = 0,
+    deadlock = 1,
+    no_deadlock = 2,
+    target_assigned = 3,
+    path_found = 4,
+    signal_free = 5,
+    cruising = 6
+};
+
+template <>
+struct engine::EnumNames<AITrainType> {
+    static constexpr std::pair<std::string_view, AITrainType> values[] = {
+        {"none", AITrainType::none},
+        {"local", AITrainType::local},
+        {"express", AITrainType::express},
+        {"crossRoute", AITrainType::crossRoute}};
+};
+template <>
+struct engine::EnumNames<StationState> {
+    static constexpr std::pair<std::string_view, StationState> values[] = {
+        {"reached_station", StationState::reached_station},
+        {"deadlock", StationState::deadlock},
+        {"no_deadlock", StationState::no_deadlock},
+        {"target_assigned", StationState::target_assigned},
+        {"path_found", StationState::path_found},
+        {"signal_free", StationState::signal_free},
+        {"cruising", StationState::cruising}};
+};
+
+class AITrainAssistant : public engine::Component {
+    ENGINE_COMPONENT(AITrainAssistant)
+  public:
+    std::int32_t spawnStation = 0;
+    AITrainType aiTrainType = AITrainType::none;
+    engine::Ref<AITrainManager> aitrainmanager;
+    std::vector<StopInfo> stopInfos;
+    std::optional<StopInfo> currentStopInfo;
+    bool firstTime = false;
+    std::optional<std::vector<StopInfo>> stopInfos_projected;
+    engine::Ref<TrackItem> lastTrackItem;
+    std::int32_t comingFromId = 0;
+    std::int32_t currentStation = 0;
+    StationState stationState = StationState::reached_station;
+    engine::Ref<TrainController> trainController;
+    engine::RoutineHandle departTimerRoutine;
+    engine::RoutineHandle checkDependentTrainAndSkip;
+
+    void Init();
+    void sceneReloadInit();
+    void ReachedStation();
+    void ReachedStationFirstTime();
+    engine::Routine DepartTimer();
+    engine::Routine DepartTimerFirstTime();
+    engine::Routine DepartStateHandler();
+    void AssignTypeAndStops(bool deadEnd);
+    void AssignStops(bool deadEnd);
+    std::vector<CityClass*> SelectLocalCities(int root, bool direction);
+    std::vector<CityClass*> RemoveNonLocalCities(std::vector<CityClass*> temp) const;
+    std::optional<std::vector<CityClass*>> TryChooseRouteWithEndingStation(
+        const std::vector<RouteInfoMenu>& routeInfoMenu) const;
+    void AssignStopCriteria(const std::vector<CityClass*>& cities, bool deadEnd, AITrainType type);
+    std::vector<StopInfo>& UpdateSkipIfNoPlayer(std::vector<StopInfo>& stopsCriteria) const;
+    engine::Routine CheckDependentTrainAndSkip();
+    void AITrainStateFunc(AIState aistate);
+    // One line of the train's diagnostic log; discarded (the last lines are kept for tests).
+    void AddLogString(const std::string& s);
+    const std::vector<std::string>& logLines() const { return log_; }
+    // The route map of the drive: the app's route information, else the catalogue's.
+    static Routeinfo* routeMap();
+
+    template <class V>
+    void fields(V& v) {
+        v("spawnStation", spawnStation);
+        v("aiTrainType", aiTrainType);
+        v("aitrainmanager", aitrainmanager);
+        v("stopInfos", stopInfos);
+        v("firstTime", firstTime);
+        v("lastTrackItem", lastTrackItem);
+        v("comingFromId", comingFromId);
+        v("currentStation", currentStation);
+        v("stationState", stationState);
+        v("trainController", trainController);
+    }
+
+  private:
+    engine::Routine departTimer(StationState first);
+    // The player's route (GameData::route_id); 0 without a scenario record.
+    static int playerRoute();
+    static bool onPlayerRoute(const CityClass& city, int route);
+    std::vector<std::string> log_;
+};
