@@ -1,0 +1,205 @@
+// Per-frame cost of the whole driving scene with computer-driven traffic on route 1: the player's
+// train standing at its start platform, every train's driver and planner, the registry's passes.
+// The spawn stations are widened to every station of the route (two attempts each), and the
+// number of trains asked for is the first argument; the counter `trains` is the number that the
+// deadlock check let stay. Reported: median and 99th-percentile microseconds per frame over one
+// minute of game time after the spawning.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/data/Paths.h"
+#include "game/content/AssetBundleDownload.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/AssetBundleClass.h"
+#include "game/core/CityClass.h"
+#include "game/core/EndController.h"
+#include "game/core/Game.h"
+#include "game/core/GameData.h"
+#include "game/core/LoadRouteAssets.h"
+#include "game/core/MainController.h"
+#include "game/core/OptionsData.h"
+#include "game/core/Permit.h"
+#include "game/core/PermitController.h"
+#include "game/core/PlayerTrainManager.h"
+#include "game/track/DrivingSceneLinks.h"
+#include "game/track/PlannerLinks.h"
+#include "game/track/TrackChangeTechController.h"
+#include "game/track/TrackManager.h"
+#include "game/trains/CompartmentData.h"
+#include "game/trains/TrainConfigurationData.h"
+#include "game/trains/TrainLength.h"
+#include "game/trains/TrainManager.h"
+#include "game/trains/TrainPlanner.h"
+#include "game/trains/TrainsLinks.h"
+
+namespace {
+
+constexpr int kStarterElectric = 1001;
+constexpr int kPassengerCoaches = 1401;
+
+void resetAll() {
+    MainController::reset();
+    Game::reset();
+    PermitController::reset();
+    TrackChangeTechController::reset();
+    DrivingSceneLinks::reset();
+    PlannerLinks::reset();
+    TrainsLinks::reset();
+    TrainPlanner::reset();
+    TrainManager::reset();
+    EndController::reset();
+    PlayerTrainManager::reset();
+}
+
+engine::Object* vehicle(engine::World& w, const std::string& name, float length, CoachModel kind,
+                        engine::Object* parent) {
+    engine::Object* v = w.createObject(name, parent);
+    auto* l = v->addComponent<TrainLength>();
+    l->length = length;
+    l->CoachType = kind;
+    l->weight = 10.0f;
+    v->addComponent<CompartmentData>();
+    return v;
+}
+
+struct TrafficScene {
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-traffic-bench";
+    engine::World world;
+    AllAssetManager* catalogue = nullptr;
+    int trains = 0;
+
+    explicit TrafficScene(int wanted) {
+        resetAll();
+        std::filesystem::create_directories(data);
+        engine::Paths::setPersistentData(data);
+        engine::Paths::setResources(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "resources");
+        engine::Paths::setStreamingAssets(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "streaming");
+        engine::Paths::setPackages(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "packages");
+        engine::Random::seed(1234);
+        engine::Object* registry = world.createObject("Registry");
+        registry->dontDestroyOnLoad();
+        auto* scenario = world.createObject("GameData", registry)->addComponent<GameData>();
+        Game::gameData = scenario;
+        MainController::assetBundleDownload =
+            world.createObject("assetBundleDownload", registry)->addComponent<AssetBundleDownload>();
+        engine::Object* holder = world.createObject("AllAssetManager", registry);
+        catalogue = holder->addComponent<AllAssetManager>();
+        if (engine::Object* info = engine::Resources::load("Velmora_info/gameinfo_velmora"))
+            catalogue->gameInfo = engine::instantiate(*info, holder);
+        for (int i = 0; i < kInfoKindCount; ++i) {
+            const std::string path =
+                std::string("Velmora_info/") + AssetBundleTypeName(AssetBundleType(i)) + "info";
+            engine::Object* t = engine::Resources::load(path);
+            catalogue->Infos.emplace_back(t ? engine::instantiate(*t, holder) : nullptr);
+        }
+        MainController::allAssetManager = catalogue;
+        builtIn(kStarterElectric, "Bench/StarterElectric", [](engine::World& w, engine::Object& root) {
+            vehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
+            w.createObject("EnginePower", &root);
+        });
+        builtIn(kPassengerCoaches, "Bench/PassengerCoaches", [](engine::World& w, engine::Object& root) {
+            engine::Object* set = w.createObject("Coach", &root);
+            set->addComponent<TrainConfigurationData>()->percentage = {100};
+            vehicle(w, "Coach1", 18.0f, CoachModel::Passenger, set);
+        });
+        engine::Object* permitHolder = world.createObject("PermitManager", registry);
+        auto* permits = permitHolder->addComponent<PermitController>();
+        MainController::permitController.reset(permits);
+        auto* p = world.createObject("starter permit", permitHolder)->addComponent<Permit>();
+        p->permitId = catalogue->GetAssetFromID(kStarterElectric)->PermitId;
+        p->state = PermitState::purchased;
+        permits->permits.push_back(p);
+        auto options = std::make_shared<OptionsData>();
+        options->gamePlayData.resize(4);
+        options->gamePlayData[static_cast<std::size_t>(GamePlayEnumData::Rail_Traffic)].gamePlayToggle =
+            false;
+        MainController::optionData = options;
+
+        scenario->route_id = 1;
+        scenario->engine_id = kStarterElectric;
+        scenario->coach_id = kPassengerCoaches;
+        scenario->number_of_cars = 4;
+        scenario->stationid = {1, 2, 3, 4, 5};
+        for (int s : {2, 3, 4, 5})
+            scenario->StationList.push_back(
+                {engine::Ref<CityClass>(catalogue->GetCityClassFromID(s)), StopState::none});
+        scenario->starting_station = 1;
+        scenario->ending_station = 5;
+        scenario->ClearData();
+        Game::gamemode = GameMode::custom_mode;
+
+        world.registerScene(1, [](engine::World&) {});
+        world.registerScene(3, [](engine::World&) {});
+        world.registerScene(
+            2, [](engine::World& w) { w.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>(); });
+        // Once the drive has listed its spawn stations, widen them: every station of the route, as
+        // many times as needed for `wanted` attempts at two a station.
+        bool widened = false;
+        world.addFrameHook([this, wanted, &widened = widened]() mutable {
+            if (widened || Game::AI_Stations.empty()) return;
+            widened = true;
+            std::vector<engine::Ref<CityClass>> all;
+            for (int k = 0; static_cast<int>(all.size()) * 2 < wanted; ++k)
+                all.emplace_back(catalogue->GetCityClassFromID(1 + k % 5));
+            Game::AI_Stations = all;
+        });
+        Game::isInitialised = false;
+        world.loadScene(2);
+        world.runUntil([] { return Game::isInitialised; }, 60 * 120);
+        world.runFrames(60 * 10);
+        trains = static_cast<int>(Game::AITrains.size());
+    }
+    ~TrafficScene() { resetAll(); }
+
+    void builtIn(int id, const std::string& path, std::function<void(engine::World&, engine::Object&)> make) {
+        engine::Resources::unregisterBuiltin(path);
+        engine::Resources::registerBuiltin(path, [make](engine::World& w) {
+            engine::Object* root = w.createTemplate("content");
+            make(w, *root);
+            return root;
+        });
+        AssetBundleClass* e = catalogue->GetAssetFromID(id);
+        e->downloadState = DownloadState::built_in;
+        e->local_link = path;
+    }
+};
+
+void BM_DrivingSceneFrame(benchmark::State& state) {
+    TrafficScene scene(static_cast<int>(state.range(0)));
+    std::vector<double> micros;
+    for (auto _ : state) {
+        micros.clear();
+        for (int f = 0; f < 60 * 60; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scene.world.runFrame();
+            const auto t1 = std::chrono::steady_clock::now();
+            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        std::sort(micros.begin(), micros.end());
+    }
+    state.counters["trains"] = scene.trains;
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+BENCHMARK(BM_DrivingSceneFrame)
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
