@@ -495,6 +495,7 @@ TrackItem* AITrainManager::ReassigningPosition(TrackItem* _player) {
     std::size_t rounding = 0;
     TrackItem* p = _player;
     for (;;) {
+        if (rounding == gaps) rounding = 0;
         if (!p || !p->isTrainPoint()) return nullptr;
         if (rounding >= gaps) return nullptr;
         TrainPoint* point = TrainPoint::of(p);

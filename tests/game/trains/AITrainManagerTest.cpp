@@ -73,3 +73,73 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+// ---------------------------------------------------------------- coach re-spacing
+
+#include "game/track/TrainPathFinderTestSupport.h"
+
+namespace {
+
+struct Respacing : ::testing::Test {
+    PlannerNetwork net{RouteDescription::load(fixturePath("crossover.json"))};
+
+    AITrainManager* driverOf(const PlannerTrain& t) {
+        auto* d = t.loco->object().addComponent<AITrainManager>();
+        d->trainController.reset(t.loco);
+        d->RetakingAITrainPosition(t.item());
+        return d;
+    }
+    static float at(const CompartmentController* c) { return c->mysplinewalkerdistance->position(); }
+};
+
+TEST_F(Respacing, EachCoachReturnsToItsRecordedGapBehindThePointInFront) {
+    PlannerTrain a = net.addTrain("A", "Up", 1000, Direction::forward, 2, 3, 20.0f);
+    AITrainManager* d = driverOf(a);
+    ASSERT_EQ(d->Realignning_pos, (std::vector<float>{20, 20, 20}));
+    a.coaches[0]->mysplinewalkerdistance->setPosition(983);
+    a.coaches[2]->mysplinewalkerdistance->setPosition(945);
+    EXPECT_EQ(d->ReassigningPosition(a.item()), a.coaches[2]->ownItem());
+    EXPECT_FLOAT_EQ(at(a.coaches[0]), 980);
+    EXPECT_FLOAT_EQ(at(a.coaches[1]), 960);
+    EXPECT_FLOAT_EQ(at(a.coaches[2]), 940);
+    EXPECT_FLOAT_EQ(a.coaches[2]->current_position, 940);
+
+    // Running backward the coaches lie at higher positions.
+    PlannerTrain b = net.addTrain("B", "Down", 500, Direction::backward, 2, 2, 25.0f);
+    AITrainManager* e = driverOf(b);
+    b.coaches[1]->mysplinewalkerdistance->setPosition(560);
+    e->ReassigningPosition(b.item());
+    EXPECT_FLOAT_EQ(at(b.coaches[1]), 550);
+}
+
+TEST_F(Respacing, ACoachOnAnotherTrackThanThePointInFrontKeepsItsPlace) {
+    PlannerTrain a = net.addTrain("A", "Up", 1000, Direction::forward, 2, 3, 20.0f);
+    AITrainManager* d = driverOf(a);
+    // The second coach is still on the other track (as when the train has just crossed over).
+    TrackType* other = net.track("Down");
+    a.coaches[1]->mysplinewalkerdistance->setSpline(other->track.get());
+    a.coaches[1]->current_track = other->track;
+    a.coaches[1]->mysplinewalkerdistance->setPosition(400);
+    a.coaches[0]->mysplinewalkerdistance->setPosition(990);
+    d->ReassigningPosition(a.item());
+    EXPECT_FLOAT_EQ(at(a.coaches[0]), 980);
+    EXPECT_FLOAT_EQ(at(a.coaches[1]), 400);
+    EXPECT_FLOAT_EQ(at(a.coaches[2]), 940);  // behind a coach on another track: untouched
+}
+
+TEST_F(Respacing, APassThatEndsEarlyLeavesTheNextTrainsPassCorrect) {
+    PlannerTrain a = net.addTrain("A", "Up", 1000, Direction::forward, 2, 3, 20.0f);
+    PlannerTrain b = net.addTrain("B", "Down", 1000, Direction::forward, 2, 3, 30.0f);
+    AITrainManager* da = driverOf(a);
+    AITrainManager* db = driverOf(b);
+    // A's chain runs into an item that is no train point after its first coach: the pass ends there.
+    a.coaches[0]->connected_items[1].reset(net.item("Crossover/CP0000"));
+    EXPECT_EQ(da->ReassigningPosition(a.item()), nullptr);
+    db->Realignning_pos = {30, 31, 32};
+    db->ReassigningPosition(b.item());
+    EXPECT_FLOAT_EQ(at(b.coaches[0]), 970);
+    EXPECT_FLOAT_EQ(at(b.coaches[1]), 939);
+    EXPECT_FLOAT_EQ(at(b.coaches[2]), 907);
+}
+
+}  // namespace
