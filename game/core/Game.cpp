@@ -112,8 +112,12 @@ void Game::publishLinks() {
     TrainManager::registerTypes();
     TrainPathFinder::registerPlanner();
     PlannerLinks::gameInitialised = [] { return Game::isInitialised; };
-    if (!PlannerLinks::refreshAllTrains)
-        PlannerLinks::refreshAllTrains = [](TrackItem* except) { Game::refreshAllTrains(except); };
+    TrackManager::linkPlanners();
+}
+
+void Game::refreshAllTrains(TrackItem* except) {
+    if (TrackManager* registry = TrackChangeTechController::trackManager.get())
+        registry->refreshAllTrains(except);
 }
 
 void Game::failDrive(engine::World& world, const std::string& reason) {
@@ -482,7 +486,7 @@ engine::Routine Game::SpawnPlayer() {
     co_await engine::nextFrame();
 
     // 9.
-    if (PlannerLinks::refreshAllTrains) PlannerLinks::refreshAllTrains(nullptr);
+    refreshAllTrains(nullptr);
     if (InputController* controllers = inputController.get())
         startRoutine(controllers->initialize(), "InputController.initialize");
     co_await engine::nextFrame();

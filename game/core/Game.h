@@ -136,7 +136,7 @@ class Game : public engine::Component {
     // -1 (logged) once every id of the kind is taken or for a kind out of range.
     int getUniqueID(int type, int length);
 
-    // A re-planning pass over all trains, `except` left out of the searches.
+    // A re-planning pass over all trains of the registry, `except` left out of the searches.
     static void refreshAllTrains(TrackItem* except);
 
     // The drive cannot start: a one-button dialog with the reason, then the menu scene.
