@@ -5,17 +5,28 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/PermitController.h"
 #include "game/track/RoutePackage.h"
+#include "game/track/SplineItemPlacement.h"
+#include "game/trains/PeopleManager.h"
+#include "game/trains/TrainManager.h"
 
 namespace app {
 
-void registerEngineComponents() {
+void registerComponentTypes() {
     engine::registerUiComponents();
     engine::registerRenderComponents();
     engine::registerAudioComponents();
     engine::registerPhysicsComponents();
     engine::registerAnimComponents();
     RoutePackage::registerBuilder();  // route networks inside content packages
+    // The game's own component types; explicit, since a static library drops unused registrars.
+    AllAssetManager::registerTypes();
+    PermitController::registerTypes();
+    TrainManager::registerTypes();
+    PeopleManager::registerTypes();
+    SplineItemPlacement::registerTypes();
 }
 
 }  // namespace app

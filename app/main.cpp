@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     engine::World world(worldOptions);
     if (!options.dataDir.empty()) engine::Paths::setPersistentData(options.dataDir);
 
-    app::registerEngineComponents();
+    app::registerComponentTypes();
     app::registerScenes(world, options);
     app::startDrive(world, drive, options);
     world.loadScene(0);
