@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::cout << app::usage();
+        std::cout << app::usage() << app::driveUsage();
         return 0;
     }
     std::string screenshot;
