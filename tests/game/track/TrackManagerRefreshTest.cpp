@@ -128,3 +128,81 @@ TEST(TrackManagerProximity, SwitchesFarTrainsOffAndNearOnWithExactly350Kept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stations 1 to 4, 1,000 apart on one line, each with stop points at +100 and +300 and a signal at
+// +500 for trains running forward.
+RouteDescription longLine() {
+    std::string s = R"({"format": 1, "id": 971, "name": "Long line", "stations": [
+        {"id": 1, "name": "S1"}, {"id": 2, "name": "S2"}, {"id": 3, "name": "S3"}, {"id": 4, "name": "S4"}],
+        "tracks": [{"name": "Line", "points": [[0, 0, 0], [0, 0, 4500]]}], "platforms": [)";
+    for (int k = 1; k <= 4; ++k) {
+        const int b = 1000 * (k - 1);
+        s += (k > 1 ? ", " : "") + std::string(R"({"station": )") + std::to_string(k) +
+             R"(, "platform": 1, "track": "Line", "stops": [{"at": )" + std::to_string(b + 100) +
+             R"(, "direction": "backward"}, {"at": )" + std::to_string(b + 300) +
+             R"(, "direction": "forward"}]})";
+    }
+    s += R"(], "signals": [)";
+    for (int k = 1; k <= 4; ++k)
+        s += (k > 1 ? ", " : "") + std::string(R"({"track": "Line", "at": )") +
+             std::to_string(1000 * (k - 1) + 500) + R"(, "direction": "forward"})";
+    s += R"(], "boards": [{"track": "Line", "at": 10, "forward": 40, "backward": -10},
+                         {"track": "Line", "fromEnd": 10, "forward": -10, "backward": 40}]})";
+    return RouteDescription::parse(s);
+}
+
+TEST(TrackManagerSkip, AWaitingTrainJumpsToJustPastTheSecondToLastItemOfItsPath) {
+    PlannerNetwork net(longLine());
+    PlannerTrain a = net.addTrain("A", "Line", 320, Direction::forward, 4);
+    auto* driver = a.loco->object().addComponent<AITrainManager>();
+    auto* assistant = a.loco->object().addComponent<AITrainAssistant>();
+    driver->trainController.reset(a.loco);
+    net.world.runFrames(2);
+    // Half paths are extended run by run up to the target.
+    for (int run = 0; run < 6 && a.planner->completion_state != PathCompletionState::full_path; ++run)
+        net.plan(a);
+    ASSERT_TRUE(a.planner->selected_path.has_value());
+    const int n = a.planner->selected_path->count();
+    ASSERT_GE(n, 6);
+    TrackItem* q = a.planner->selected_path->itemAt(n - 2);
+    TrackItem* last = a.planner->selected_path->itemAt(n - 1);
+
+    // The skip does its work as it starts.
+    net.registry->SkipTrackItemForSingleTrain(a.loco);
+    EXPECT_EQ(a.planner->selected_path->count(), 1);
+    EXPECT_EQ(a.planner->selected_path->itemAt(0), last);
+    EXPECT_NEAR(a.item()->track_position, q->track_position + 2.0f, 1.0f);
+    EXPECT_EQ(a.item()->connected_track.get(), q->connected_track.get());
+    EXPECT_EQ(assistant->logLines().back(), "skip");
+    EXPECT_EQ(assistant->stationState, StationState::cruising);
+    EXPECT_EQ(driver->state, AIState::run);
+    // The train keeps no reservation on what it jumped over.
+    for (const auto& r : net.track("Line")->track_items) {
+        if (r->trackItemType == TrackItemType::Signal && r->track_position < q->track_position) {
+            EXPECT_EQ(r->getSubscribedNumber(), 0) << r->name();
+        }
+    }
+}
+
+TEST(TrackManagerSkip, APathOfFiveItemsIsTooNearToSkip) {
+    PlannerNetwork net(longLine());
+    PlannerTrain a = net.addTrain("A", "Line", 320, Direction::forward, 4);
+    a.loco->object().addComponent<AITrainManager>()->trainController.reset(a.loco);
+    a.loco->object().addComponent<AITrainAssistant>();
+    a.loco->isLog = true;
+    net.world.runFrames(2);
+    for (int run = 0; run < 6 && a.planner->completion_state != PathCompletionState::full_path; ++run)
+        net.plan(a);
+    ASSERT_TRUE(a.planner->selected_path.has_value());
+    while (a.planner->selected_path->count() > 5) a.planner->selected_path->removeAt(0);
+    engine::LogCapture log;
+    net.registry->SkipTrackItemForSingleTrain(a.loco);
+    net.world.runFrames(1);
+    EXPECT_TRUE(log.contains("too near to skip"));
+    EXPECT_EQ(a.planner->selected_path->count(), 5);
+    EXPECT_FLOAT_EQ(a.item()->track_position, 320.0f);
+}
+
+}  // namespace
