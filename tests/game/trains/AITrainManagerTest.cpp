@@ -2,6 +2,8 @@
 // the target of each state and band, and the braking rate with its floor on the divisor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -140,6 +142,51 @@ TEST_F(Respacing, APassThatEndsEarlyLeavesTheNextTrainsPassCorrect) {
     EXPECT_FLOAT_EQ(at(b.coaches[0]), 970);
     EXPECT_FLOAT_EQ(at(b.coaches[1]), 939);
     EXPECT_FLOAT_EQ(at(b.coaches[2]), 907);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- a run to the target platform
+
+namespace {
+
+TEST(DriverRun, CruisesThenApproachesAndStopsWithinFiftyOfItsTargetPlatform) {
+    PlannerNetwork net(RouteDescription::load(fixturePath("two_stations.json")));
+    PlannerTrain a = net.addTrain("A", "Line", 320, Direction::forward, 2);
+    auto* driver = a.loco->object().addComponent<AITrainManager>();
+    auto* assistant = a.loco->object().addComponent<AITrainAssistant>();
+    driver->trainController.reset(a.loco);
+    driver->aiTrainAssistant.reset(assistant);
+    assistant->aitrainmanager.reset(driver);
+    assistant->trainController.reset(a.loco);
+    assistant->stopInfos = {StopInfo{1, false, false}};
+    net.world.runFrames(2);
+    net.plan(a);
+    ASSERT_EQ(a.planner->completion_state, PathCompletionState::full_path);
+    TrackItem* platform = a.planner->selected_path->lastItem();
+    driver->state = AIState::run;
+    std::vector<AIState> events;
+    // With no signal left ahead the state is raised every frame: keep the changes.
+    driver->stateChangedEvent().subscribe([&](AIState s) {
+        if (s != AIState::run && (events.empty() || events.back() != s)) events.push_back(s);
+    });
+    float topSpeed = 0;
+    ASSERT_TRUE(net.world.runUntil(
+        [&] {
+            topSpeed = std::max(topSpeed, driver->speed);
+            return driver->state == AIState::station_stop;
+        },
+        60 * 600));
+    EXPECT_LE(topSpeed, 95.0f + 0.1f);
+    EXPECT_GT(topSpeed, 80.0f);
+    EXPECT_EQ(driver->speed, 0.0f);
+    EXPECT_LT(std::fabs(platform->track_position - a.loco->current_position), 50.0f);
+    EXPECT_EQ(events, (std::vector<AIState>{AIState::approachingStation, AIState::station_stop}));
+    // The re-routing begins at once: the stop is taken off the list and the departure handling waits.
+    EXPECT_EQ(assistant->stationState, StationState::reached_station);
+    EXPECT_EQ(assistant->lastTrackItem.get(), platform);
+    ASSERT_TRUE(assistant->currentStopInfo.has_value());
+    EXPECT_EQ(assistant->currentStopInfo->stopId, 1);
 }
 
 }  // namespace
