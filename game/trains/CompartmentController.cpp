@@ -8,6 +8,7 @@
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/PassedItems.h"
+#include "game/trains/TrackIndex.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainsLinks.h"
 
@@ -144,33 +145,24 @@ bool CompartmentController::handlePassedItem(TrackItem* item) {
     return is_connecting_spline;
 }
 
-// The nearest fixed item the point has not passed yet; one held from another track (the point was
-// moved) or already passed makes way for it.
+// The nearest fixed item the point has not passed yet on its main track (an item it stands exactly
+// on included), from the track's index. A held item stays while it is as near; one held from another
+// track (the point was moved) or already passed makes way.
 void CompartmentController::detectNextTrackItems() {
     TrackManager* manager = registry();
     if (!manager || is_connecting_spline) return;
     const engine::Spline* spline = current_track.get();
-    if (TrackItem* held = isTrackItemExists ? nextTrackItem.get() : nullptr;
-        !held || held->connected_track.get() != spline ||
-        trains::isPassed(current_position, *held, direction)) {
-        nextTrackItem.reset();
-        isTrackItemExists = false;
-    }
-    for (const auto& t : manager->tracks) {
-        TrackType* track = t.get();
-        if (!track || track->track.get() != spline) continue;
-        for (const auto& r : track->track_items) {
-            TrackItem* item = r.get();
-            // An item the point stands exactly on is still ahead: it is passed once the point is beyond it.
-            if (!item || item->isTrainPoint() || trains::isPassed(current_position, *item, direction))
-                continue;
-            TrackItem* held = isTrackItemExists ? nextTrackItem.get() : nullptr;
-            if (!held || trains::nearer(held, item, direction) != held) {
-                nextTrackItem.reset(item);
-                isTrackItemExists = true;
-            }
-        }
-    }
+    TrackItem* held = isTrackItemExists ? nextTrackItem.get() : nullptr;
+    if (held &&
+        (held->connected_track.get() != spline || trains::isPassed(current_position, *held, direction)))
+        held = nullptr;
+    TrackType* track = manager->trackOf(spline);
+    TrackItem* found =
+        track ? TrackIndex::nearest(TrackIndex::current().lookup(*track).all, current_position, direction)
+              : nullptr;
+    if (found && (!held || trains::nearer(held, found, direction) != held)) held = found;
+    nextTrackItem.reset(held);
+    isTrackItemExists = held != nullptr;
 }
 
 // ---------------------------------------------------------------- switches

@@ -9,15 +9,12 @@
 #include "game/track/TrackManager.h"
 #include "game/trains/CompartmentController.h"
 #include "game/trains/PassedItems.h"
+#include "game/trains/TrackIndex.h"
 #include "game/trains/TrainsLinks.h"
 
 namespace {
 TrackManager* registry() {
     return TrackChangeTechController::trackManager.get();
-}
-
-int kindSlot(TrackItemType t) {
-    return static_cast<int>(t);
 }
 }  // namespace
 
@@ -162,40 +159,28 @@ void TrainController::reportSwitchEnd(TrackItem* end) {
     }
 }
 
-// The nearest item of each kind that the point has not passed yet. An item the point stands exactly
-// on counts as ahead (it is passed once the point is beyond it), and an item already passed never
-// holds its slot against the next one, so that no item can slip between two frames unseen.
+// The nearest item of each kind that the point has not passed yet, on its main track (found in the
+// track's index rather than by scanning the whole list). An item the point stands exactly on counts
+// as ahead (it is passed once the point is beyond it), so that no item slips between two frames.
 void TrainController::detectNextTrackItems() {
     iterations.fill(0);
-    const engine::Spline* spline = current_track.get();
+    is_front = false;
     for (int k = 0; k < kKinds; ++k) {
-        TrackItem* held = is_item_exist[k] ? track_item[k].get() : nullptr;
-        if (!held || is_connecting_spline || held->connected_track.get() != spline ||
-            trains::isPassed(current_position, *held, direction)) {
-            track_item[k].reset();
-            is_item_exist[k] = false;
-        }
+        track_item[k].reset();
+        is_item_exist[k] = false;
     }
     TrackManager* manager = registry();
     if (!manager || is_connecting_spline) return;
-    for (const auto& t : manager->tracks) {
-        TrackType* track = t.get();
-        if (!track || track->track.get() != spline) continue;
-        for (const auto& r : track->track_items) {
-            TrackItem* item = r.get();
-            if (!item || item->isTrainPoint() || !item->isInitialized ||
-                item->connected_track.get() != spline)
-                continue;
-            is_front = !trains::isPassed(current_position, *item, direction);
-            if (!is_front) continue;
-            int k = kindSlot(item->trackItemType);
-            iterations[k] += 1;
-            TrackItem* held = is_item_exist[k] ? track_item[k].get() : nullptr;
-            if (!held || trains::nearer(held, item, direction) != held) {
-                track_item[k].reset(item);
-                is_item_exist[k] = true;
-            }
-        }
+    TrackType* track = manager->trackOf(current_track.get());
+    if (!track) return;
+    const TrackIndex::Track& index = TrackIndex::current().lookup(*track);
+    for (int k = 0; k < kKinds; ++k) {
+        TrackItem* item = TrackIndex::nearest(index.byKind[static_cast<std::size_t>(k)], current_position,
+                                              direction, &iterations[k]);
+        if (!item) continue;
+        track_item[k].reset(item);
+        is_item_exist[k] = true;
+        is_front = true;
     }
 }
 

@@ -1,0 +1,193 @@
+// Per-frame cost of moving trains: 1, 10 and 50 trains of a locomotive and eight coaches on a
+// generated network whose main tracks carry 1,000 items each, reported as time per train per frame.
+// BM_MoveTrains times what a frame does for the trains (each driver's step of its locomotive and
+// coach points, with the track registry updates, then the placing of every vehicle body);
+// BM_WholeFrame the whole world frame, most of which is the engine visiting the network's components.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/track/PathFinder.h"
+#include "game/track/RouteBuilder.h"
+#include "game/track/RouteDescription.h"
+#include "game/track/TrackChangeTechController.h"
+#include "game/track/TrackManager.h"
+#include "game/trains/CompartmentData.h"
+#include "game/trains/PhysicalPosition.h"
+#include "game/trains/TrainConfigurationData.h"
+#include "game/trains/TrainController.h"
+#include "game/trains/TrainLength.h"
+#include "game/trains/TrainManager.h"
+#include "game/trains/TrainPlanner.h"
+#include "game/trains/TrainsLinks.h"
+
+namespace {
+
+constexpr int kItemsPerTrack = 1000;
+constexpr int kTrainsPerTrack = 5;
+constexpr float kTrackLength = 60000.0f;
+
+// Moves one train a frame at a fixed speed, as a driver does.
+class BenchDriver : public engine::Component {
+    ENGINE_COMPONENT(BenchDriver)
+  public:
+    engine::Ref<TrainController> train;
+    float speed = 25.0f;
+    bool active = true;
+
+    void update() override {
+        TrainController* t = train.get();
+        if (!t) return;
+        t->current_speed = t->direction == Direction::backward ? -speed : speed;
+        t->MyUpdate(active);
+    }
+
+    template <class V>
+    void fields(V&) {}
+};
+
+// Parallel straight tracks, each with kTrainsPerTrack platforms near its start and signals and
+// speed-limit boards up to kItemsPerTrack items.
+RouteDescription generatedNetwork(int tracks) {
+    RouteDescription route;
+    route.id = 999;
+    route.name = "Generated";
+    route.stations.push_back({1, "Origin"});
+    for (int t = 0; t < tracks; ++t) {
+        RouteTrack track;
+        track.name = "Track" + std::to_string(t);
+        float x = 6.0f * static_cast<float>(t);
+        track.points = {{x, 0, 0}, {x, 0, kTrackLength}};
+        route.tracks.push_back(track);
+        for (int p = 0; p < kTrainsPerTrack; ++p) {
+            RoutePlatform platform;
+            platform.station = 1;
+            platform.platform = t * kTrainsPerTrack + p + 1;
+            platform.track = track.name;
+            float at = 400.0f + 400.0f * static_cast<float>(p);
+            platform.stops.push_back(
+                {track.name + " B" + std::to_string(p), {at - 150.0f, false}, Direction::backward});
+            platform.stops.push_back(
+                {track.name + " F" + std::to_string(p), {at, false}, Direction::forward});
+            route.platforms.push_back(platform);
+        }
+        const int fixed = kItemsPerTrack - 2 * kTrainsPerTrack;
+        const float spacing = (kTrackLength - 2500.0f) / static_cast<float>(fixed);
+        for (int i = 0; i < fixed; ++i) {
+            float at = 2400.0f + spacing * static_cast<float>(i);
+            std::string name = track.name + "/" + std::to_string(i);
+            if (i % 2 == 0)
+                route.signals.push_back({"S" + name, track.name, {at, false}, Direction::forward});
+            else
+                route.boards.push_back({"B" + name, track.name, {at, false}, {120, 120}});
+        }
+    }
+    return route;
+}
+
+engine::Object* vehicle(const std::string& name, float length, CoachModel kind, engine::Object* parent) {
+    engine::Object* v = engine::createObject(name, parent);
+    auto* l = v->addComponent<TrainLength>();
+    l->length = length;
+    l->CoachType = kind;
+    v->addComponent<CompartmentData>();
+    return v;
+}
+
+struct Scene {
+    engine::World world;
+    std::vector<BenchDriver*> drivers;
+    std::vector<PhysicalPosition*> bodies;
+
+    Scene(int trains, bool active) {
+        TrackChangeTechController::reset();
+        TrainsLinks::reset();
+        TrainPlanner::reset();
+        const int tracks = (trains + kTrainsPerTrack - 1) / kTrainsPerTrack;
+        BuiltRoute built = RouteBuilder::build(generatedNetwork(tracks));
+        auto* registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
+        auto* finder = engine::createObject("PathFinder")->addComponent<PathFinder>();
+        RouteBuilder::connect(built.network, registry, *finder);
+        TrackChangeTechController::trackManager.reset(registry);
+        auto* builder = engine::createObject("TrainManager")->addComponent<TrainManager>();
+
+        for (int n = 0; n < trains; ++n) {
+            int t = n / kTrainsPerTrack;
+            int p = n % kTrainsPerTrack;
+            std::string stopName = "Track" + std::to_string(t) + " F" + std::to_string(p);
+            TrackItem* stop = built.network.stop(stopName)->trackItem();
+            engine::Object* loco = vehicle("Loco", 20.0f, CoachModel::Engine, nullptr);
+            engine::Object* set = engine::createObject("CoachSet");
+            set->addComponent<TrainConfigurationData>()->percentage = {100};
+            vehicle("Coach", 18.0f, CoachModel::Passenger, set);
+            engine::Object* returned = nullptr;
+            auto s = builder->EnginePointReturnEvent.subscribe([&](engine::Object* o) { returned = o; });
+            builder->startRoutine(builder->varnelTrainGeneratingOnepoint(
+                stop, 8, engine::createObject("train" + std::to_string(n)), loco, set, nullptr, nullptr,
+                false, false));
+            world.runUntil([&] { return returned != nullptr; }, 5);
+            builder->EnginePointReturnEvent.unsubscribe(s);
+            auto* d = engine::createObject("driver" + std::to_string(n))->addComponent<BenchDriver>();
+            d->train.reset(returned->getComponent<TrainController>());
+            d->active = active;
+            drivers.push_back(d);
+        }
+        world.runFrames(5);
+        bodies = collectBodies();
+    }
+    std::vector<PhysicalPosition*> collectBodies() const {
+        std::vector<PhysicalPosition*> out;
+        for (engine::Object* root : world.rootObjects())
+            for (PhysicalPosition* body : root->getComponentsInChildren<PhysicalPosition>())
+                out.push_back(body);
+        return out;
+    }
+    // What a frame does for the trains: the drivers' steps, then the bodies' placing.
+    void moveTrains() {
+        for (BenchDriver* d : drivers) d->update();
+        for (PhysicalPosition* body : bodies) body->lateUpdate();
+    }
+    ~Scene() {
+        TrackChangeTechController::reset();
+        TrainsLinks::reset();
+    }
+};
+
+void report(benchmark::State& state, int trains) {
+    state.SetItemsProcessed(state.iterations() * trains);
+    state.counters["per_train_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * trains,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_MoveTrains(benchmark::State& state) {
+    const int trains = static_cast<int>(state.range(0));
+    engine::log::setEcho(false);
+    auto scene = std::make_unique<Scene>(trains, state.range(1) != 0);
+    for (auto _ : state) scene->moveTrains();
+    report(state, trains);
+}
+BENCHMARK(BM_MoveTrains)
+    ->ArgNames({"trains", "active"})
+    ->Args({1, 1})
+    ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_WholeFrame(benchmark::State& state) {
+    const int trains = static_cast<int>(state.range(0));
+    engine::log::setEcho(false);
+    auto scene = std::make_unique<Scene>(trains, true);
+    for (auto _ : state) scene->world.runFrame();
+    report(state, trains);
+}
+BENCHMARK(BM_WholeFrame)->ArgName("trains")->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
