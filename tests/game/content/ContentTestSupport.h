@@ -14,6 +14,7 @@
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
 #include "engine/data/Prefs.h"
+#include "engine/render/RenderComponents.h"
 #include "game/content/AdScript.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/content/AssetInstaller.h"
@@ -69,6 +70,7 @@ struct GameWorldTest : ::testing::Test {
 
     GameWorldTest() {
         resetRegistries();
+        engine::registerRenderComponents();  // the shipped vehicles have bodies, as at the program's start
         engine::Paths::setPersistentData(data.path());
         engine::Paths::setResources(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "resources");
         engine::Paths::setStreamingAssets(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "streaming");

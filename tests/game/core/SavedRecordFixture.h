@@ -15,6 +15,7 @@
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
 #include "engine/data/Timestamp.h"
+#include "engine/render/RenderComponents.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/LocalizationManager.h"
@@ -35,6 +36,7 @@ struct SavedRecordTest : ::testing::Test {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::Paths::setPersistentData(folder);
+        engine::registerRenderComponents();  // the shipped vehicles have bodies, as at the program's start
         MainController::reset();
         Game::reset();
         FeatureManager::reset();
