@@ -1,5 +1,6 @@
 #include "engine/data/Prefs.h"
 
+#include <cmath>
 #include <limits>
 #include <map>
 #include <optional>
@@ -128,6 +129,9 @@ class PrefsStore {
                     return std::nullopt;
                 values.emplace(it.key(), v.get<int>());
             } else if (v.is_number_float()) {
+                // Beyond a float's range the value would become infinite, which JSON cannot hold:
+                // the next save would write null and make the whole file unreadable.
+                if (!std::isfinite(v.get<float>())) return std::nullopt;
                 values.emplace(it.key(), v.get<float>());
             } else if (v.is_string()) {
                 values.emplace(it.key(), v.get<std::string>());
