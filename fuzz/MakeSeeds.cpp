@@ -246,6 +246,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < std::size(vectors); ++i)
         write("base64", "rfc-" + std::to_string(i), vectors[i]);
 
+    write("prefs", "values.json",
+          R"({"languageIndex": 2, "musicVolume": 0.75, "playerName": "Loco Pilot", "firstRun": 0,)"
+          R"( "negative": -2147483648, "small": 1e-38, "text": "é
+"})");
+    write("prefs", "empty.json", "{}");
+    writeDict("prefs", jsonDict("prefs"));
+
     copySeeds("prefab", "tests/fixtures/prefabs", ".json");
     Tokens prefab = jsonDict("prefab");
     prefab.insert({"\"@Cars/Wagon\"", "\"Body/Wheel#WheelData\"", "\"#TrackItem\"", "\".\"", "\"#\"", "\"/\"",
