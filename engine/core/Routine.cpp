@@ -92,6 +92,8 @@ RoutineHandle Scheduler::start(Component* owner, Routine routine, std::string na
     task->name = name.empty() ? "routine" : std::move(name);
     task->owner.reset(owner);
     task->hasOwner = owner != nullptr;
+    task->ownerKey = owner;
+    if (owner) ++liveByOwner_[owner];
     task->top = h;
     task->leaf = h;
     h.promise().task = task.get();
@@ -109,8 +111,9 @@ void Scheduler::stop(RoutineHandle handle) {
 }
 
 void Scheduler::stopAll(const Component* owner) {
+    if (!liveByOwner_.count(owner)) return;
     for (auto& t : tasks_)
-        if (t->hasOwner && !t->finished && t->owner.get() == owner) finish(*t);
+        if (t->hasOwner && !t->finished && t->ownerKey == owner) finish(*t);
 }
 
 bool Scheduler::isRunning(RoutineHandle handle) const {
@@ -177,6 +180,10 @@ void Scheduler::resume(RoutineTask& task) {
 void Scheduler::finish(RoutineTask& task) {
     if (task.finished) return;
     task.finished = true;
+    if (task.hasOwner) {
+        auto it = liveByOwner_.find(task.ownerKey);
+        if (it != liveByOwner_.end() && --it->second <= 0) liveByOwner_.erase(it);
+    }
     // A routine that stops itself is freed once it has suspended again.
     if (!task.running && task.top) {
         task.top.destroy();

@@ -19,6 +19,7 @@ struct RoutineTask {
     std::string name;
     Ref<Component> owner;
     bool hasOwner = false;
+    const Component* ownerKey = nullptr;  // identity only, never dereferenced
     Routine::Handle top;
     std::coroutine_handle<> leaf;  // the innermost suspended routine
     WaitState wait;
@@ -54,6 +55,7 @@ private:
     World& world_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;  // start order
     std::unordered_map<std::uint64_t, RoutineTask*> byId_;
+    std::unordered_map<const Component*, int> liveByOwner_;  // so stopAll is cheap for owners without routines
     std::uint64_t nextId_ = 1;
     int depth_ = 0;
     std::function<void(const std::string&, const std::string&)> exceptionHook_;
