@@ -1,5 +1,6 @@
 #include "engine/data/Prefs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -131,8 +132,12 @@ class PrefsStore {
             } else if (v.is_number_float()) {
                 // Beyond a float's range the value would become infinite, which JSON cannot hold:
                 // the next save would write null and make the whole file unreadable.
-                if (!std::isfinite(v.get<float>())) return std::nullopt;
-                values.emplace(it.key(), v.get<float>());
+                // The shortest text of the largest float reads back a hair above it: allow that,
+                // and convert within range (a double beyond a float's range has no float value).
+                const double d = v.get<double>();
+                constexpr double kMax = std::numeric_limits<float>::max();
+                if (!std::isfinite(d) || std::fabs(d) > kMax * (1.0 + 1e-7)) return std::nullopt;
+                values.emplace(it.key(), static_cast<float>(std::clamp(d, -kMax, kMax)));
             } else if (v.is_string()) {
                 values.emplace(it.key(), v.get<std::string>());
             } else {
