@@ -84,10 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (document.is_object())
         for (auto it = document.begin(); it != document.end(); ++it) keys.push_back(it.key());
 
+    const bool marked = engine::Prefs::hasKey("fuzz marker");  // loads the file
     std::vector<Answer> before;
     for (const std::string& key : keys) before.push_back(ask(key));
     if (std::filesystem::exists(bad)) {
         FUZZ_CHECK(!std::filesystem::exists(file));
+        FUZZ_CHECK(!marked);
         for (const Answer& a : before) FUZZ_CHECK(!a.has);
         return 0;
     }
