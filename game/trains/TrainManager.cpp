@@ -174,30 +174,19 @@ std::vector<int> TrainManager::CoachMix(int N, const std::vector<int>& percentag
 
 // ---------------------------------------------------------------- building
 
+// What both kinds of build lay first: the track and direction at the stop, and the locomotive point
+// with its position list and train data.
 struct TrainManager::Build {
     engine::Ref<engine::Object> point;            // the locomotive point
     engine::Ref<TrainManagerPosition> positions;  // on the locomotive point
     engine::Ref<TrainData> data;
-    engine::Ref<engine::Spline> track;
+    engine::Spline* track = nullptr;  // read by the first step only
     Direction direction = Direction::forward;
     float ordering = 1.0f;
     float position0 = 0.0f;
 };
 
 namespace {
-
-bool readPlace(TrackItem* tempstation, engine::Spline*& track, Direction& direction, float& stop) {
-    auto* controller = tempstation ? tempstation->getComponent<engine::SplineController>() : nullptr;
-    auto* platform = tempstation ? tempstation->getComponent<PlatformController>() : nullptr;
-    if (!controller || !platform) {
-        engine::log::error("train builder: the start point is no platform stop point");
-        return false;
-    }
-    track = controller->spline();
-    direction = platform->direction;
-    stop = controller->position();
-    return true;
-}
 
 engine::Object* makeCoachPoint(engine::Object* train_parents, engine::Spline* track, int c) {
     engine::Object* p = engine::instantiate(*pointTemplate(TrainManager::kCompartmentPoint), train_parents);
@@ -221,6 +210,55 @@ void setReference(engine::Object& vehicle, engine::Object* front, engine::Object
 
 }  // namespace
 
+bool TrainManager::readPlace(TrackItem* tempstation, Build& b) {
+    auto* controller = tempstation ? tempstation->getComponent<engine::SplineController>() : nullptr;
+    auto* platform = tempstation ? tempstation->getComponent<PlatformController>() : nullptr;
+    if (!controller || !platform) {
+        engine::log::error("train builder: the start point is no platform stop point");
+        return false;
+    }
+    b.track = controller->spline();
+    b.direction = platform->direction;
+    b.ordering = b.direction == Direction::forward ? 1.0f : -1.0f;
+    b.position0 = controller->position() + 2.0f * b.ordering;
+    return true;
+}
+
+engine::Object* TrainManager::layEnginePoint(Build& b, engine::Object& vehicle, engine::Object* train_parents,
+                                             engine::Object* engine_power) {
+    engine::Object* p = engine::instantiate(*pointTemplate(kEnginePoint), train_parents);
+    b.point.reset(p);
+    auto* pos = p->addComponent<TrainManagerPosition>();
+    pos->position.assign(coachlength.size() + 1, 0.0f);
+    b.positions.reset(pos);
+    auto* d = p->addComponent<TrainData>();
+    d->TrainPattern.emplace_back(vehicle.getComponent<CompartmentData>());
+    b.data.reset(d);
+    if (auto* controller = p->getComponent<engine::SplineController>()) controller->setSpline(b.track);
+    if (engine_power) {
+        engine_power->setParent(p, false);
+        engine_power->transform.localPosition = glm::vec3(0.0f);
+    }
+    p->addComponent<CameraShakeValue>();
+    pos->position[0] = b.position0;
+    pos->position[1] = b.position0 - lengthOf(vehicle) * b.ordering;
+    return p;
+}
+
+void TrainManager::endFirstStep(engine::Object* engine_model, engine::Object* payload) {
+    last_compart = num_car.back();
+    destroyHandedOver(engine_model);
+    destroyHandedOver(payload);
+}
+
+bool TrainManager::finishBuild(const Build& b, const TrainConfigurationData* config) {
+    if (!b.point || !b.positions) return false;
+    std::vector<float> laid = b.positions->position;
+    wirePoints(train_points, laid, b.direction, config);
+    if (EnginePointReturnEvent.hasSubscribers()) EnginePointReturnEvent.raise(b.point.get());
+    return true;
+}
+
 engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
     TrackItem* tempstation, int no_of_compartments, engine::Object* train_parents,
     engine::Object* engine_model, engine::Object* Coach_model, engine::Object* engine_power,
@@ -238,12 +276,8 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
     train_points.clear();
 
     // 2. place
-    engine::Spline* track = nullptr;
-    Direction direction = Direction::forward;
-    float stop = 0.0f;
-    if (!engine_model || !readPlace(tempstation, track, direction, stop)) co_return;
-    const float ordering = direction == Direction::forward ? 1.0f : -1.0f;
-    const float position0 = stop + 2.0f * ordering;
+    Build b;
+    if (!engine_model || !readPlace(tempstation, b)) co_return;
 
     // 3. coaches
     const TrainConfigurationData* config =
@@ -278,9 +312,6 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
     const bool night = game && (game->timer < 6.0f || game->timer > 20.0f);
 
     // 6. vehicles and points
-    engine::Ref<engine::Object> point;
-    engine::Ref<TrainManagerPosition> positions;
-    engine::Ref<TrainData> data;
     for (std::size_t k = 0; k < coachlength.size(); ++k) {
         const int c = static_cast<int>(k) + 1;
         engine::Object& model = *coachlength[k];
@@ -289,24 +320,9 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
         PayLoadData(payload.get(), vehicle);
         if (k == 0) {
             if (ai) trimLocomotive(*vehicle, true, night);
-            engine::Object* p = engine::instantiate(*pointTemplate(kEnginePoint), train_parents);
-            point.reset(p);
-            auto* pos = p->addComponent<TrainManagerPosition>();
-            pos->position.assign(coachlength.size() + 1, 0.0f);
-            positions.reset(pos);
-            auto* d = p->addComponent<TrainData>();
-            d->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
-            data.reset(d);
-            if (auto* controller = p->getComponent<engine::SplineController>()) controller->setSpline(track);
-            if (engine_power) {
-                engine_power->setParent(p, false);
-                engine_power->transform.localPosition = glm::vec3(0.0f);
-            }
-            p->addComponent<CameraShakeValue>();
-            engine::Object* rear = makeCoachPoint(train_parents, track, c);
+            engine::Object* p = layEnginePoint(b, *vehicle, train_parents, engine_power);
+            engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
             total_car[0].reset(rear);
-            pos->position[0] = position0;
-            pos->position[1] = position0 - lengthOf(*vehicle) * ordering;
             setReference(*vehicle, p, rear);
             train_points.emplace_back(p);
             train_points.emplace_back(rear);
@@ -321,18 +337,18 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
             SoundData* holder = vehicle->getComponent<SoundData>();
             if (!holder) holder = vehicle->addComponent<SoundData>();
             holder->CompartmentSound.reset(sound->getComponent<CompartmentSoundManager>());
-            data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
-            engine::Object* rear = makeCoachPoint(train_parents, track, c);
+            b.data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
+            engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
             total_car[1].reset(rear);
-            positions->position[2] = positions->position[1] - lengthOf(*vehicle) * ordering;
+            b.positions->position[2] = b.positions->position[1] - lengthOf(*vehicle) * b.ordering;
             setReference(*vehicle, total_car[0].get(), rear);
             train_points.emplace_back(rear);
         } else {
             if (ai) trimCoach(*vehicle);
-            data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
-            engine::Object* rear = makeCoachPoint(train_parents, track, c);
+            b.data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
+            engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
             total_car[k].reset(rear);
-            positions->position[k + 1] = positions->position[k] - lengthOf(*vehicle) * ordering;
+            b.positions->position[k + 1] = b.positions->position[k] - lengthOf(*vehicle) * b.ordering;
             setReference(*vehicle, total_car[k - 1].get(), rear);
             train_points.emplace_back(rear);
         }
@@ -340,17 +356,11 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
     }
 
     // 7.
-    last_compart = num_car.back();
-    destroyHandedOver(engine_model);
-    destroyHandedOver(payload.get());
+    endFirstStep(engine_model, payload.get());
     co_await engine::nextFrame();
 
     // B. the next frame
-    if (!point || !positions) co_return;
-    std::vector<float> laid = positions->position;
-    wirePoints(train_points, laid, direction,
-               coachSet ? coachSet->getComponent<TrainConfigurationData>() : nullptr);
-    if (EnginePointReturnEvent.hasSubscribers()) EnginePointReturnEvent.raise(point.get());
+    if (!finishBuild(b, coachSet ? coachSet->getComponent<TrainConfigurationData>() : nullptr)) co_return;
     destroyHandedOver(coachSet.get());
 }
 
@@ -373,12 +383,8 @@ engine::Routine TrainManager::varnelTrainGeneratingOnpoint(TrackItem* tempstatio
     coachlength.clear();
     train_points.clear();
 
-    engine::Spline* track = nullptr;
-    Direction direction = Direction::forward;
-    float stop = 0.0f;
-    if (N == 0 || !readPlace(tempstation, track, direction, stop)) co_return;
-    const float ordering = direction == Direction::forward ? 1.0f : -1.0f;
-    const float position0 = stop + 2.0f * ordering;
+    Build b;
+    if (N == 0 || !readPlace(tempstation, b)) co_return;
 
     for (int i = 0; i < N; ++i) coachlength.emplace_back(engine_model->childAt(i));
     if (!engine_model->getComponent<TrainConfigurationData>())
@@ -386,57 +392,34 @@ engine::Routine TrainManager::varnelTrainGeneratingOnpoint(TrackItem* tempstatio
     coachTypes.clear();
     const bool ai = computerDriven();
 
-    engine::Ref<engine::Object> point;
-    engine::Ref<TrainManagerPosition> positions;
-    engine::Ref<TrainData> data;
     engine::Ref<engine::Object> leading;
     for (std::size_t k = 0; k < coachlength.size(); ++k) {
         const int c = static_cast<int>(k) + 1;
         engine::Object* vehicle = copyVehicle(*coachlength[k], train_parents);
         num_car[k].reset(vehicle);
         PayLoadData(payload.get(), vehicle);
-        engine::Object* rear = makeCoachPoint(train_parents, track, c);
+        engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
         points[k].reset(rear);
         if (k == 0) {
             leading.reset(vehicle);
             if (ai) trimLocomotive(*vehicle, false, false);
-            engine::Object* p = engine::instantiate(*pointTemplate(kEnginePoint), train_parents);
-            point.reset(p);
-            auto* pos = p->addComponent<TrainManagerPosition>();
-            pos->position.assign(coachlength.size() + 1, 0.0f);
-            positions.reset(pos);
-            auto* d = p->addComponent<TrainData>();
-            d->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
-            data.reset(d);
-            if (auto* controller = p->getComponent<engine::SplineController>()) controller->setSpline(track);
-            if (engine_power) {
-                engine_power->setParent(p, false);
-                engine_power->transform.localPosition = glm::vec3(0.0f);
-            }
-            p->addComponent<CameraShakeValue>();
-            pos->position[0] = position0;
-            pos->position[1] = position0 - lengthOf(*vehicle) * ordering;
+            engine::Object* p = layEnginePoint(b, *vehicle, train_parents, engine_power);
             setReference(*vehicle, p, rear);
             train_points.emplace_back(p);
         } else {
             if (ai && leading) trimIntegralVehicle(*vehicle, *leading);
-            data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
-            positions->position[k + 1] = positions->position[k] - lengthOf(*vehicle) * ordering;
+            b.data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
+            b.positions->position[k + 1] = b.positions->position[k] - lengthOf(*vehicle) * b.ordering;
             setReference(*vehicle, points[k - 1].get(), rear);
         }
         train_points.emplace_back(rear);
         interiorRule(*vehicle);
     }
 
-    last_compart = num_car.back();
-    destroyHandedOver(engine_model);
-    destroyHandedOver(payload.get());
+    endFirstStep(engine_model, payload.get());
     co_await engine::nextFrame();
 
-    if (!point || !positions) co_return;
-    std::vector<float> laid = positions->position;
-    wirePoints(train_points, laid, direction, nullptr);
-    if (EnginePointReturnEvent.hasSubscribers()) EnginePointReturnEvent.raise(point.get());
+    (void)finishBuild(b, nullptr);
 }
 
 void TrainManager::wirePoints(const std::vector<engine::Ref<engine::Object>>& points,

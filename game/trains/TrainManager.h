@@ -89,6 +89,17 @@ class TrainManager : public engine::Component {
 
   private:
     struct Build;
+    // Reads the track and direction at the platform stop point into the build; false (logged) for
+    // any other start point.
+    static bool readPlace(TrackItem* tempstation, Build& b);
+    // The locomotive point of the build for its first vehicle, with the first two positions laid.
+    engine::Object* layEnginePoint(Build& b, engine::Object& vehicle, engine::Object* train_parents,
+                                   engine::Object* engine_power);
+    // The end of the first step: notes the last slot and destroys the handed-over templates.
+    void endFirstStep(engine::Object* engine_model, engine::Object* payload);
+    // The second step: places and links the points and raises EnginePointReturnEvent; false when
+    // the locomotive point has gone meanwhile.
+    bool finishBuild(const Build& b, const TrainConfigurationData* config);
     void trimLocomotive(engine::Object& vehicle, bool mixable, bool headlights);
     void trimCoach(engine::Object& vehicle);
     void trimIntegralVehicle(engine::Object& vehicle, engine::Object& leading);
