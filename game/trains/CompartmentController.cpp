@@ -8,6 +8,7 @@
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/PassedItems.h"
+#include "game/trains/PointMotion.h"
 #include "game/trains/TrackIndex.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainsLinks.h"
@@ -168,34 +169,7 @@ void CompartmentController::detectNextTrackItems() {
 // ---------------------------------------------------------------- switches
 
 void CompartmentController::changeTrack(TrackItem* _ti) {
-    const int k = ConnectingTrack::endIndex(_ti);
-    ConnectingTrack* sw = _ti->connectingTrack();
-    connectingTrack.reset(sw);
-    if (sw && direction == sw->directionCompatible[k] && (sw->switchTracks || sw->force_change[k])) {
-        engine::SplineController& controller = *mysplinewalkerdistance;
-        is_connecting_spline = true;
-        current_track = sw->spline;
-        controller.setSpline(sw->spline.get());
-        if (TrackManager* manager = registry())
-            if (TrackItem* own = ownItem()) manager->removeTrackItem(own, nullptr);
-        const float overshoot = std::fabs(current_position - _ti->track_position);
-        const float entry = overshoot < 0.01f ? 0.01f : overshoot;
-        const float speed = std::fabs(current_speed);
-        if (k == 0) {
-            connecting_spline_direction = Direction::forward;
-            SetDirection(Direction::forward, true);
-            controller.setPosition(entry);
-            controller.setSpeed(speed);
-        } else {
-            connecting_spline_direction = Direction::backward;
-            SetDirection(Direction::backward, true);
-            controller.setPosition(sw->spline->length() - entry);
-            controller.setSpeed(-speed);
-        }
-        current_position = controller.position();
-        controller.setPosition(current_position);
-        controller.refresh();
-    }
+    trains::enterConnectingTrack(*this, *_ti, std::fabs(current_position - _ti->track_position));
     isTrackItemExists = false;
 }
 
@@ -239,14 +213,11 @@ void CompartmentController::changedTrack(Direction _d) {
 // ---------------------------------------------------------------- direction and chain
 
 void CompartmentController::SetDirection(Direction _dir, bool isConnecting) {
-    if (!isConnecting) direction = _dir;
-    if (engine::SplineController* controller = mysplinewalkerdistance.get())
-        controller->setDirection(toSplineDirection(_dir));
+    trains::setPointDirection(*this, _dir, isConnecting);
 }
 
 void CompartmentController::changeDirection(bool isDynamic) {
-    SetDirection(opposite(direction), false);
-    if (isDynamic) current_speed = -current_speed;
+    trains::turnPoint(*this, isDynamic);
 }
 
 void CompartmentController::swapDirection() {

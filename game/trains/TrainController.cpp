@@ -9,6 +9,7 @@
 #include "game/track/TrackManager.h"
 #include "game/trains/CompartmentController.h"
 #include "game/trains/PassedItems.h"
+#include "game/trains/PointMotion.h"
 #include "game/trains/TrackIndex.h"
 #include "game/trains/TrainsLinks.h"
 
@@ -197,35 +198,7 @@ void TrainController::moveConnectedItems(TrackItem* connectedItem, bool active, 
 // ---------------------------------------------------------------- switches
 
 bool TrainController::changeTrack(TrackItem* _ti) {
-    const int k = ConnectingTrack::endIndex(_ti);
-    ConnectingTrack* sw = _ti->connectingTrack();
-    connectingTrack.reset(sw);
-    if (!sw) return false;
-    if (direction != sw->directionCompatible[k] || !(sw->switchTracks || sw->force_change[k])) return false;
-
-    engine::SplineController& controller = *mysplinewalkerdistance;
-    is_connecting_spline = true;
-    current_track = sw->spline;
-    controller.setSpline(sw->spline.get());
-    if (TrackManager* manager = registry())
-        if (TrackItem* own = ownItem()) manager->removeTrackItem(own, nullptr);
-
-    const float entry = track_change_offset < 0.01f ? 0.01f : track_change_offset;
-    if (k == 0) {
-        connecting_spline_direction = Direction::forward;
-        SetDirection(Direction::forward, true);
-        controller.setPosition(entry);
-        controller.setSpeed(std::fabs(current_speed));
-    } else {
-        connecting_spline_direction = Direction::backward;
-        SetDirection(Direction::backward, true);
-        controller.setPosition(sw->spline->length() - entry);
-        controller.setSpeed(-std::fabs(current_speed));
-    }
-    current_position = controller.position();
-    controller.setPosition(current_position);
-    controller.refresh();
-    return true;
+    return trains::enterConnectingTrack(*this, *_ti, track_change_offset);
 }
 
 void TrainController::changedTrack(Direction _d) {
@@ -273,14 +246,11 @@ void TrainController::changedTrack(Direction _d) {
 // ---------------------------------------------------------------- direction
 
 void TrainController::SetDirection(Direction _dir, bool isConnecting) {
-    if (!isConnecting) direction = _dir;
-    if (engine::SplineController* controller = mysplinewalkerdistance.get())
-        controller->setDirection(toSplineDirection(_dir));
+    trains::setPointDirection(*this, _dir, isConnecting);
 }
 
 void TrainController::changeDirection(bool isDynamic) {
-    SetDirection(opposite(direction), false);
-    if (isDynamic) current_speed = -current_speed;
+    trains::turnPoint(*this, isDynamic);
 }
 
 bool TrainController::checkIfConnectingSpline() const {
