@@ -91,29 +91,50 @@ void forgetPath(TrainPathFinder& planner) {
     planner.status = PathFinderStatus::idle;
 }
 
+// A fresh world with one route built (signal controllers, no signal models) and connected, and a
+// train placed past its start platform, three frames on. `planner` stays null when the route has
+// no start platform.
+struct PlanningScene {
+    Route route;
+    engine::World world;
+    BuiltRoute built;
+    PathFinder finder;
+    TrainPathFinder* planner = nullptr;
+
+    explicit PlanningScene(int which) : route(routeFor(which)), built(build(route)) {
+        auto* registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
+        RouteBuilder::connect(built.network, registry, finder);
+        TrackChangeTechController::trackManager.reset(registry);
+        PlatformController* stop = startStop(built.network, route.from);
+        if (!stop) return;
+        planner = placeTrain(*stop, route.to);
+        world.runFrames(3);
+    }
+
+  private:
+    // Runs once the world exists: the registries start empty before the route is built.
+    static BuiltRoute build(const Route& route) {
+        TrackChangeTechController::reset();
+        PlannerLinks::reset();
+        TrainPlanner::reset();
+        TrainPathFinder::registerPlanner();
+        RouteBuildOptions options;
+        options.signalControllers = true;
+        options.signalModels = false;
+        return RouteBuilder::build(route.description, nullptr, options);
+    }
+};
+
 void BM_PlanningRun(benchmark::State& state) {
     engine::log::setEcho(false);
-    Route route = routeFor(static_cast<int>(state.range(0)));
-    engine::World world;
-    TrackChangeTechController::reset();
-    PlannerLinks::reset();
-    TrainPlanner::reset();
-    TrainPathFinder::registerPlanner();
-    RouteBuildOptions options;
-    options.signalControllers = true;
-    options.signalModels = false;
-    BuiltRoute built = RouteBuilder::build(route.description, nullptr, options);
-    auto* registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
-    PathFinder finder;
-    RouteBuilder::connect(built.network, registry, finder);
-    TrackChangeTechController::trackManager.reset(registry);
-    PlatformController* stop = startStop(built.network, route.from);
-    if (!stop) {
+    PlanningScene scene(static_cast<int>(state.range(0)));
+    if (!scene.planner) {
         state.SkipWithError("no start platform");
         return;
     }
-    TrainPathFinder* planner = placeTrain(*stop, route.to);
-    world.runFrames(3);
+    const Route& route = scene.route;
+    engine::World& world = scene.world;
+    TrainPathFinder* planner = scene.planner;
 
     long long frames = 0;
     long long runs = 0;
@@ -144,27 +165,14 @@ BENCHMARK(BM_PlanningRun)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Meas
 // run that happens within one frame.
 void BM_RankSelectReserve(benchmark::State& state) {
     engine::log::setEcho(false);
-    Route route = routeFor(static_cast<int>(state.range(0)));
-    engine::World world;
-    TrackChangeTechController::reset();
-    PlannerLinks::reset();
-    TrainPlanner::reset();
-    TrainPathFinder::registerPlanner();
-    RouteBuildOptions options;
-    options.signalControllers = true;
-    options.signalModels = false;
-    BuiltRoute built = RouteBuilder::build(route.description, nullptr, options);
-    auto* registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
-    PathFinder finder;
-    RouteBuilder::connect(built.network, registry, finder);
-    TrackChangeTechController::trackManager.reset(registry);
-    PlatformController* stop = startStop(built.network, route.from);
-    if (!stop) {
+    PlanningScene scene(static_cast<int>(state.range(0)));
+    if (!scene.planner) {
         state.SkipWithError("no start platform");
         return;
     }
-    TrainPathFinder* planner = placeTrain(*stop, route.to);
-    world.runFrames(3);
+    const Route& route = scene.route;
+    engine::World& world = scene.world;
+    TrainPathFinder* planner = scene.planner;
     engine::RoutineHandle run = planner->startRoutine(planner->findAllPaths(), "bench search");
     while (world.isRunning(run)) world.runFrame();
     const std::vector<PathType> found = planner->paths;
