@@ -10,11 +10,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -23,25 +22,14 @@
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
 #include "game/core/CityClass.h"
-#include "game/core/EndController.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/LoadRouteAssets.h"
 #include "game/core/MainController.h"
-#include "game/core/OptionsData.h"
-#include "game/core/Permit.h"
 #include "game/core/PermitController.h"
-#include "game/core/PlayerTrainManager.h"
-#include "game/track/DrivingSceneLinks.h"
-#include "game/track/PlannerLinks.h"
-#include "game/track/TrackChangeTechController.h"
-#include "game/track/TrackManager.h"
-#include "game/trains/CompartmentData.h"
 #include "game/trains/TrainConfigurationData.h"
-#include "game/trains/TrainLength.h"
-#include "game/trains/TrainManager.h"
-#include "game/trains/TrainPlanner.h"
-#include "game/trains/TrainsLinks.h"
+#include "tests/support/DrivingSetup.h"
+#include "tests/support/TrainStock.h"
 
 namespace {
 
@@ -52,26 +40,10 @@ void resetAll() {
     MainController::reset();
     Game::reset();
     PermitController::reset();
-    TrackChangeTechController::reset();
-    DrivingSceneLinks::reset();
-    PlannerLinks::reset();
-    TrainsLinks::reset();
-    TrainPlanner::reset();
-    TrainManager::reset();
-    EndController::reset();
-    PlayerTrainManager::reset();
+    testsupport::resetDrivingRegistries();
 }
 
-engine::Object* vehicle(engine::World& w, const std::string& name, float length, CoachModel kind,
-                        engine::Object* parent) {
-    engine::Object* v = w.createObject(name, parent);
-    auto* l = v->addComponent<TrainLength>();
-    l->length = length;
-    l->CoachType = kind;
-    l->weight = 10.0f;
-    v->addComponent<CompartmentData>();
-    return v;
-}
+using testsupport::makeVehicle;
 
 struct TrafficScene {
     std::filesystem::path data = std::filesystem::temp_directory_path() / "velmora-traffic-bench";
@@ -93,51 +65,19 @@ struct TrafficScene {
         Game::gameData = scenario;
         MainController::assetBundleDownload =
             world.createObject("assetBundleDownload", registry)->addComponent<AssetBundleDownload>();
-        engine::Object* holder = world.createObject("AllAssetManager", registry);
-        catalogue = holder->addComponent<AllAssetManager>();
-        if (engine::Object* info = engine::Resources::load("Velmora_info/gameinfo_velmora"))
-            catalogue->gameInfo = engine::instantiate(*info, holder);
-        for (int i = 0; i < kInfoKindCount; ++i) {
-            const std::string path =
-                std::string("Velmora_info/") + AssetBundleTypeName(AssetBundleType(i)) + "info";
-            engine::Object* t = engine::Resources::load(path);
-            catalogue->Infos.emplace_back(t ? engine::instantiate(*t, holder) : nullptr);
-        }
-        MainController::allAssetManager = catalogue;
+        catalogue = testsupport::loadCatalogue(world, registry);
         builtIn(kStarterElectric, "Bench/StarterElectric", [](engine::World& w, engine::Object& root) {
-            vehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
+            makeVehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
             w.createObject("EnginePower", &root);
         });
         builtIn(kPassengerCoaches, "Bench/PassengerCoaches", [](engine::World& w, engine::Object& root) {
             engine::Object* set = w.createObject("Coach", &root);
             set->addComponent<TrainConfigurationData>()->percentage = {100};
-            vehicle(w, "Coach1", 18.0f, CoachModel::Passenger, set);
+            makeVehicle(w, "Coach1", 18.0f, CoachModel::Passenger, set);
         });
-        engine::Object* permitHolder = world.createObject("PermitManager", registry);
-        auto* permits = permitHolder->addComponent<PermitController>();
-        MainController::permitController.reset(permits);
-        auto* p = world.createObject("starter permit", permitHolder)->addComponent<Permit>();
-        p->permitId = catalogue->GetAssetFromID(kStarterElectric)->PermitId;
-        p->state = PermitState::purchased;
-        permits->permits.push_back(p);
-        auto options = std::make_shared<OptionsData>();
-        options->gamePlayData.resize(4);
-        options->gamePlayData[static_cast<std::size_t>(GamePlayEnumData::Rail_Traffic)].gamePlayToggle =
-            false;
-        MainController::optionData = options;
-
-        scenario->route_id = 1;
-        scenario->engine_id = kStarterElectric;
-        scenario->coach_id = kPassengerCoaches;
-        scenario->number_of_cars = 4;
-        scenario->stationid = {1, 2, 3, 4, 5};
-        for (int s : {2, 3, 4, 5})
-            scenario->StationList.push_back(
-                {engine::Ref<CityClass>(catalogue->GetCityClassFromID(s)), StopState::none});
-        scenario->starting_station = 1;
-        scenario->ending_station = 5;
-        scenario->ClearData();
-        Game::gamemode = GameMode::custom_mode;
+        testsupport::makePermits(world, registry, catalogue->GetAssetFromID(kStarterElectric));
+        testsupport::useOptions(false);
+        testsupport::planTrip(*scenario, *catalogue, {1, 2, 3, 4, 5}, kStarterElectric, kPassengerCoaches, 4);
 
         world.registerScene(1, [](engine::World&) {});
         world.registerScene(3, [](engine::World&) {});
@@ -163,12 +103,7 @@ struct TrafficScene {
     ~TrafficScene() { resetAll(); }
 
     void builtIn(int id, const std::string& path, std::function<void(engine::World&, engine::Object&)> make) {
-        engine::Resources::unregisterBuiltin(path);
-        engine::Resources::registerBuiltin(path, [make](engine::World& w) {
-            engine::Object* root = w.createTemplate("content");
-            make(w, *root);
-            return root;
-        });
+        testsupport::registerTemplate(path, std::move(make));
         AssetBundleClass* e = catalogue->GetAssetFromID(id);
         e->downloadState = DownloadState::built_in;
         e->local_link = path;

@@ -24,6 +24,7 @@
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
 #include "game/trains/TrainsLinks.h"
+#include "tests/support/TrainStock.h"
 
 namespace {
 
@@ -31,24 +32,10 @@ constexpr int kItemsPerTrack = 1000;
 constexpr int kTrainsPerTrack = 5;
 constexpr float kTrackLength = 60000.0f;
 
-// Moves one train a frame at a fixed speed, as a driver does.
-class BenchDriver : public engine::Component {
-    ENGINE_COMPONENT(BenchDriver)
-  public:
-    engine::Ref<TrainController> train;
-    float speed = 25.0f;
-    bool active = true;
+constexpr float kDriverSpeed = 25.0f;
 
-    void update() override {
-        TrainController* t = train.get();
-        if (!t) return;
-        t->current_speed = t->direction == Direction::backward ? -speed : speed;
-        t->MyUpdate(active);
-    }
-
-    template <class V>
-    void fields(V&) {}
-};
+// Each train's driver moves it a frame at a fixed speed.
+using BenchDriver = testsupport::FixedSpeedDriver;
 
 // Parallel straight tracks, each with kTrainsPerTrack platforms near its start and signals and
 // speed-limit boards up to kItemsPerTrack items.
@@ -133,6 +120,7 @@ struct Scene {
             builder->EnginePointReturnEvent.unsubscribe(s);
             auto* d = engine::createObject("driver" + std::to_string(n))->addComponent<BenchDriver>();
             d->train.reset(returned->getComponent<TrainController>());
+            d->speed = kDriverSpeed;
             d->active = active;
             drivers.push_back(d);
         }

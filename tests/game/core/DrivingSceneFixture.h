@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Resources.h"
@@ -39,6 +40,8 @@
 #include "game/trains/TrainPlanner.h"
 #include "game/trains/TrainsLinks.h"
 #include "tests/game/content/ContentTestSupport.h"
+#include "tests/support/DrivingSetup.h"
+#include "tests/support/TrainStock.h"
 
 namespace drivetest {
 
@@ -52,27 +55,10 @@ constexpr int kTimber = 1301;  // a payload package
 
 inline void resetDriveRegistries() {
     contenttest::resetRegistries();
-    TrackChangeTechController::reset();
-    DrivingSceneLinks::reset();
-    PlannerLinks::reset();
-    TrainsLinks::reset();
-    TrainPlanner::reset();
-    TrainManager::reset();
-    EndController::reset();
-    PlayerTrainManager::reset();
+    testsupport::resetDrivingRegistries();
 }
 
-// A vehicle template: a length, a kind and the parts the builder reads.
-inline engine::Object* makeVehicle(engine::World& w, const std::string& name, float length, CoachModel kind,
-                                   engine::Object* parent) {
-    engine::Object* v = w.createObject(name, parent);
-    auto* l = v->addComponent<TrainLength>();
-    l->length = length;
-    l->CoachType = kind;
-    l->weight = 10.0f;
-    v->addComponent<CompartmentData>();
-    return v;
-}
+using testsupport::makeVehicle;
 
 struct DrivingScene : contenttest::GameWorldTest {
     engine::Object* registry = nullptr;
@@ -107,31 +93,14 @@ struct DrivingScene : contenttest::GameWorldTest {
         for (const auto& t : templates) engine::Resources::unregisterBuiltin(t);
     }
 
-    void loadCatalogue() {
-        engine::Object* holder = world.createObject("AllAssetManager", registry);
-        catalogue = holder->addComponent<AllAssetManager>();
-        if (engine::Object* info = engine::Resources::load("Velmora_info/gameinfo_velmora"))
-            catalogue->gameInfo = engine::instantiate(*info, holder);
-        for (int i = 0; i < kInfoKindCount; ++i) {
-            const std::string path =
-                std::string("Velmora_info/") + AssetBundleTypeName(AssetBundleType(i)) + "info";
-            engine::Object* t = engine::Resources::load(path);
-            catalogue->Infos.emplace_back(t ? engine::instantiate(*t, holder) : nullptr);
-        }
-        MainController::allAssetManager = catalogue;
-    }
+    void loadCatalogue() { catalogue = testsupport::loadCatalogue(world, registry); }
 
     AssetBundleClass* entry(int id) const { return catalogue->GetAssetFromID(id); }
 
     // Registers a built-in template made by `make` and points the catalogue entry `id` at it.
     void builtIn(int id, const std::string& path, std::function<void(engine::World&, engine::Object&)> make) {
         templates.push_back(path);
-        engine::Resources::unregisterBuiltin(path);
-        engine::Resources::registerBuiltin(path, [make](engine::World& w) {
-            engine::Object* root = w.createTemplate("content");
-            make(w, *root);
-            return root;
-        });
+        testsupport::registerTemplate(path, std::move(make));
         AssetBundleClass* e = entry(id);
         ASSERT_NE(e, nullptr) << id;
         e->downloadState = DownloadState::built_in;
@@ -187,19 +156,7 @@ struct DrivingScene : contenttest::GameWorldTest {
     // A free drive on route 1 between the given stations, stopping at each.
     void trip(std::vector<int> stops, int engine = kStarterElectric, int coach = kPassengerCoaches,
               int coaches = 4) {
-        scenario->route_id = 1;
-        scenario->engine_id = engine;
-        scenario->coach_id = coach;
-        scenario->number_of_cars = coaches;
-        scenario->stationid = stops;
-        scenario->StationList.clear();
-        for (std::size_t i = 1; i < stops.size(); ++i)
-            scenario->StationList.push_back(
-                {engine::Ref<CityClass>(catalogue->GetCityClassFromID(stops[i])), StopState::none});
-        scenario->starting_station = stops.front();
-        scenario->ending_station = stops.back();
-        scenario->ClearData();
-        Game::gamemode = GameMode::custom_mode;
+        testsupport::planTrip(*scenario, *catalogue, stops, engine, coach, coaches);
     }
 
     Game* game() const {

@@ -10,8 +10,6 @@
 
 #include "DrivingSceneFixture.h"
 #include "engine/core/Random.h"
-#include "game/core/OptionsData.h"
-#include "game/core/Permit.h"
 #include "game/core/PermitController.h"
 #include "game/trains/AITrainAssistant.h"
 #include "game/trains/AITrainManager.h"
@@ -25,20 +23,8 @@ struct Spawning : DrivingScene {
 
     // The player owns the starter locomotive unless `owned` is false.
     void setUp(bool railTraffic, bool owned = true) {
-        engine::Object* holder = world.createObject("PermitManager", registry);
-        permits = holder->addComponent<PermitController>();
-        MainController::permitController.reset(permits);
-        if (owned) {
-            auto* p = world.createObject("starter permit", holder)->addComponent<Permit>();
-            p->permitId = entry(kStarterElectric)->PermitId;
-            p->state = PermitState::purchased;
-            permits->permits.push_back(p);
-        }
-        auto options = std::make_shared<OptionsData>();
-        options->gamePlayData.resize(4);
-        options->gamePlayData[static_cast<std::size_t>(GamePlayEnumData::Rail_Traffic)].gamePlayToggle =
-            railTraffic;
-        MainController::optionData = options;
+        permits = testsupport::makePermits(world, registry, owned ? entry(kStarterElectric) : nullptr);
+        testsupport::useOptions(railTraffic);
         engine::Random::seed(77);
         trip({1, 2, 3, 4, 5});
         Game::isInitialised = false;

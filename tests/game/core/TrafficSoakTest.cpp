@@ -13,8 +13,6 @@
 
 #include "DrivingSceneFixture.h"
 #include "engine/core/Random.h"
-#include "game/core/OptionsData.h"
-#include "game/core/Permit.h"
 #include "game/core/PermitController.h"
 #include "game/track/SignalController.h"
 #include "game/trains/AITrainAssistant.h"
@@ -43,18 +41,8 @@ struct Soak : DrivingScene {
     Soak() {
         // The player owns the starter locomotive, so computer trains may use it; traffic is off-peak
         // (two attempts per spawn station).
-        engine::Object* holder = world.createObject("PermitManager", registry);
-        permits = holder->addComponent<PermitController>();
-        MainController::permitController.reset(permits);
-        auto* p = world.createObject("starter permit", holder)->addComponent<Permit>();
-        p->permitId = entry(kStarterElectric)->PermitId;
-        p->state = PermitState::purchased;
-        permits->permits.push_back(p);
-        auto options = std::make_shared<OptionsData>();
-        options->gamePlayData.resize(4);
-        options->gamePlayData[static_cast<std::size_t>(GamePlayEnumData::Rail_Traffic)].gamePlayToggle =
-            false;
-        MainController::optionData = options;
+        permits = testsupport::makePermits(world, registry, entry(kStarterElectric));
+        testsupport::useOptions(false);
     }
 
     void fault(const std::string& what) {

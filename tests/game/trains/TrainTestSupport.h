@@ -24,6 +24,7 @@
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
 #include "game/trains/TrainsLinks.h"
+#include "tests/support/TrainStock.h"
 
 inline std::string routeFixture(const std::string& name) {
     return std::string(VELMORA_FIXTURES) + "/routes/" + name;
@@ -38,35 +39,12 @@ inline void resetTrainRegistries() {
     Game::reset();
 }
 
-// Moves one train every frame: current_speed from a fixed magnitude, signed by the direction.
-class TestDriver : public engine::Component {
-    ENGINE_COMPONENT(TestDriver)
-  public:
-    engine::Ref<TrainController> train;
-    float speed = 0.0f;
-    bool active = true;
-
-    void update() override {
-        TrainController* t = train.get();
-        if (!t) return;
-        t->current_speed = t->direction == Direction::backward ? -speed : speed;
-        t->MyUpdate(active);
-    }
-
-    template <class V>
-    void fields(V&) {}
-};
+using TestDriver = testsupport::FixedSpeedDriver;
 
 // A vehicle template as a scene object (the callers of the builder hand over scene copies).
 inline engine::Object* makeVehicle(const std::string& name, float length, CoachModel kind,
                                    engine::Object* parent = nullptr) {
-    engine::Object* v = engine::createObject(name, parent);
-    auto* l = v->addComponent<TrainLength>();
-    l->length = length;
-    l->CoachType = kind;
-    l->weight = 10.0f;
-    v->addComponent<CompartmentData>();
-    return v;
+    return testsupport::makeVehicle(engine::World::current(), name, length, kind, parent);
 }
 
 // A coach set of one child per (length, kind), with the given shares.
