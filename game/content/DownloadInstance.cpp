@@ -61,6 +61,67 @@ void publishProgress(float progress) {
 
 }  // namespace
 
+// The one result of a request, kept in the routine's frame. The routine fills `result` and ends
+// through one of the endings below; any later ending is ignored, so exactly one result goes out.
+class DownloadInstance::Outcome {
+  public:
+    // Takes the request's copy of the entry; to be made in the routine's first step.
+    Outcome(DownloadInstance& instance, const AssetBundleClass& entry, bool download)
+        : self(&instance), store_(instance.store_), kind_(instance.bundleType), download_(download) {
+        instance.abc = std::make_shared<AssetBundleClass>(entry);
+        info = instance.abc;
+        objectName = entryObjectName(entry);
+        result = DownloadResultDataNew(info->asset_name);
+        result.id = info->id;
+        result.instance = &instance.object();
+    }
+
+    const engine::Ref<DownloadInstance> self;
+    std::shared_ptr<const AssetBundleClass> info;
+    std::string objectName;
+    DownloadResultDataNew result;
+
+    void finish() { finish(result); }
+
+    // The bytes did not open as a package: taken as open already.
+    void notOpened(const std::string& error) {
+        result.alreadyExists = true;
+        engine::log::debug("ALREADY IN CACHE downloaded asset name:" + objectName);
+        engine::log::debug(error);
+        finish();
+    }
+
+    void succeeded(engine::Object* asset, std::shared_ptr<engine::ContentPackage> package) {
+        result.asset = asset;
+        result.success = true;
+        result.ab = std::move(package);
+        finish();
+    }
+
+    // On the way out of the routine: when no result has gone out yet, closes the package it opened
+    // and raises a failure.
+    void failUnlessRaised(const std::shared_ptr<engine::ContentPackage>& package) {
+        if (raised_) return;
+        if (package && package->isLoaded()) package->unload(true);
+        DownloadResultDataNew failure(info->asset_name);
+        failure.id = info->id;
+        failure.instance = result.instance;
+        finish(failure);
+    }
+
+  private:
+    void finish(const DownloadResultDataNew& r) {
+        if (raised_) return;
+        raised_ = true;
+        deliver(self, store_, kind_, download_, r);
+    }
+
+    const engine::Ref<AssetBundleDownload> store_;
+    const BundleType kind_;
+    const bool download_;
+    bool raised_ = false;
+};
+
 void DownloadInstance::deliver(engine::Ref<DownloadInstance> self, engine::Ref<AssetBundleDownload> store,
                                BundleType kind, bool download, const DownloadResultDataNew& result) {
     if (DownloadInstance* instance = self.get()) {
@@ -76,22 +137,9 @@ void DownloadInstance::deliver(engine::Ref<DownloadInstance> self, engine::Ref<A
 
 engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float stallLimit) {
     // Only the first step (before the first wait) may touch `this` and `entry`.
-    const engine::Ref<DownloadInstance> self(this);
-    const engine::Ref<AssetBundleDownload> store = store_;
-    const BundleType kind = bundleType;
-    abc = std::make_shared<AssetBundleClass>(entry);
-    const std::shared_ptr<const AssetBundleClass> info = abc;
-    const std::string objectName = entryObjectName(entry);
-
-    DownloadResultDataNew result(info->asset_name);
-    result.id = info->id;
-    result.instance = &object();
-    bool raised = false;
-    auto finish = [&](const DownloadResultDataNew& r) {
-        if (raised) return;
-        raised = true;
-        deliver(self, store, kind, true, r);
-    };
+    Outcome out(*this, entry, true);
+    const engine::Ref<DownloadInstance>& self = out.self;
+    const std::shared_ptr<const AssetBundleClass>& info = out.info;
 
     std::shared_ptr<engine::HttpRequest> request;
     std::shared_ptr<engine::ContentPackage> package;
@@ -102,7 +150,7 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
         if (!url) {
             engine::log::error("download of " + info->asset_name + " refused: " + error);
             co_await engine::nextFrame();
-            finish(result);
+            out.finish();
             co_return;
         }
 
@@ -124,7 +172,7 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
         for (;;) {
             if (!self) {
                 request->abort();
-                finish(result);
+                out.finish();
                 co_return;
             }
             if (request->isDone()) {
@@ -170,62 +218,36 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
             if (errorState == 1 && isNetworkError(*request) && MainController::googlePlayService)
                 MainController::googlePlayService->MessageToast("No Internet Connection");
             request->abort();
-            finish(result);
+            out.finish();
             co_return;
         }
 
         package = engine::ContentPackage::open(request->bytes(), &error);
         co_await engine::nextFrame();
         if (!package) {
-            result.alreadyExists = true;
-            engine::log::debug("ALREADY IN CACHE downloaded asset name:" + objectName);
-            engine::log::debug(error);
-            finish(result);
+            out.notOpened(error);
             co_return;
         }
 
         engine::Object* asset = package->loadAsset(info->asset_name, &error);
         if (!asset || !self || !SaveDownloadedAsset(*request, *info)) {
             package->unload(true);
-            finish(result);
+            out.finish();
             co_return;
         }
         asset->name += "web";
-        result.asset = asset;
-        result.success = true;
-        result.ab = package;
-        finish(result);
+        out.succeeded(asset, package);
     } catch (const std::exception& e) {
         engine::log::error("download of " + info->asset_name + " failed: " + e.what());
     }
     if (request && !request->isDone()) request->abort();
     if (DownloadInstance* me = self.get()) me->request_.reset();
-    if (!raised) {
-        if (package && package->isLoaded()) package->unload(true);
-        DownloadResultDataNew failure(info->asset_name);
-        failure.id = info->id;
-        failure.instance = result.instance;
-        finish(failure);
-    }
+    out.failUnlessRaised(package);
 }
 
 engine::Routine DownloadInstance::LoadAssetFromLocal(const AssetBundleClass& entry) {
-    const engine::Ref<DownloadInstance> self(this);
-    const engine::Ref<AssetBundleDownload> store = store_;
-    const BundleType kind = bundleType;
-    abc = std::make_shared<AssetBundleClass>(entry);
-    const std::shared_ptr<const AssetBundleClass> info = abc;
-    const std::string objectName = entryObjectName(entry);
-
-    DownloadResultDataNew result(info->asset_name);
-    result.id = info->id;
-    result.instance = &object();
-    bool raised = false;
-    auto finish = [&](const DownloadResultDataNew& r) {
-        if (raised) return;
-        raised = true;
-        deliver(self, store, kind, false, r);
-    };
+    Outcome out(*this, entry, false);
+    const std::shared_ptr<const AssetBundleClass>& info = out.info;
 
     std::shared_ptr<engine::ContentPackage> package;
     try {
@@ -234,39 +256,27 @@ engine::Routine DownloadInstance::LoadAssetFromLocal(const AssetBundleClass& ent
         if (!file) {
             engine::log::error("load of " + info->asset_name + " refused: " + error);
             co_await engine::nextFrame();
-            finish(result);
+            out.finish();
             co_return;
         }
         package = engine::ContentPackage::openFile(*file, &error);
         co_await engine::frames(2);
         if (!package) {
-            result.alreadyExists = true;
-            engine::log::debug("ALREADY IN CACHE downloaded asset name:" + objectName);
-            engine::log::debug(error);
-            finish(result);
+            out.notOpened(error);
             co_return;
         }
         co_await engine::frames(2);
-        engine::Object* asset = self ? package->loadAsset(info->asset_name, &error) : nullptr;
+        engine::Object* asset = out.self ? package->loadAsset(info->asset_name, &error) : nullptr;
         if (!asset) {
             package->unload(true);
-            finish(result);
+            out.finish();
             co_return;
         }
-        result.asset = asset;
-        result.ab = package;
-        result.success = true;
-        finish(result);
+        out.succeeded(asset, package);
     } catch (const std::exception& e) {
         engine::log::error("load of " + info->asset_name + " failed: " + e.what());
     }
-    if (!raised) {
-        if (package && package->isLoaded()) package->unload(true);
-        DownloadResultDataNew failure(info->asset_name);
-        failure.id = info->id;
-        failure.instance = result.instance;
-        finish(failure);
-    }
+    out.failUnlessRaised(package);
 }
 
 bool DownloadInstance::SaveDownloadedAsset(const engine::HttpRequest& request,

@@ -60,6 +60,7 @@ class DownloadInstance : public engine::Component {
 
   private:
     friend class AssetBundleDownload;
+    class Outcome;
     // Raises the result on this instance, or, when the instance has gone, hands it to the store
     // directly, so that no request is ever left without a result.
     static void deliver(engine::Ref<DownloadInstance> self, engine::Ref<AssetBundleDownload> store,
