@@ -50,6 +50,7 @@ struct TrafficScene {
     engine::World world;
     AllAssetManager* catalogue = nullptr;
     int trains = 0;
+    bool widened = false;  // the frame hook's, which runs for as long as the scene
 
     explicit TrafficScene(int wanted) {
         resetAll();
@@ -85,8 +86,7 @@ struct TrafficScene {
             2, [](engine::World& w) { w.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>(); });
         // Once the drive has listed its spawn stations, widen them: every station of the route, as
         // many times as needed for `wanted` attempts at two a station.
-        bool widened = false;
-        world.addFrameHook([this, wanted, &widened = widened]() mutable {
+        world.addFrameHook([this, wanted] {
             if (widened || Game::AI_Stations.empty()) return;
             widened = true;
             std::vector<engine::Ref<CityClass>> all;
