@@ -29,6 +29,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
+#include "engine/data/FieldTraits.h"
 
 namespace engine {
 
@@ -51,12 +52,6 @@ struct PendingReference {
 };
 
 namespace fieldtraits {
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {
-    using Element = E;
-};
 template <class T>
 struct IsArray : std::false_type {};
 template <class E, std::size_t N>

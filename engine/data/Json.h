@@ -29,20 +29,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Fields.h"
+#include "engine/data/FieldTraits.h"
 #include "engine/data/Result.h"
 #include "engine/data/Timestamp.h"
 
 namespace engine {
 
 namespace jsonio {
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
-template <class T>
-struct IsShared : std::false_type {};
-template <class R>
-struct IsShared<std::shared_ptr<R>> : std::true_type {};
+using fieldtraits::IsShared;
+using fieldtraits::IsVector;
 
 // Fields holding references to objects or components; the prefab loader resolves those.
 template <class T>

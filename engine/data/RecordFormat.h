@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/data/FieldTraits.h"
 #include "engine/data/Timestamp.h"
 
 namespace engine::record {
@@ -59,15 +60,8 @@ struct FieldProbe {
 template <class T>
 concept Record = HasFields<T, FieldProbe>;
 
-template <class T>
-struct IsVector : std::false_type {};
-template <class E, class A>
-struct IsVector<std::vector<E, A>> : std::true_type {};
-
-template <class T>
-struct IsShared : std::false_type {};
-template <class R>
-struct IsShared<std::shared_ptr<R>> : std::true_type {};
+using fieldtraits::IsShared;
+using fieldtraits::IsVector;
 
 template <class T>
 inline constexpr bool kSignedInt = std::is_integral_v<T>&& std::is_signed_v<T> && !std::is_same_v<T, bool>;
