@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/Json.h"
+
 namespace engine {
 
 bool JsonView::isNull() const {
@@ -94,25 +96,8 @@ std::vector<std::string> JsonView::keys() const {
 
 const char* JsonView::kindName() const {
     if (!node_) return "nothing";
-    switch (node_->type()) {
-        case nlohmann::json::value_t::null:
-            return "null";
-        case nlohmann::json::value_t::boolean:
-            return "a boolean";
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-            return "an integer";
-        case nlohmann::json::value_t::number_float:
-            return "a number";
-        case nlohmann::json::value_t::string:
-            return "a string";
-        case nlohmann::json::value_t::array:
-            return "an array";
-        case nlohmann::json::value_t::object:
-            return "an object";
-        default:
-            return "an unsupported value";
-    }
+    const char* kind = jsonio::kindName(*node_);
+    return kind ? kind : "an unsupported value";
 }
 
 }  // namespace engine

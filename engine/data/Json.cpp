@@ -4,7 +4,7 @@ namespace engine {
 
 namespace jsonio {
 
-std::string describe(const nlohmann::json& value) {
+const char* kindName(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::null:
             return "null";
@@ -12,9 +12,9 @@ std::string describe(const nlohmann::json& value) {
             return "a boolean";
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-            return "the integer " + value.dump();
+            return "an integer";
         case nlohmann::json::value_t::number_float:
-            return "the number " + value.dump();
+            return "a number";
         case nlohmann::json::value_t::string:
             return "a string";
         case nlohmann::json::value_t::array:
@@ -22,8 +22,15 @@ std::string describe(const nlohmann::json& value) {
         case nlohmann::json::value_t::object:
             return "an object";
         default:
-            return "a " + std::string(value.type_name());
+            return nullptr;
     }
+}
+
+std::string describe(const nlohmann::json& value) {
+    if (value.is_number_integer()) return "the integer " + value.dump();
+    if (value.is_number_float()) return "the number " + value.dump();
+    const char* kind = kindName(value);
+    return kind ? std::string(kind) : "a " + std::string(value.type_name());
 }
 
 double shortestDouble(float value) {

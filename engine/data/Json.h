@@ -63,7 +63,9 @@ constexpr int glmLength() {
 template <class>
 inline constexpr bool kUnsupported = false;
 
-// "a string", "an array", ... for error texts.
+// "a string", "an integer", ... for error texts; null for kinds that records do not hold (binary).
+const char* kindName(const nlohmann::json& value);
+// As kindName, with the value of a number ("the integer 3"), for error texts.
 std::string describe(const nlohmann::json& value);
 // The shortest decimal that reads back as the same float.
 double shortestDouble(float value);
