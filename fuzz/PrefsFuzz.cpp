@@ -2,11 +2,9 @@
 // damage) through the preferences' loader: the file either loads, or is moved aside as
 // "prefs.json.bad" and the preferences start empty. Loaded values, saved again, load back the same
 // (and the written file is never one that the next start would have to set aside).
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,20 +14,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DataFolder.h"
 #include "FuzzSupport.h"
-#include "engine/data/Paths.h"
 #include "engine/data/Prefs.h"
 
 namespace {
 
-std::filesystem::path folder;
 std::filesystem::path file;
 std::filesystem::path bad;
-
-void removeFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
 
 constexpr int kNoInt = -770001;
 constexpr const char* kNoString = "\x01no value";
@@ -55,13 +47,7 @@ Answer ask(const std::string& key) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogs();
-    std::filesystem::path base =
-        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "velmora-fuzz-XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    folder = pattern;
-    std::atexit(removeFolder);
-    engine::Paths::setPersistentData(folder);
+    fuzz::usePrivateDataFolder();
     file = engine::Prefs::filePath();
     bad = file.string() + ".bad";
     engine::Prefs::reset();

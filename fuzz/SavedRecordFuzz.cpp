@@ -2,18 +2,16 @@
 // FUZZ_RECORD_CLASS and FUZZ_RECORD_FILE): the file's bytes either load as the record, or the file
 // is moved aside as "<record>.dat.bad" and the record is absent. A loaded record saved again is
 // exactly its encoding, and loads back to the same encoding.
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "DataFolder.h"
 #include "FuzzSupport.h"
 #include "SavedRecords.h"
 #include "engine/data/Files.h"
-#include "engine/data/Paths.h"
 #include "game/core/SaveTextFile.h"
 
 namespace {
@@ -21,26 +19,12 @@ namespace {
 using Record = FUZZ_RECORD_CLASS;
 constexpr SaveGameEnum kRecord = SaveGameEnum::FUZZ_RECORD_FILE;
 
-std::filesystem::path folder;
-
-void removeFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogs();
     fuzz::registerSavedRecords();
-    // A folder of its own per process (tmpfs when there is one: every input is a file).
-    std::filesystem::path base =
-        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "velmora-fuzz-XXXXXX").string();
-    FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
-    folder = pattern;
-    std::atexit(removeFolder);
-    engine::Paths::setPersistentData(folder);
+    fuzz::usePrivateDataFolder();
     return 0;
 }
 
