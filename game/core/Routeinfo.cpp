@@ -18,6 +18,40 @@ void reportCycle(const CityClass& node) {
     engine::log::error("station graph: a walk came back to \"" + node.cityName() + "\" (station " +
                        std::to_string(node.stationid) + "); the branch ends there");
 }
+
+// Puts the node on the branch; false (logged) when the branch has passed it before.
+bool enter(CityClass* node, RouteInfoMenu& route, std::vector<const CityClass*>& seen) {
+    if (seenBefore(seen, node)) {
+        reportCycle(*node);
+        return false;
+    }
+    seen.push_back(node);
+    route.cities.push_back(node);
+    return true;
+}
+
+// Goes on from `root` to `n`, its first neighbour on the side of travel: straight on to a station;
+// beyond a junction into each of its branches except the one back to `root`.
+// `walk(node, forward, route, seen)` follows one way on.
+template <class Walk>
+void stepOn(CityClass* root, CityClass& n, bool forward, RouteInfoMenu route,
+            std::vector<const CityClass*> seen, Walk walk) {
+    if (!n.isJunction()) {
+        walk(&n, forward, std::move(route), std::move(seen));
+        return;
+    }
+    if (seenBefore(seen, &n)) {
+        reportCycle(n);
+        return;
+    }
+    seen.push_back(&n);
+    const int back = Routeinfo::backLinkRoute(n, root, forward);
+    for (std::size_t k = 0; k < n.next_cities.size(); ++k) {
+        CityClass* branch = n.next_cities[k].Cities.get();
+        if (!branch || branch == root) continue;
+        walk(branch, Routeinfo::branchForward(forward, back, n.routeOfConnection(k)), route, seen);
+    }
+}
 }  // namespace
 
 CityClass* Routeinfo::findCity(int stationId) const {
@@ -41,12 +75,7 @@ int Routeinfo::backLinkRoute(const CityClass& junction, const CityClass* from, b
 // --- enumerations
 
 void Routeinfo::TraverseTravelCity(CityClass* root, bool forward, RouteInfoMenu route, Seen seen) {
-    if (seenBefore(seen, root)) {
-        reportCycle(*root);
-        return;
-    }
-    seen.push_back(root);
-    route.cities.push_back(root);
+    if (!enter(root, route, seen)) return;
     const auto& side = forward ? root->next_cities : root->previous_cities;
     if (side.empty()) {
         Route_List.push_back(std::move(route));
@@ -57,31 +86,15 @@ void Routeinfo::TraverseTravelCity(CityClass* root, bool forward, RouteInfoMenu 
         engine::log::error("station graph: \"" + root->cityName() + "\" has an empty connection");
         return;
     }
-    if (!n->isJunction()) {
-        TraverseTravelCity(n, forward, std::move(route), std::move(seen));
-        return;
-    }
-    if (seenBefore(seen, n)) {
-        reportCycle(*n);
-        return;
-    }
-    seen.push_back(n);
-    const int back = backLinkRoute(*n, root, forward);
-    for (std::size_t k = 0; k < n->next_cities.size(); ++k) {
-        CityClass* branch = n->next_cities[k].Cities.get();
-        if (!branch || branch == root) continue;
-        TraverseTravelCity(branch, branchForward(forward, back, n->routeOfConnection(k)), route, seen);
-    }
+    stepOn(root, *n, forward, std::move(route), std::move(seen),
+           [this](CityClass* next, bool f, RouteInfoMenu r, Seen s) {
+               TraverseTravelCity(next, f, std::move(r), std::move(s));
+           });
 }
 
 void Routeinfo::TraverseTravelCityDest(CityClass* root, bool forward, CityClass* dest, RouteInfoMenu route,
                                        Seen seen) {
-    if (seenBefore(seen, root)) {
-        reportCycle(*root);
-        return;
-    }
-    seen.push_back(root);
-    route.cities.push_back(root);
+    if (!enter(root, route, seen)) return;
     if (root == dest) {
         Route_List.push_back(std::move(route));
         return;
@@ -90,22 +103,10 @@ void Routeinfo::TraverseTravelCityDest(CityClass* root, bool forward, CityClass*
     if (side.empty()) return;  // a line end without `dest`
     CityClass* n = side.front().Cities.get();
     if (!n) return;
-    if (!n->isJunction()) {
-        TraverseTravelCityDest(n, forward, dest, std::move(route), std::move(seen));
-        return;
-    }
-    if (seenBefore(seen, n)) {
-        reportCycle(*n);
-        return;
-    }
-    seen.push_back(n);
-    const int back = backLinkRoute(*n, root, forward);
-    for (std::size_t k = 0; k < n->next_cities.size(); ++k) {
-        CityClass* branch = n->next_cities[k].Cities.get();
-        if (!branch || branch == root) continue;
-        TraverseTravelCityDest(branch, branchForward(forward, back, n->routeOfConnection(k)), dest, route,
-                               seen);
-    }
+    stepOn(root, *n, forward, std::move(route), std::move(seen),
+           [this, dest](CityClass* next, bool f, RouteInfoMenu r, Seen s) {
+               TraverseTravelCityDest(next, f, dest, std::move(r), std::move(s));
+           });
 }
 
 std::vector<RouteInfoMenu>& Routeinfo::getAllPossibleRoutes(CityClass* root, bool forward) {
