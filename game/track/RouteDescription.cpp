@@ -93,10 +93,36 @@ class Reader {
     std::vector<glm::vec3> points(const json& v, const std::string& where) {
         if (!v.is_array()) fail(where, "must be a list of points");
         std::vector<glm::vec3> out;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            out.push_back(point(v[i], where + "[" + std::to_string(i) + "]"));
+        for (std::size_t i = 0; i < v.size(); ++i) out.push_back(point(v[i], element(where, i)));
         return out;
     }
+    std::vector<std::string> texts(const json& v, const std::string& where) {
+        if (!v.is_array()) fail(where, "must be a list");
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_string()) fail(element(where, i), "must be a text");
+            out.push_back(v[i].get<std::string>());
+        }
+        return out;
+    }
+    // A list that must be there and hold exactly `count` elements; `what` says how many.
+    const json& fixedList(const json& object, const char* key, const std::string& where, std::size_t count,
+                          const char* what) {
+        const json& v = require(object, key, where);
+        if (!v.is_array() || v.size() != count) fail(where + "." + key, what);
+        return v;
+    }
+    // Calls read(element, where, index) for every element of a top-level list; an absent list is empty.
+    template <class Read>
+    void eachOf(const json& root, const char* key, Read read) {
+        const json& items = list(root, key);
+        for (std::size_t i = 0; i < items.size(); ++i) read(items[i], element(key, i), i);
+    }
+    static std::string element(const std::string& where, std::size_t index) {
+        return where + "[" + std::to_string(index) + "]";
+    }
+
+  private:
     const json& list(const json& root, const char* key) {
         static const json empty = json::array();
         if (!root.contains(key)) return empty;
@@ -145,16 +171,11 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
     d.id = r.integer(root, "id", "route");
     d.name = r.text(root, "name", "route");
 
-    const json& stations = r.list(root, "stations");
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-        std::string where = "stations[" + std::to_string(i) + "]";
-        d.stations.push_back({r.integer(stations[i], "id", where), r.text(stations[i], "name", where)});
-    }
+    r.eachOf(root, "stations", [&](const json& s, const std::string& where, std::size_t) {
+        d.stations.push_back({r.integer(s, "id", where), r.text(s, "name", where)});
+    });
 
-    const json& tracks = r.list(root, "tracks");
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-        std::string where = "tracks[" + std::to_string(i) + "]";
-        const json& t = tracks[i];
+    r.eachOf(root, "tracks", [&](const json& t, const std::string& where, std::size_t) {
         RouteTrack track;
         track.name = r.text(t, "name", where);
         bool hasPoints = t.is_object() && t.contains("points");
@@ -177,18 +198,14 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
             track.parallel = par;
         }
         d.tracks.push_back(std::move(track));
-    }
+    });
 
-    const json& switches = r.list(root, "switches");
-    for (std::size_t i = 0; i < switches.size(); ++i) {
-        std::string where = "switches[" + std::to_string(i) + "]";
-        const json& s = switches[i];
+    r.eachOf(root, "switches", [&](const json& s, const std::string& where, std::size_t) {
         RouteSwitch sw;
         sw.name = r.text(s, "name", where);
-        const json& ends = r.require(s, "ends", where);
-        if (!ends.is_array() || ends.size() != 2) r.fail(where + ".ends", "must hold two ends");
+        const json& ends = r.fixedList(s, "ends", where, 2, "must hold two ends");
         for (std::size_t k = 0; k < 2; ++k) {
-            std::string ew = where + ".ends[" + std::to_string(k) + "]";
+            std::string ew = Reader::element(where + ".ends", k);
             sw.ends[k].track = r.text(ends[k], "track", ew);
             sw.ends[k].at = r.position(ends[k], ew);
             sw.ends[k].enter = r.name<Direction>(ends[k], "enter", ew);
@@ -197,12 +214,9 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
         if (s.contains("via")) sw.via = r.points(s.at("via"), where + ".via");
         sw.switched = r.flag(s, "switched", where, false);
         d.switches.push_back(std::move(sw));
-    }
+    });
 
-    const json& platforms = r.list(root, "platforms");
-    for (std::size_t i = 0; i < platforms.size(); ++i) {
-        std::string where = "platforms[" + std::to_string(i) + "]";
-        const json& p = platforms[i];
+    r.eachOf(root, "platforms", [&](const json& p, const std::string& where, std::size_t) {
         RoutePlatform platform;
         platform.station = r.integer(p, "station", where);
         platform.platform = r.integer(p, "platform", where);
@@ -214,7 +228,7 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
         const RouteStation* st = d.station(platform.station);
         std::string stationName = st ? st->name : "Station" + std::to_string(platform.station);
         for (std::size_t k = 0; k < stops.size(); ++k) {
-            std::string sw = where + ".stops[" + std::to_string(k) + "]";
+            std::string sw = Reader::element(where + ".stops", k);
             RouteStop stop;
             stop.at = r.position(stops[k], sw);
             stop.direction = r.name<Direction>(stops[k], "direction", sw);
@@ -224,53 +238,37 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
             platform.stops.push_back(std::move(stop));
         }
         d.platforms.push_back(std::move(platform));
-    }
+    });
 
-    const json& signals = r.list(root, "signals");
-    for (std::size_t i = 0; i < signals.size(); ++i) {
-        std::string where = "signals[" + std::to_string(i) + "]";
+    r.eachOf(root, "signals", [&](const json& g, const std::string& where, std::size_t i) {
         RouteSignal s;
-        s.name = r.textOr(signals[i], "name", where, numbered("Signal", i));
-        s.track = r.text(signals[i], "track", where);
-        s.at = r.position(signals[i], where);
-        s.direction = r.name<Direction>(signals[i], "direction", where, Direction::forward);
+        s.name = r.textOr(g, "name", where, numbered("Signal", i));
+        s.track = r.text(g, "track", where);
+        s.at = r.position(g, where);
+        s.direction = r.name<Direction>(g, "direction", where, Direction::forward);
         d.signals.push_back(std::move(s));
-    }
+    });
 
-    const json& boards = r.list(root, "boards");
-    for (std::size_t i = 0; i < boards.size(); ++i) {
-        std::string where = "boards[" + std::to_string(i) + "]";
+    r.eachOf(root, "boards", [&](const json& g, const std::string& where, std::size_t i) {
         RouteBoard b;
-        b.name = r.textOr(boards[i], "name", where, numbered("Board", i));
-        b.track = r.text(boards[i], "track", where);
-        b.at = r.position(boards[i], where);
-        b.speedlimit = {r.integer(boards[i], "forward", where), r.integer(boards[i], "backward", where)};
+        b.name = r.textOr(g, "name", where, numbered("Board", i));
+        b.track = r.text(g, "track", where);
+        b.at = r.position(g, where);
+        b.speedlimit = {r.integer(g, "forward", where), r.integer(g, "backward", where)};
         d.boards.push_back(std::move(b));
-    }
+    });
 
-    const json& scenery = r.list(root, "scenery");
-    for (std::size_t i = 0; i < scenery.size(); ++i) {
-        std::string where = "scenery[" + std::to_string(i) + "]";
-        const json& g = scenery[i];
+    r.eachOf(root, "scenery", [&](const json& g, const std::string& where, std::size_t) {
         RouteScenery group;
         group.station = r.integer(g, "station", where);
         group.name = r.text(g, "name", where);
         group.track = r.text(g, "track", where);
         group.at = r.position(g, where);
-        const json& layers = r.require(g, "layers", where);
-        if (!layers.is_array() || layers.size() != 4)
-            r.fail(where + ".layers", "must hold four detail layers");
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (!layers[k].is_array()) r.fail(where + ".layers[" + std::to_string(k) + "]", "must be a list");
-            for (std::size_t j = 0; j < layers[k].size(); ++j) {
-                if (!layers[k][j].is_string())
-                    r.fail(where + ".layers[" + std::to_string(k) + "][" + std::to_string(j) + "]",
-                           "must be a text");
-                group.layers[k].push_back(layers[k][j].get<std::string>());
-            }
-        }
+        const json& layers = r.fixedList(g, "layers", where, 4, "must hold four detail layers");
+        for (std::size_t k = 0; k < 4; ++k)
+            group.layers[k] = r.texts(layers[k], Reader::element(where + ".layers", k));
         d.scenery.push_back(std::move(group));
-    }
+    });
     return d;
 }
 
