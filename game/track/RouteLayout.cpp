@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 // The names a description gets for signals and boards it leaves unnamed.
@@ -40,30 +41,43 @@ void RouteLayout::stop(RoutePlatform& p, RoutePosition position, Direction d) {
     p.stops.push_back(s);
 }
 
+void RouteLayout::parallelTrack(const std::string& track, RoutePosition from, RoutePosition to, float offset,
+                                std::optional<float> offsetEnd) {
+    RouteTrack t;
+    t.name = track;
+    t.parallel = RouteParallel{main_, from, to, offset, offsetEnd, 50.0f, false};
+    route_.tracks.push_back(t);
+}
+
+void RouteLayout::connect(const std::string& name, RouteSwitchEnd end0, RouteSwitchEnd end1) {
+    RouteSwitch sw;
+    sw.name = name;
+    sw.ends[0] = std::move(end0);
+    sw.ends[1] = std::move(end1);
+    route_.switches.push_back(sw);
+}
+
+void RouteLayout::platformPair(int station, const std::string& other, float side, StopPair onMain,
+                               StopPair onOther) {
+    PlatFormPosition away = side > 0 ? PlatFormPosition::left : PlatFormPosition::right;
+    PlatFormPosition awayOther = side > 0 ? PlatFormPosition::right : PlatFormPosition::left;
+    RoutePlatform p1{station, 1, main_, PlatformType::passenger, away, {}};
+    stop(p1, onMain.backward, Direction::backward);
+    stop(p1, onMain.forward, Direction::forward);
+    RoutePlatform p2{station, 2, other, PlatformType::passenger, awayOther, {}};
+    stop(p2, onOther.backward, Direction::backward);
+    stop(p2, onOther.forward, Direction::forward);
+    route_.platforms.push_back(p1);
+    route_.platforms.push_back(p2);
+}
+
 void RouteLayout::terminusAtStart(int station, const std::string& name, float side) {
     route_.stations.push_back({station, name});
     std::string stub = name + " Stub";
-    RouteTrack t;
-    t.name = stub;
-    t.parallel = RouteParallel{main_, at(0), at(330), 5.0f * side, {}, 50.0f, false};
-    route_.tracks.push_back(t);
-
-    RouteSwitch sw;
-    sw.name = name + " Throat";
-    sw.ends[0] = {main_, at(350), Direction::backward, false};
-    sw.ends[1] = {stub, at(290), Direction::forward, false};
-    route_.switches.push_back(sw);
-
-    PlatFormPosition away = side > 0 ? PlatFormPosition::left : PlatFormPosition::right;
-    PlatFormPosition awayStub = side > 0 ? PlatFormPosition::right : PlatFormPosition::left;
-    RoutePlatform p1{station, 1, main_, PlatformType::passenger, away, {}};
-    stop(p1, at(50), Direction::backward);
-    stop(p1, at(250), Direction::forward);
-    RoutePlatform p2{station, 2, stub, PlatformType::passenger, awayStub, {}};
-    stop(p2, at(50), Direction::backward);
-    stop(p2, at(250), Direction::forward);
-    route_.platforms.push_back(p1);
-    route_.platforms.push_back(p2);
+    parallelTrack(stub, at(0), at(330), 5.0f * side);
+    connect(name + " Throat", {main_, at(350), Direction::backward, false},
+            {stub, at(290), Direction::forward, false});
+    platformPair(station, stub, side, {at(50), at(250)}, {at(50), at(250)});
 
     board(main_, at(10), terminusSpeed, -10);
     board(stub, at(10), terminusSpeed, -10);
@@ -77,27 +91,10 @@ void RouteLayout::terminusAtStart(int station, const std::string& name, float si
 void RouteLayout::terminusAtEnd(int station, const std::string& name, float side) {
     route_.stations.push_back({station, name});
     std::string stub = name + " Stub";
-    RouteTrack t;
-    t.name = stub;
-    t.parallel = RouteParallel{main_, fromEnd(330), fromEnd(0), 5.0f * side, {}, 50.0f, false};
-    route_.tracks.push_back(t);
-
-    RouteSwitch sw;
-    sw.name = name + " Throat";
-    sw.ends[0] = {main_, fromEnd(350), Direction::forward, false};
-    sw.ends[1] = {stub, at(40), Direction::backward, false};
-    route_.switches.push_back(sw);
-
-    PlatFormPosition away = side > 0 ? PlatFormPosition::left : PlatFormPosition::right;
-    PlatFormPosition awayStub = side > 0 ? PlatFormPosition::right : PlatFormPosition::left;
-    RoutePlatform p1{station, 1, main_, PlatformType::passenger, away, {}};
-    stop(p1, fromEnd(250), Direction::backward);
-    stop(p1, fromEnd(50), Direction::forward);
-    RoutePlatform p2{station, 2, stub, PlatformType::passenger, awayStub, {}};
-    stop(p2, fromEnd(250), Direction::backward);
-    stop(p2, fromEnd(50), Direction::forward);
-    route_.platforms.push_back(p1);
-    route_.platforms.push_back(p2);
+    parallelTrack(stub, fromEnd(330), fromEnd(0), 5.0f * side);
+    connect(name + " Throat", {main_, fromEnd(350), Direction::forward, false},
+            {stub, at(40), Direction::backward, false});
+    platformPair(station, stub, side, {fromEnd(250), fromEnd(50)}, {fromEnd(250), fromEnd(50)});
 
     board(main_, fromEnd(500), terminusSpeed, lineSpeed);
     board(stub, at(10), terminusSpeed, -10);
@@ -111,32 +108,12 @@ void RouteLayout::terminusAtEnd(int station, const std::string& name, float side
 void RouteLayout::loopStation(int station, const std::string& name, float p, float side) {
     route_.stations.push_back({station, name});
     std::string loop = name + " Loop";
-    RouteTrack t;
-    t.name = loop;
-    t.parallel = RouteParallel{main_, at(p - 200), at(p + 400), 5.0f * side, {}, 50.0f, false};
-    route_.tracks.push_back(t);
-
-    RouteSwitch west;
-    west.name = name + " West";
-    west.ends[0] = {main_, at(p - 150), Direction::forward, false};
-    west.ends[1] = {loop, at(110), Direction::backward, false};
-    RouteSwitch east;
-    east.name = name + " East";
-    east.ends[0] = {main_, at(p + 350), Direction::backward, false};
-    east.ends[1] = {loop, at(490), Direction::forward, false};
-    route_.switches.push_back(west);
-    route_.switches.push_back(east);
-
-    PlatFormPosition away = side > 0 ? PlatFormPosition::left : PlatFormPosition::right;
-    PlatFormPosition awayLoop = side > 0 ? PlatFormPosition::right : PlatFormPosition::left;
-    RoutePlatform p1{station, 1, main_, PlatformType::passenger, away, {}};
-    stop(p1, at(p), Direction::backward);
-    stop(p1, at(p + 200), Direction::forward);
-    RoutePlatform p2{station, 2, loop, PlatformType::passenger, awayLoop, {}};
-    stop(p2, at(200), Direction::backward);
-    stop(p2, at(400), Direction::forward);
-    route_.platforms.push_back(p1);
-    route_.platforms.push_back(p2);
+    parallelTrack(loop, at(p - 200), at(p + 400), 5.0f * side);
+    connect(name + " West", {main_, at(p - 150), Direction::forward, false},
+            {loop, at(110), Direction::backward, false});
+    connect(name + " East", {main_, at(p + 350), Direction::backward, false},
+            {loop, at(490), Direction::forward, false});
+    platformPair(station, loop, side, {at(p), at(p + 200)}, {at(200), at(400)});
 
     board(main_, at(p - 300), loopSpeed, lineSpeed);
     board(main_, at(p + 500), lineSpeed, loopSpeed);
@@ -151,15 +128,8 @@ void RouteLayout::loopStation(int station, const std::string& name, float p, flo
 void RouteLayout::junction(const std::string& name, float p, float side) {
     route_.stations.push_back({-1, name});
     std::string branch = name + " Branch";
-    RouteTrack t;
-    t.name = branch;
-    t.parallel = RouteParallel{main_, at(p), at(p + 400), 5.0f * side, 60.0f * side, 50.0f, false};
-    route_.tracks.push_back(t);
-    RouteSwitch sw;
-    sw.name = name;
-    sw.ends[0] = {main_, at(p), Direction::forward, false};
-    sw.ends[1] = {branch, at(60), Direction::backward, false};
-    route_.switches.push_back(sw);
+    parallelTrack(branch, at(p), at(p + 400), 5.0f * side, 60.0f * side);
+    connect(name, {main_, at(p), Direction::forward, false}, {branch, at(60), Direction::backward, false});
     board(branch, at(10), terminusSpeed, -10);
     board(branch, fromEnd(10), -10, terminusSpeed);
     signal(main_, at(p - 100), Direction::forward);

@@ -2,6 +2,7 @@
 // Building blocks for describing a single-track line along one main track: termini with two stub
 // platforms, stations with a passing loop, junctions with a stub branch, block signals and the
 // line's speed-limit boards. The generated lines of the benchmarks and tests use them.
+#include <optional>
 #include <string>
 
 #include "game/track/RouteDescription.h"
@@ -31,6 +32,19 @@ class RouteLayout {
     void blockSignal(float at);
 
   private:
+    // The stop points of one platform: the one for trains running backward, then the forward one.
+    struct StopPair {
+        RoutePosition backward;
+        RoutePosition forward;
+    };
+
+    // A track alongside the main track between two of its positions.
+    void parallelTrack(const std::string& track, RoutePosition from, RoutePosition to, float offset,
+                       std::optional<float> offsetEnd = {});
+    void connect(const std::string& name, RouteSwitchEnd end0, RouteSwitchEnd end1);
+    // Platform 1 on the main track and platform 2 on `other`, each on the side away from the other
+    // track (`other` lies on `side` of the main track).
+    void platformPair(int station, const std::string& other, float side, StopPair onMain, StopPair onOther);
     void board(const std::string& track, RoutePosition at, int forward, int backward);
     void signal(const std::string& track, RoutePosition at, Direction d);
     void stop(RoutePlatform& p, RoutePosition at, Direction d);
