@@ -69,6 +69,25 @@ bool isAheadOf(const TrainController& train, const TrackItem& item) {
                                                  : train.current_position > item.track_position;
 }
 
+// The first switch end of the path at which the train's reservation takes the connecting track, on
+// the track of the train's track-change item and ahead of the train. With `seenOnly`, none while the
+// train sees no track-change item. Throws engine::NullReference when that item is gone.
+TrackItem* switchAhead(const PathType& path, const TrainController& tc, bool seenOnly) {
+    TrackItem* own = tc.ownItem();
+    for (const auto& r : path.path) {
+        TrackItem* item = r.get();
+        if (!item || item->trackItemType != TrackItemType::trackchange) continue;
+        ConnectingTrack* sw = item->connectingTrack();
+        if (!sw || !sw->getSwitchState(own)) continue;
+        if (seenOnly && !tc.is_item_exist[kSlotTrackChange]) continue;
+        const TrackItem& ahead = *tc.track_item[kSlotTrackChange];
+        if (ahead.connected_track.get() != item->connected_track.get()) continue;
+        if (!isAheadOf(tc, *item)) continue;
+        return item;
+    }
+    return nullptr;
+}
+
 const PathDetails& detailsOf(const PathType& p) {
     static const PathDetails none;
     return p.path_details ? *p.path_details : none;
@@ -843,19 +862,7 @@ TrackItem* TrainPathFinder::getNextStationItem() const {
 TrackItem* TrainPathFinder::getNextTrackChangeItem() const {
     try {
         if (!selected_path) return nullptr;
-        TrainController& tc = trainRef();
-        TrackItem* own = tc.ownItem();
-        for (const auto& r : selected_path->path) {
-            TrackItem* item = r.get();
-            if (!item || item->trackItemType != TrackItemType::trackchange) continue;
-            ConnectingTrack* sw = item->connectingTrack();
-            if (!sw || !sw->getSwitchState(own)) continue;
-            if (!tc.is_item_exist[kSlotTrackChange]) continue;
-            TrackItem& ahead = *tc.track_item[kSlotTrackChange];
-            if (ahead.connected_track.get() != item->connected_track.get()) continue;
-            if (!isAheadOf(tc, *item)) continue;
-            return item;
-        }
+        return switchAhead(*selected_path, trainRef(), true);
     } catch (const std::exception& e) {
         FeatureManager::handleException(e.what());
     }
@@ -865,18 +872,9 @@ TrackItem* TrainPathFinder::getNextTrackChangeItem() const {
 float TrainPathFinder::getDistanceToTrackChangeItem() const {
     try {
         if (!selected_path) return 0.0f;
-        TrainController& tc = trainRef();
-        TrackItem* own = tc.ownItem();
-        for (const auto& r : selected_path->path) {
-            TrackItem* item = r.get();
-            if (!item || item->trackItemType != TrackItemType::trackchange) continue;
-            ConnectingTrack* sw = item->connectingTrack();
-            if (!sw || !sw->getSwitchState(own)) continue;
-            TrackItem& ahead = *tc.track_item[kSlotTrackChange];
-            if (ahead.connected_track.get() != item->connected_track.get()) continue;
-            if (!isAheadOf(tc, *item)) continue;
-            return std::fabs(ahead.track_position - tc.current_position);
-        }
+        const TrainController& tc = trainRef();
+        if (switchAhead(*selected_path, tc, false))
+            return std::fabs(tc.track_item[kSlotTrackChange]->track_position - tc.current_position);
     } catch (const std::exception& e) {
         engine::log::error(std::string("getDistanceToTrackChangeItem: ") + e.what());
     }
@@ -952,40 +950,30 @@ float TrainPathFinder::distanceAlongPath(Sought sought, const TrackItem* target)
     return sought == Sought::station ? distance : 0.0f;
 }
 
-float TrainPathFinder::getDistanceToTrackChangeItem(TrackItem* item) const {
+// distanceAlongPath for a public query: a failure is logged under the query's name and gives 0.
+float TrainPathFinder::guardedDistance(const char* query, Sought sought, const TrackItem* target) const {
     try {
-        return distanceAlongPath(Sought::item, item);
+        return distanceAlongPath(sought, target);
     } catch (const std::exception& e) {
-        engine::log::error(std::string("getDistanceToTrackChangeItem: ") + e.what());
+        engine::log::error(std::string(query) + ": " + e.what());
         return 0.0f;
     }
+}
+
+float TrainPathFinder::getDistanceToTrackChangeItem(TrackItem* item) const {
+    return guardedDistance("getDistanceToTrackChangeItem", Sought::item, item);
 }
 
 float TrainPathFinder::getDistanceToSignal() const {
-    try {
-        return distanceAlongPath(Sought::signal, nullptr);
-    } catch (const std::exception& e) {
-        engine::log::error(std::string("getDistanceToSignal: ") + e.what());
-        return 0.0f;
-    }
+    return guardedDistance("getDistanceToSignal", Sought::signal, nullptr);
 }
 
 float TrainPathFinder::getDistanceToStation() const {
-    try {
-        return distanceAlongPath(Sought::station, nullptr);
-    } catch (const std::exception& e) {
-        engine::log::error(std::string("getDistanceToStation: ") + e.what());
-        return 0.0f;
-    }
+    return guardedDistance("getDistanceToStation", Sought::station, nullptr);
 }
 
 float TrainPathFinder::getDistanceToSpeedLimitItem() const {
-    try {
-        return distanceAlongPath(Sought::speedlimit, nullptr);
-    } catch (const std::exception& e) {
-        engine::log::error(std::string("getDistanceToSpeedLimitItem: ") + e.what());
-        return 0.0f;
-    }
+    return guardedDistance("getDistanceToSpeedLimitItem", Sought::speedlimit, nullptr);
 }
 
 void TrainPathFinder::skipPathCalled() {

@@ -205,6 +205,7 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
     TrainController& trainRef() const;
     TrackItem* firstOfKind(TrackItemType kind) const;
     float distanceAlongPath(Sought sought, const TrackItem* target) const;
+    float guardedDistance(const char* query, Sought sought, const TrackItem* target) const;
 
     std::uint64_t searchGeneration_ = 0;
 };
