@@ -212,6 +212,19 @@ namespace {
 TrainPathFinder* plannerOf(TrainController* train) {
     return train ? dynamic_cast<TrainPathFinder*>(train->planner()) : nullptr;
 }
+
+// Calls visit(item) for every item of every track. Each track's list is copied first: what visit
+// sets off (a signal's reaction to a release, say) must not disturb the walk.
+template <class Visit>
+void forEachItem(const std::vector<engine::Ref<TrackType>>& tracks, Visit visit) {
+    for (const auto& t : tracks) {
+        TrackType* track = t.get();
+        if (!track) continue;
+        std::vector<engine::Ref<TrackItem>> items = track->track_items;
+        for (const auto& r : items)
+            if (TrackItem* item = r.get()) visit(*item);
+    }
+}
 }  // namespace
 
 engine::Routine TrackManager::refreshTrains(TrackItem* except) {
@@ -263,42 +276,27 @@ engine::Routine TrackManager::refreshTrains(TrackItem* except) {
 }
 
 void TrackManager::FindPathForTrains() {
-    for (const auto& t : tracks) {
-        TrackType* track = t.get();
-        if (!track) continue;
-        std::vector<engine::Ref<TrackItem>> items = track->track_items;
-        for (const auto& r : items) {
-            TrackItem* item = r.get();
-            if (!item || item->trackItemType != TrackItemType::Train) continue;
-            TrainPathFinder* planner = plannerOf(item->getComponent<TrainController>());
-            if (planner && !planner->selected_path)
-                planner->startRoutine(planner->findAllPaths(), "TrainPathFinder.findAllPaths");
-        }
-    }
+    forEachItem(tracks, [](TrackItem& item) {
+        if (item.trackItemType != TrackItemType::Train) return;
+        TrainPathFinder* planner = plannerOf(item.getComponent<TrainController>());
+        if (planner && !planner->selected_path)
+            planner->startRoutine(planner->findAllPaths(), "TrainPathFinder.findAllPaths");
+    });
 }
 
 // ---------------------------------------------------------------- releasing a train
 
-namespace {
-void releaseOnTracks(const std::vector<engine::Ref<TrackType>>& tracks, TrackItem* own, bool skipCoaches) {
-    for (const auto& t : tracks) {
-        TrackType* track = t.get();
-        if (!track) continue;
-        // A copy: a signal's reaction to its release must not disturb the walk.
-        std::vector<engine::Ref<TrackItem>> items = track->track_items;
-        for (const auto& r : items) {
-            TrackItem* item = r.get();
-            if (!item || item->trackItemType == TrackItemType::Train) continue;
-            if (skipCoaches && item->trackItemType == TrackItemType::Compartment) continue;
-            item->removeSubscription(own, nullptr);
-        }
-    }
+void TrackManager::releaseReservations(TrackItem* own, bool skipCoaches) {
+    forEachItem(tracks, [&](TrackItem& item) {
+        if (item.trackItemType == TrackItemType::Train) return;
+        if (skipCoaches && item.trackItemType == TrackItemType::Compartment) return;
+        item.removeSubscription(own, nullptr);
+    });
 }
-}  // namespace
 
 void TrackManager::unsubscribeAll(TrainController* train) {
     if (!train) return;
-    releaseOnTracks(tracks, train->ownItem(), false);
+    releaseReservations(train->ownItem(), false);
     if (TrainPathFinder* planner = plannerOf(train)) {
         planner->setNextSignalToRed(false);
         planner->completion_state = PathCompletionState::no_path;
@@ -310,7 +308,7 @@ void TrackManager::unsubscribeAll(TrainController* train) {
 
 void TrackManager::unsubscribeAllButLast(TrainController* train) {
     if (!train) return;
-    releaseOnTracks(tracks, train->ownItem(), true);
+    releaseReservations(train->ownItem(), true);
     if (TrainPathFinder* planner = plannerOf(train)) planner->setNextSignalToRed(false);
 }
 

@@ -82,6 +82,9 @@ class TrackManager : public engine::Component {
     void unsubscribeAll(TrainController* train);
     // Releases every reservation the train holds and sets its next signal Red; the path state stays.
     void unsubscribeAllButLast(TrainController* train);
+    // Removes the reservations of `own` (a train's item) from every item on the tracks but the
+    // locomotive points' items, and with `skipCoaches` the coach points' items too.
+    void releaseReservations(TrackItem* own, bool skipCoaches);
     // The computer-driven trains standing at, reserving or bound for a station. The flag has no effect.
     std::vector<TrainController*> getAllTrainsInStation(int stationId, bool flag = false) const;
     // Whether a computer-driven train may be sent to a station without risking a deadlock there.

@@ -175,17 +175,8 @@ void TrainPathFinder::unsubscribeAll() {
 
 void TrainPathFinder::releaseAll() {
     TrackItem* own = trainItem();
-    if (TrackManager* manager = TrackChangeTechController::trackManager.get()) {
-        for (const auto& t : manager->tracks) {
-            TrackType* track = t.get();
-            if (!track) continue;
-            // A copy: a release never moves items, but a signal's reaction must not disturb the walk.
-            std::vector<engine::Ref<TrackItem>> items = track->track_items;
-            for (const auto& r : items)
-                if (TrackItem* item = r.get(); item && item->trackItemType != TrackItemType::Train)
-                    item->removeSubscription(own, nullptr);
-        }
-    }
+    if (TrackManager* manager = TrackChangeTechController::trackManager.get())
+        manager->releaseReservations(own, false);
     setNextSignalToRed(false);
     completion_state = PathCompletionState::no_path;
     selected_path.reset();
