@@ -91,9 +91,9 @@ void forgetPath(TrainPathFinder& planner) {
     planner.status = PathFinderStatus::idle;
 }
 
-// A fresh world with one route built (signal controllers, no signal models) and connected, and a
-// train placed past its start platform, three frames on. `planner` stays null when the route has
-// no start platform.
+// A fresh world with the route of the benchmark's argument built (signal controllers, no signal
+// models) and connected, and a train placed past its start platform, three frames on. Without a
+// start platform, `planner` stays null and the benchmark is marked as failed.
 struct PlanningScene {
     Route route;
     engine::World world;
@@ -101,12 +101,16 @@ struct PlanningScene {
     PathFinder finder;
     TrainPathFinder* planner = nullptr;
 
-    explicit PlanningScene(int which) : route(routeFor(which)), built(build(route)) {
+    explicit PlanningScene(benchmark::State& state)
+        : route(routeFor(static_cast<int>(state.range(0)))), built(build(route)) {
         auto* registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
         RouteBuilder::connect(built.network, registry, finder);
         TrackChangeTechController::trackManager.reset(registry);
         PlatformController* stop = startStop(built.network, route.from);
-        if (!stop) return;
+        if (!stop) {
+            state.SkipWithError("no start platform");
+            return;
+        }
         planner = placeTrain(*stop, route.to);
         world.runFrames(3);
     }
@@ -127,12 +131,8 @@ struct PlanningScene {
 
 void BM_PlanningRun(benchmark::State& state) {
     engine::log::setEcho(false);
-    PlanningScene scene(static_cast<int>(state.range(0)));
-    if (!scene.planner) {
-        state.SkipWithError("no start platform");
-        return;
-    }
-    const Route& route = scene.route;
+    PlanningScene scene(state);
+    if (!scene.planner) return;
     engine::World& world = scene.world;
     TrainPathFinder* planner = scene.planner;
 
@@ -151,7 +151,7 @@ void BM_PlanningRun(benchmark::State& state) {
         candidates = planner->paths.size();
         benchmark::DoNotOptimize(planner->selected_path);
     }
-    state.SetLabel(route.label);
+    state.SetLabel(scene.route.label);
     state.counters["frames_per_run"] = runs ? static_cast<double>(frames) / static_cast<double>(runs) : 0.0;
     state.counters["candidates"] = static_cast<double>(candidates);
     state.counters["path_items"] = static_cast<double>(planner->selectedCount());
@@ -165,12 +165,8 @@ BENCHMARK(BM_PlanningRun)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Meas
 // run that happens within one frame.
 void BM_RankSelectReserve(benchmark::State& state) {
     engine::log::setEcho(false);
-    PlanningScene scene(static_cast<int>(state.range(0)));
-    if (!scene.planner) {
-        state.SkipWithError("no start platform");
-        return;
-    }
-    const Route& route = scene.route;
+    PlanningScene scene(state);
+    if (!scene.planner) return;
     engine::World& world = scene.world;
     TrainPathFinder* planner = scene.planner;
     engine::RoutineHandle run = planner->startRoutine(planner->findAllPaths(), "bench search");
@@ -188,7 +184,7 @@ void BM_RankSelectReserve(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(planner->selected_path);
     }
-    state.SetLabel(route.label);
+    state.SetLabel(scene.route.label);
     state.counters["candidates"] = static_cast<double>(found.size());
     TrackChangeTechController::reset();
     TrainPlanner::reset();
