@@ -5,15 +5,12 @@
 #include "game/core/SaveTextFile.h"
 
 engine::Status CareerSimulationData::SerializedCreerData() {
-    if (!MainController::simulationData) return engine::fail("no career record to save");
-    return SaveTextFile::SaveData(SaveGameEnum::CareerData, *MainController::simulationData);
+    return SaveTextFile::SaveHeld(SaveGameEnum::CareerData, MainController::simulationData,
+                                  "no career record to save");
 }
 
 bool CareerSimulationData::DeSerializedCreerData() {
-    auto loaded = SaveTextFile::LoadData<CareerSimulationData>(SaveGameEnum::CareerData);
-    if (!loaded) return false;
-    MainController::simulationData = std::move(loaded);
-    return true;
+    return SaveTextFile::LoadHeld(SaveGameEnum::CareerData, MainController::simulationData);
 }
 
 void CareerSimulationData::afterLoad() {

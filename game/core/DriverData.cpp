@@ -4,13 +4,10 @@
 #include "game/core/SaveTextFile.h"
 
 engine::Status DriverData::SerializedDriverData() {
-    if (!MainController::driverData) return engine::fail("no free-drive record to save");
-    return SaveTextFile::SaveData(SaveGameEnum::DriverData, *MainController::driverData);
+    return SaveTextFile::SaveHeld(SaveGameEnum::DriverData, MainController::driverData,
+                                  "no free-drive record to save");
 }
 
 bool DriverData::DeSerializedDriverData() {
-    auto loaded = SaveTextFile::LoadData<DriverData>(SaveGameEnum::DriverData);
-    if (!loaded) return false;
-    MainController::driverData = std::move(loaded);
-    return true;
+    return SaveTextFile::LoadHeld(SaveGameEnum::DriverData, MainController::driverData);
 }

@@ -4,13 +4,10 @@
 #include "game/core/SaveTextFile.h"
 
 engine::Status OptionsData::SerializedOptionsData() {
-    if (!MainController::optionData) return engine::fail("no options record to save");
-    return SaveTextFile::SaveData(SaveGameEnum::OptionData, *MainController::optionData);
+    return SaveTextFile::SaveHeld(SaveGameEnum::OptionData, MainController::optionData,
+                                  "no options record to save");
 }
 
 bool OptionsData::DeSerializeOptionData() {
-    auto loaded = SaveTextFile::LoadData<OptionsData>(SaveGameEnum::OptionData);
-    if (!loaded) return false;
-    MainController::optionData = std::move(loaded);
-    return true;
+    return SaveTextFile::LoadHeld(SaveGameEnum::OptionData, MainController::optionData);
 }

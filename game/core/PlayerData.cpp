@@ -13,8 +13,5 @@ engine::Status PlayerData::SerializedPlayerData() {
 }
 
 bool PlayerData::DeSerializedPlayerData() {
-    auto loaded = SaveTextFile::LoadData<PlayerData>(SaveGameEnum::PlayerData);
-    if (!loaded) return false;
-    MainController::playerdata = std::move(loaded);
-    return true;
+    return SaveTextFile::LoadHeld(SaveGameEnum::PlayerData, MainController::playerdata);
 }

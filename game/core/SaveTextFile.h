@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/data/Result.h"
@@ -56,6 +57,22 @@ class SaveTextFile {
     template <engine::record::Record T>
     static std::shared_ptr<T> LoadData(SaveGameEnum record, LoadOutcome* outcome = nullptr) {
         return LoadData<T>(recordName(record), outcome);
+    }
+
+    // Saves the record a registry slot holds; a failure with `missing` when the slot is empty.
+    template <engine::record::Record T>
+    static engine::Status SaveHeld(SaveGameEnum record, const std::shared_ptr<T>& held, std::string missing) {
+        if (!held) return engine::fail(std::move(missing));
+        return SaveData(record, *held);
+    }
+    // The record in the file replaces the registry slot's; true when one was loaded (otherwise the
+    // slot keeps what it holds).
+    template <engine::record::Record T>
+    static bool LoadHeld(SaveGameEnum record, std::shared_ptr<T>& held) {
+        auto loaded = LoadData<T>(record);
+        if (!loaded) return false;
+        held = std::move(loaded);
+        return true;
     }
 
     // Deletes the record's file when it exists.
