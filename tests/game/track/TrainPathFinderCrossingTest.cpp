@@ -103,23 +103,34 @@ struct Pace {
 };
 const Pace kPaces[] = {{305.25f, 47.0f}, {305.0f, 60.0f}};
 
+// What a drive from Up over the crossover onto Down records: the approach up to the switch, then
+// `overTheSwitch`, then the way out on Down.
+std::vector<std::string> crossingSnapshots(const std::vector<std::string>& overTheSwitch) {
+    std::vector<std::string> all = {
+        "Signal001, Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F "
+        "| A:T | GGY",
+        "Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RGY",
+        "Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
+    };
+    const std::vector<std::string> wayOut = {
+        "Signal003, South P2 B, South P2 F |  | RRY",
+        "South P2 B, South P2 F |  | RRR",
+        "South P2 F |  | RRR",
+        " |  | RRR",
+    };
+    all.insert(all.end(), overTheSwitch.begin(), overTheSwitch.end());
+    all.insert(all.end(), wayOut.begin(), wayOut.end());
+    return all;
+}
+
 TEST(TrainPathFinderCrossing, ALocomotiveAloneReleasesEachItemAsItPassesIt) {
     for (const Pace& pace : kPaces) {
         CrossoverRun run(0, pace.start);
         run.drive(pace.speed, 1905.0f);
-        const std::vector<std::string> expected = {
-            "Signal001, Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | "
-            "A:T | "
-            "GGY",
-            "Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RGY",
-            "Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
+        const std::vector<std::string> expected = crossingSnapshots({
             // Onto the connecting track: the switch stays reserved until the far end.
             "Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
-            "Signal003, South P2 B, South P2 F |  | RRY",
-            "South P2 B, South P2 F |  | RRR",
-            "South P2 F |  | RRR",
-            " |  | RRR",
-        };
+        });
         EXPECT_EQ(run.snapshots, expected) << "speed " << pace.speed;
     }
 }
@@ -128,21 +139,12 @@ TEST(TrainPathFinderCrossing, WithCoachesTheSwitchIsHeldUntilTheLastCoachHasLeft
     for (const Pace& pace : kPaces) {
         CrossoverRun run(3, pace.start);
         run.drive(pace.speed, 1905.0f);
-        const std::vector<std::string> expected = {
-            "Signal001, Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | "
-            "A:T | "
-            "GGY",
-            "Signal002, Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RGY",
-            "Crossover/CP0000, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
+        const std::vector<std::string> expected = crossingSnapshots({
             // The locomotive marks the ends it passes; the last coach releases them.
             "Crossover/CP0000*, Crossover/CP0003, Signal003, South P2 B, South P2 F | A:T | RRY",
             "Crossover/CP0000*, Crossover/CP0003*, Signal003, South P2 B, South P2 F | A:T | RRY",
             "Crossover/CP0003*, Signal003, South P2 B, South P2 F | A:T | RRY",
-            "Signal003, South P2 B, South P2 F |  | RRY",
-            "South P2 B, South P2 F |  | RRR",
-            "South P2 F |  | RRR",
-            " |  | RRR",
-        };
+        });
         EXPECT_EQ(run.snapshots, expected) << "speed " << pace.speed;
     }
 }
