@@ -131,30 +131,8 @@ TEST(TrackManagerProximity, SwitchesFarTrainsOffAndNearOnWithExactly350Kept) {
 
 namespace {
 
-// Stations 1 to 4, 1,000 apart on one line, each with stop points at +100 and +300 and a signal at
-// +500 for trains running forward.
-RouteDescription longLine() {
-    std::string s = R"({"format": 1, "id": 971, "name": "Long line", "stations": [
-        {"id": 1, "name": "S1"}, {"id": 2, "name": "S2"}, {"id": 3, "name": "S3"}, {"id": 4, "name": "S4"}],
-        "tracks": [{"name": "Line", "points": [[0, 0, 0], [0, 0, 4500]]}], "platforms": [)";
-    for (int k = 1; k <= 4; ++k) {
-        const int b = 1000 * (k - 1);
-        s += (k > 1 ? ", " : "") + std::string(R"({"station": )") + std::to_string(k) +
-             R"(, "platform": 1, "track": "Line", "stops": [{"at": )" + std::to_string(b + 100) +
-             R"(, "direction": "backward"}, {"at": )" + std::to_string(b + 300) +
-             R"(, "direction": "forward"}]})";
-    }
-    s += R"(], "signals": [)";
-    for (int k = 1; k <= 4; ++k)
-        s += (k > 1 ? ", " : "") + std::string(R"({"track": "Line", "at": )") +
-             std::to_string(1000 * (k - 1) + 500) + R"(, "direction": "forward"})";
-    s += R"(], "boards": [{"track": "Line", "at": 10, "forward": 40, "backward": -10},
-                         {"track": "Line", "fromEnd": 10, "forward": -10, "backward": 40}]})";
-    return RouteDescription::parse(s);
-}
-
 TEST(TrackManagerSkip, AWaitingTrainJumpsToJustPastTheSecondToLastItemOfItsPath) {
-    PlannerNetwork net(longLine());
+    PlannerNetwork net(stationLine(4));
     PlannerTrain a = net.addTrain("A", "Line", 320, Direction::forward, 4);
     auto* driver = a.loco->object().addComponent<AITrainManager>();
     auto* assistant = a.loco->object().addComponent<AITrainAssistant>();
@@ -187,7 +165,7 @@ TEST(TrackManagerSkip, AWaitingTrainJumpsToJustPastTheSecondToLastItemOfItsPath)
 }
 
 TEST(TrackManagerSkip, APathOfFiveItemsIsTooNearToSkip) {
-    PlannerNetwork net(longLine());
+    PlannerNetwork net(stationLine(4));
     PlannerTrain a = net.addTrain("A", "Line", 320, Direction::forward, 4);
     a.loco->object().addComponent<AITrainManager>()->trainController.reset(a.loco);
     a.loco->object().addComponent<AITrainAssistant>();

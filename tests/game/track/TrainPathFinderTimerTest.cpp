@@ -8,31 +8,6 @@ namespace {
 
 constexpr int kFps = 60;
 
-// Stations 1 to `n` 1,000 apart on one line; each with its stop points at +100 and +300 and a
-// signal at +500.
-RouteDescription stationLine(int n) {
-    std::string s = R"({"format": 1, "id": 970, "name": "Station line", "stations": [)";
-    for (int k = 1; k <= n; ++k)
-        s += std::string(k > 1 ? ", " : "") + R"({"id": )" + std::to_string(k) + R"(, "name": "St)" +
-             std::to_string(k) + R"("})";
-    s += R"(], "tracks": [{"name": "Line", "points": [[0, 0, 0], [0, 0, )" + std::to_string(1000 * n + 500) +
-         R"(]]}], "platforms": [)";
-    for (int k = 1; k <= n; ++k) {
-        const int b = 1000 * (k - 1);
-        s += (k > 1 ? ", " : "") + std::string(R"({"station": )") + std::to_string(k) +
-             R"(, "platform": 1, "track": "Line", "stops": [{"at": )" + std::to_string(b + 100) +
-             R"(, "direction": "backward"}, {"at": )" + std::to_string(b + 300) +
-             R"(, "direction": "forward"}]})";
-    }
-    s += R"(], "signals": [)";
-    for (int k = 1; k <= n; ++k)
-        s += (k > 1 ? ", " : "") + std::string(R"({"track": "Line", "at": )") +
-             std::to_string(1000 * (k - 1) + 500) + R"(, "direction": "forward"})";
-    s += R"(], "boards": [{"track": "Line", "at": 10, "forward": 40, "backward": -10},
-                         {"track": "Line", "fromEnd": 10, "forward": -10, "backward": 40}]})";
-    return RouteDescription::parse(s);
-}
-
 // Watches one planner frame by frame: when its aspects were refreshed ("Refresh Called" lines) and
 // when planning runs began (status leaving idle for started).
 struct TimerWatch {
