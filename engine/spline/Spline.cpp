@@ -84,11 +84,22 @@ void Spline::sync() const {
     if (dirty_) rebuild();
 }
 
+namespace {
+// The segment a parameter falls in, clamped in floating point first: a parameter from points far
+// out of range (or not a number) must not reach the integer conversion.
+int segmentOf(float u, int n) {
+    if (!(u > 0.0f)) return 0;
+    const float last = static_cast<float>(n - 2);
+    return u >= last ? n - 2 : static_cast<int>(std::floor(u));
+}
+}  // namespace
+
 glm::vec3 Spline::evaluate(float u) const {
     const int n = static_cast<int>(points_.size());
     if (n == 0) return glm::vec3(0.0f);
     if (n == 1) return points_[0];
-    int seg = std::clamp(static_cast<int>(std::floor(u)), 0, n - 2);
+    if (std::isnan(u)) u = 0.0f;
+    int seg = segmentOf(u, n);
     float t = std::clamp(u - static_cast<float>(seg), 0.0f, 1.0f);
     const glm::vec3& p1 = points_[seg];
     const glm::vec3& p2 = points_[seg + 1];
@@ -157,12 +168,15 @@ glm::vec3 Spline::tangentAt(float distance) const {
     const float h = 1e-3f;
     float maxU = static_cast<float>(n - 1);
     glm::vec3 d = evaluate(std::min(u + h, maxU)) - evaluate(std::max(u - h, 0.0f));
+    // A zero or non-finite difference (points beyond float range) falls back to the chord, then to
+    // straight ahead, so the tangent is always a unit vector.
+    auto usable = [](float l) { return l >= 1e-9f && std::isfinite(l); };
     float len = glm::length(d);
-    if (len < 1e-9f) {
-        int seg = std::clamp(static_cast<int>(std::floor(u)), 0, n - 2);
+    if (!usable(len)) {
+        int seg = segmentOf(u, n);
         d = points_[seg + 1] - points_[seg];
         len = glm::length(d);
-        if (len < 1e-9f) return glm::vec3(0, 0, 1);
+        if (!usable(len)) return glm::vec3(0, 0, 1);
     }
     return d / len;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -85,6 +86,19 @@ TEST(Spline, PointAndTangentAtDistances) {
     expectNear(arc.pointAt(len), {0, 0, 100}, 1e-3f, "end point");
     EXPECT_NEAR(arc.distanceOfPoint(4), len / 2.0f, 0.05f);
     EXPECT_NEAR(arc.nearestDistance(arc.pointAt(123.0f) + glm::vec3(0, 3, 0)), 123.0f, 0.05f);
+}
+
+TEST(Spline, PointsBeyondFloatRangeAnswerWithoutOverflow) {
+    // Chords overflow to infinity, so the distance table holds infinities and the parameters
+    // interpolated from it are not numbers; every query must still answer (the sanitizer build
+    // checks the float-to-int conversions).
+    Spline far({{0, 0, 0}, {3e38f, 0, 0}, {-3e38f, 0, 0}, {0, 3e38f, 0}});
+    for (float d : {0.0f, 1.0f, 1e30f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        (void)far.pointAt(d);
+        EXPECT_NEAR(glm::length(far.tangentAt(d)), 1.0f, 1e-4f) << d;
+    }
+    (void)far.nearestDistance({1, 2, 3});
+    (void)far.distanceOfPoint(2);
 }
 
 TEST(Spline, RebuildsWhenItsPointsMove) {
