@@ -5,6 +5,19 @@
 #include "game/core/MainController.h"
 #include "game/core/PermitController.h"
 
+namespace {
+// At least one content id, and the catalogue entry of every one passes `fits`.
+template <class Fits>
+bool everyEntry(const std::vector<int>& ids, const AllAssetManager* catalogue, Fits fits) {
+    if (ids.empty()) return false;
+    for (int id : ids) {
+        const AssetBundleClass* entry = catalogue ? catalogue->GetAssetFromID(id) : nullptr;
+        if (!entry || !fits(*entry)) return false;
+    }
+    return true;
+}
+}  // namespace
+
 void Permit::awake() {
     startRoutine(registerItself(), "Permit.registerItself");
 }
@@ -38,12 +51,7 @@ bool Permit::getAssetsBundleAvailablility() const {
 }
 
 bool Permit::getAssetsBundleAvailablility(const AllAssetManager* catalogue) const {
-    if (assetBundleId.empty()) return false;
-    for (int id : assetBundleId) {
-        const AssetBundleClass* entry = catalogue ? catalogue->GetAssetFromID(id) : nullptr;
-        if (!entry || !entry->isUsableNow()) return false;
-    }
-    return true;
+    return everyEntry(assetBundleId, catalogue, [](const AssetBundleClass& e) { return e.isUsableNow(); });
 }
 
 bool Permit::getBundleAvailablility() const {
@@ -51,10 +59,6 @@ bool Permit::getBundleAvailablility() const {
 }
 
 bool Permit::getBundleAvailablility(const AllAssetManager* catalogue) const {
-    if (assetBundleId.empty()) return false;
-    for (int id : assetBundleId) {
-        const AssetBundleClass* entry = catalogue ? catalogue->GetAssetFromID(id) : nullptr;
-        if (!entry || entry->downloadState != DownloadState::built_in) return false;
-    }
-    return true;
+    return everyEntry(assetBundleId, catalogue,
+                      [](const AssetBundleClass& e) { return e.downloadState == DownloadState::built_in; });
 }
