@@ -142,6 +142,18 @@ json pointJson(const glm::vec3& p) {
     return json::array({p.x, p.y, p.z});
 }
 
+// A JSON list of write(element) for every element.
+template <class Range, class Write>
+json listJson(const Range& elements, Write write) {
+    json out = json::array();
+    for (const auto& e : elements) out.push_back(write(e));
+    return out;
+}
+
+json pointsJson(const std::vector<glm::vec3>& points) {
+    return listJson(points, pointJson);
+}
+
 }  // namespace
 
 const RouteStation* RouteDescription::station(int stationId) const {
@@ -289,11 +301,10 @@ std::string RouteDescription::toJson() const {
     root["format"] = 1;
     root["id"] = id;
     root["name"] = name;
-    json st = json::array();
-    for (const auto& s : stations) st.push_back({{"id", s.id}, {"name", s.name}});
-    root["stations"] = st;
-    json tr = json::array();
-    for (const auto& t : tracks) {
+    root["stations"] = listJson(stations, [](const RouteStation& s) {
+        return json{{"id", s.id}, {"name", s.name}};
+    });
+    root["tracks"] = listJson(tracks, [](const RouteTrack& t) {
         json j{{"name", t.name}};
         if (t.parallel) {
             const RouteParallel& p = *t.parallel;
@@ -305,64 +316,46 @@ std::string RouteDescription::toJson() const {
             if (p.reverse) pj["reverse"] = true;
             j["parallel"] = pj;
         } else {
-            json pts = json::array();
-            for (const auto& p : t.points) pts.push_back(pointJson(p));
-            j["points"] = pts;
+            j["points"] = pointsJson(t.points);
         }
-        tr.push_back(j);
-    }
-    root["tracks"] = tr;
-    json sws = json::array();
-    for (const auto& s : switches) {
-        json ends = json::array();
-        for (const auto& e : s.ends) {
+        return j;
+    });
+    root["switches"] = listJson(switches, [](const RouteSwitch& s) {
+        json ends = listJson(s.ends, [](const RouteSwitchEnd& e) {
             json ej{{"track", e.track}, {"enter", directionName(e.enter)}};
             if (e.force) ej["force"] = true;
-            ends.push_back(positionJson(e.at, ej));
-        }
+            return positionJson(e.at, ej);
+        });
         json sj{{"name", s.name}, {"ends", ends}};
         if (s.switched) sj["switched"] = true;
-        if (!s.via.empty()) {
-            json via = json::array();
-            for (const auto& p : s.via) via.push_back(pointJson(p));
-            sj["via"] = via;
-        }
-        sws.push_back(sj);
-    }
-    root["switches"] = sws;
-    json pls = json::array();
-    for (const auto& p : platforms) {
-        json stops = json::array();
-        for (const auto& s : p.stops)
-            stops.push_back(
-                positionJson(s.at, {{"name", s.name}, {"direction", directionName(s.direction)}}));
-        pls.push_back({{"station", p.station},
-                       {"platform", p.platform},
-                       {"track", p.track},
-                       {"type", std::string(engine::enumName(p.type))},
-                       {"side", std::string(engine::enumName(p.side))},
-                       {"stops", stops}});
-    }
-    root["platforms"] = pls;
-    json sig = json::array();
-    for (const auto& s : signals)
-        sig.push_back(positionJson(
-            s.at, {{"name", s.name}, {"track", s.track}, {"direction", directionName(s.direction)}}));
-    root["signals"] = sig;
-    json bds = json::array();
-    for (const auto& b : boards)
-        bds.push_back(positionJson(b.at, {{"name", b.name},
-                                          {"track", b.track},
-                                          {"forward", b.speedlimit[0]},
-                                          {"backward", b.speedlimit[1]}}));
-    root["boards"] = bds;
-    json sc = json::array();
-    for (const auto& g : scenery) {
-        json layers = json::array();
-        for (const auto& l : g.layers) layers.push_back(l);
-        sc.push_back(positionJson(
-            g.at, {{"station", g.station}, {"name", g.name}, {"track", g.track}, {"layers", layers}}));
-    }
-    root["scenery"] = sc;
+        if (!s.via.empty()) sj["via"] = pointsJson(s.via);
+        return sj;
+    });
+    root["platforms"] = listJson(platforms, [](const RoutePlatform& p) {
+        json stops = listJson(p.stops, [](const RouteStop& s) {
+            return positionJson(s.at, {{"name", s.name}, {"direction", directionName(s.direction)}});
+        });
+        return json{{"station", p.station},
+                    {"platform", p.platform},
+                    {"track", p.track},
+                    {"type", std::string(engine::enumName(p.type))},
+                    {"side", std::string(engine::enumName(p.side))},
+                    {"stops", stops}};
+    });
+    root["signals"] = listJson(signals, [](const RouteSignal& s) {
+        return positionJson(
+            s.at, {{"name", s.name}, {"track", s.track}, {"direction", directionName(s.direction)}});
+    });
+    root["boards"] = listJson(boards, [](const RouteBoard& b) {
+        return positionJson(b.at, {{"name", b.name},
+                                   {"track", b.track},
+                                   {"forward", b.speedlimit[0]},
+                                   {"backward", b.speedlimit[1]}});
+    });
+    root["scenery"] = listJson(scenery, [](const RouteScenery& g) {
+        json layers = listJson(g.layers, [](const std::vector<std::string>& l) { return json(l); });
+        return positionJson(
+            g.at, {{"station", g.station}, {"name", g.name}, {"track", g.track}, {"layers", layers}});
+    });
     return root.dump(2);
 }
