@@ -196,12 +196,7 @@ void CompartmentController::changedTrack(Direction _d) {
     controller.refresh();
     isTrackChangedLastFrame = 2;
 
-    if (TrackItem* own = ownItem()) {
-        own->connected_track = current_track;
-        own->track_position = current_position;
-        if (TrackManager* manager = registry()) manager->AddTrackItem(own);
-    }
-    is_connecting_spline = false;
+    trains::rejoinMainTrack(*this);
     if (isLastPoint())
         if (TrainController* train = trainController.get())
             if (TrainPlanner* p = train->planner()) p->track_item_crossed(&exit, trainItem(), true);

@@ -1,7 +1,7 @@
 #pragma once
 // The steps that the locomotive point (TrainController) and the coach points
-// (CompartmentController) take alike: turning, and entering a switch's connecting track. A point
-// type has `direction`, `current_speed`, `current_position`, `current_track`,
+// (CompartmentController) take alike: turning, and entering and leaving a switch's connecting
+// track. A point type has `direction`, `current_speed`, `current_position`, `current_track`,
 // `is_connecting_spline`, `connecting_spline_direction`, `connectingTrack`,
 // `mysplinewalkerdistance`, `ownItem()` and `SetDirection(Direction, bool)`.
 #include <cmath>
@@ -66,6 +66,20 @@ bool enterConnectingTrack(Point& p, TrackItem& end, float overshoot) {
     controller.setPosition(p.current_position);
     controller.refresh();
     return true;
+}
+
+// Back on a main track at the end of a connecting track: the point's item (returned, null when it
+// has none) takes the point's track and position and joins that track's list again.
+template <class Point>
+TrackItem* rejoinMainTrack(Point& p) {
+    TrackItem* own = p.ownItem();
+    if (own) {
+        own->connected_track = p.current_track;
+        own->track_position = p.current_position;
+        if (TrackManager* manager = TrackChangeTechController::trackManager.get()) manager->AddTrackItem(own);
+    }
+    p.is_connecting_spline = false;
+    return own;
 }
 
 }  // namespace trains

@@ -226,13 +226,7 @@ void TrainController::changedTrack(Direction _d) {
     controller.setPosition(current_position);
     controller.refresh();
 
-    TrackItem* own = ownItem();
-    if (own) {
-        own->connected_track = current_track;
-        own->track_position = current_position;
-        if (TrackManager* manager = registry()) manager->AddTrackItem(own);
-    }
-    is_connecting_spline = false;
+    TrackItem* own = trains::rejoinMainTrack(*this);
 
     if (!connected_items[1]) {
         if (TrainPlanner* p = planner()) p->track_item_crossed(&exit, own, false);
