@@ -253,15 +253,7 @@ const Reader::Slot& Reader::sharedObject(std::uint32_t index) {
 }
 
 void Reader::skipBody() {
-    Depth depth(*this);
-    while (true) {
-        const Tag t = tag(true);
-        if (t == Tag::End) return;
-        const std::string_view field = name();
-        path_.push_back({field, -1});
-        skip(t);
-        path_.pop_back();
-    }
+    eachField([this](std::string_view, Tag t) { skip(t); });
 }
 
 void Reader::skip(Tag t) {

@@ -148,6 +148,10 @@ class Reader {
 
     template <class R>
     void pointer(std::shared_ptr<R>& out);
+    // Goes through a body up to its End tag: `onField(field, tag)` takes each field's value, with
+    // the field on the error path.
+    template <class F>
+    void eachField(F&& onField);
     void skipBody();
     std::uint32_t checkedCount(Tag element);
     std::uint32_t newObject(const RecordClass& c);
@@ -231,19 +235,26 @@ void Writer::pointer(const std::shared_ptr<R>& p) {
 
 // --- reader
 
-template <class T>
-void Reader::body(T& record) {
+template <class F>
+void Reader::eachField(F&& onField) {
     Depth depth(*this);
     while (true) {
         const Tag t = tag(true);
         if (t == Tag::End) return;
         const std::string_view field = name();
         path_.push_back({field, -1});
+        onField(field, t);
+        path_.pop_back();
+    }
+}
+
+template <class T>
+void Reader::body(T& record) {
+    eachField([&](std::string_view field, Tag t) {
         Fields visitor{*this, field, t};
         record.fields(visitor);
         if (!visitor.found) skip(t);
-        path_.pop_back();
-    }
+    });
 }
 
 template <class R>
