@@ -69,11 +69,28 @@ struct Scene {
     }
 };
 
+// The scene in a world of its own and a window on it, which runs on the world's fixed frame time
+// and without sound.
 struct SceneRender : ::testing::Test {
-    void SetUp() override { SKIP_WITHOUT_DISPLAY(); }
+    World world;
+    Scene scene;
+    desktop::DesktopFrontEnd fe{world};
+    desktop::DesktopOptions options;
 
-    glm::ivec2 project(const RenderView& view, glm::vec3 world, glm::ivec2 size) {
-        glm::vec4 clip = view.projection * view.view * glm::vec4(world, 1.0f);
+    void SetUp() override {
+        SKIP_WITHOUT_DISPLAY();
+        options.audio = false;
+        options.fixedFrameTime = true;
+    }
+
+    // Builds the scene, with its camera unless told otherwise, and opens the window.
+    bool show(bool withCamera = true) {
+        scene.build(world, withCamera);
+        return fe.open(options);
+    }
+
+    glm::ivec2 project(const RenderView& view, glm::vec3 at, glm::ivec2 size) {
+        glm::vec4 clip = view.projection * view.view * glm::vec4(at, 1.0f);
         glm::vec3 ndc = glm::vec3(clip) / clip.w;
         return {static_cast<int>((ndc.x * 0.5f + 0.5f) * size.x),
                 static_cast<int>((ndc.y * 0.5f + 0.5f) * size.y)};
@@ -95,16 +112,9 @@ bool isGreenGround(glm::ivec3 c) {
 }  // namespace
 
 TEST_F(SceneRender, TrackTrainAndLitLampShowTheirColoursWhereTheCameraPutsThem) {
-    World world;
-    Scene scene;
-    scene.build(world, true);
-    desktop::DesktopFrontEnd fe(world);
-    desktop::DesktopOptions options;
-    options.audio = false;
     options.frames = 3;
-    options.fixedFrameTime = true;
     options.screenshot = (std::filesystem::temp_directory_path() / "velmora_scene_test.png").string();
-    ASSERT_TRUE(fe.open(options));
+    ASSERT_TRUE(show());
     ASSERT_EQ(fe.run(), 0);
 
     desktop::Image img = desktop::readPng(options.screenshot);
@@ -129,14 +139,7 @@ TEST_F(SceneRender, TrackTrainAndLitLampShowTheirColoursWhereTheCameraPutsThem) 
 }
 
 TEST_F(SceneRender, TheTrainMovesBetweenFramesAndALampGoesOutWithItsMaterial) {
-    World world;
-    Scene scene;
-    scene.build(world, true);
-    desktop::DesktopFrontEnd fe(world);
-    desktop::DesktopOptions options;
-    options.audio = false;
-    options.fixedFrameTime = true;
-    ASSERT_TRUE(fe.open(options));
+    ASSERT_TRUE(show());
     fe.setKeepFrame(true);
     ASSERT_TRUE(fe.step());
     Camera* cam = Camera::mainOf(world);
@@ -156,16 +159,8 @@ TEST_F(SceneRender, TheTrainMovesBetweenFramesAndALampGoesOutWithItsMaterial) {
 }
 
 TEST_F(SceneRender, DeveloperOverviewFramesAShowWithoutCameraAndFogHidesTheFar) {
-    engine::WorldOptions wo;
-    wo.developer = true;
-    World world(wo);
-    Scene scene;
-    scene.build(world, false);
-    desktop::DesktopFrontEnd fe(world);
-    desktop::DesktopOptions options;
-    options.audio = false;
-    options.fixedFrameTime = true;
-    ASSERT_TRUE(fe.open(options));
+    world.setDeveloper(true);
+    ASSERT_TRUE(show(false));
     fe.setKeepFrame(true);
     ASSERT_TRUE(fe.step());
     glm::ivec2 size = fe.window().drawableSize();
@@ -192,14 +187,7 @@ TEST_F(SceneRender, DeveloperOverviewFramesAShowWithoutCameraAndFogHidesTheFar) 
 }
 
 TEST_F(SceneRender, AScreenCaptureCopiesTheDrawnFrameIntoATexture) {
-    World world;
-    Scene scene;
-    scene.build(world, true);
-    desktop::DesktopFrontEnd fe(world);
-    desktop::DesktopOptions options;
-    options.audio = false;
-    options.fixedFrameTime = true;
-    ASSERT_TRUE(fe.open(options));
+    ASSERT_TRUE(show());
     ASSERT_TRUE(fe.step());
     glm::vec2 size = glm::vec2(fe.window().drawableSize());
     glm::vec3 lamp = Camera::mainOf(world)->worldToScreenPoint(scene.lampAt, size);
