@@ -127,17 +127,11 @@ void PathFinder::scanForPath(const Target& target, PathType path, TrackItem* cur
 }
 
 void PathFinder::FindPathInLoop(int station, PathType path, TrackItem* current, Direction d) {
-    Target target;
-    target.kind = 1;
-    target.station = station;
-    scanForPath(target, std::move(path), current, d, {});
+    scanForPath(Target::toStation(station), std::move(path), current, d, {});
 }
 
 void PathFinder::FindPathInLoop(TrackItem* destination, PathType path, TrackItem* current, Direction d) {
-    Target target;
-    target.kind = 0;
-    target.item = destination;
-    scanForPath(target, std::move(path), current, d, {});
+    scanForPath(Target::toItem(destination), std::move(path), current, d, {});
 }
 
 void PathFinder::walkForPath(const Target& target, PathType path, TrackItem* current, Direction d,
@@ -167,17 +161,11 @@ void PathFinder::walkForPath(const Target& target, PathType path, TrackItem* cur
 }
 
 void PathFinder::FindPath(TrackItem* destination, PathType path, TrackItem* current, Direction d) {
-    Target target;
-    target.kind = 0;
-    target.item = destination;
-    walkForPath(target, std::move(path), current, d, {});
+    walkForPath(Target::toItem(destination), std::move(path), current, d, {});
 }
 
 void PathFinder::FindPath(int station, PathType path, TrackItem* current, Direction d) {
-    Target target;
-    target.kind = 1;
-    target.station = station;
-    walkForPath(target, std::move(path), current, d, {});
+    walkForPath(Target::toStation(station), std::move(path), current, d, {});
 }
 
 bool PathFinder::FindIfPathExists(TrackItem* stopPoint, Direction d, int station) {

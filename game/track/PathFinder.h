@@ -49,6 +49,9 @@ class PathFinder : public engine::Component {
         int kind = 1;  // 1 station id, 0 item
         int station = 0;
         TrackItem* item = nullptr;
+
+        static Target toStation(int station) { return {1, station, nullptr}; }
+        static Target toItem(TrackItem* item) { return {0, 0, item}; }
     };
 
     void crossSwitch(TrackItem* destination, PathType* path, TrackItem* end, Direction d, int kind,
