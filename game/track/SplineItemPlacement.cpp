@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -17,6 +18,14 @@ namespace {
 }  // namespace
 
 namespace {
+
+// A result spline that keeps its own point list takes the positions of its moved children.
+void takeChildPositions(engine::Spline& result, const std::vector<engine::Object*>& points) {
+    if (result.pointsFromChildren()) return;
+    std::vector<glm::vec3> moved;
+    for (engine::Object* p : points) moved.push_back(p->transform.position());
+    result.setPoints(std::move(moved));
+}
 
 std::string numberText(float value) {
     std::ostringstream out;
@@ -60,12 +69,7 @@ engine::Routine SplineItemPlacement::placementRoutine() {
         const glm::vec3 sourcePoint = source->points()[i];
         points[i]->transform.setPosition(sourcePoint + follower->transform().right() * ofset);
     }
-    // A result that keeps its own point list takes the moved children's positions.
-    if (!result->pointsFromChildren()) {
-        std::vector<glm::vec3> moved;
-        for (engine::Object* p : points) moved.push_back(p->transform.position());
-        result->setPoints(std::move(moved));
-    }
+    takeChildPositions(*result, points);
     co_await engine::nextFrame();
     engine::log::debug("different Splines assigned");
 }
@@ -97,10 +101,6 @@ engine::Routine SplineItemPlacement::heightRoutine() {
         ok = setLocalHeight(i, minHeight + step * static_cast<float>(i - startPoint));
     for (int i = endPoint; ok && i < n; ++i) ok = setLocalHeight(i, maxHeight);
     if (!ok) co_return;
-    if (!result->pointsFromChildren()) {
-        std::vector<glm::vec3> moved;
-        for (engine::Object* p : points) moved.push_back(p->transform.position());
-        result->setPoints(std::move(moved));
-    }
+    takeChildPositions(*result, points);
     co_await engine::nextFrame();
 }
