@@ -14,12 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-std::string numbered(const char* prefix, std::size_t index) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%03zu", prefix, index + 1);
-    return buf;
-}
-
 class Reader {
   public:
     const json& require(const json& object, const char* key, const std::string& where) {
@@ -156,6 +150,18 @@ json pointsJson(const std::vector<glm::vec3>& points) {
 
 }  // namespace
 
+std::string RouteDescription::numberedName(const char* prefix, std::size_t index) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%03zu", prefix, index + 1);
+    return buf;
+}
+
+std::string RouteDescription::stopName(const RoutePlatform& platform, Direction direction) const {
+    const RouteStation* st = station(platform.station);
+    return (st ? st->name : "Station" + std::to_string(platform.station)) + " P" +
+           std::to_string(platform.platform) + (direction == Direction::forward ? " F" : " B");
+}
+
 const RouteStation* RouteDescription::station(int stationId) const {
     for (const auto& s : stations)
         if (s.id == stationId) return &s;
@@ -237,16 +243,12 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
         platform.side = r.name<PlatFormPosition>(p, "side", where, PlatFormPosition::right);
         const json& stops = r.require(p, "stops", where);
         if (!stops.is_array()) r.fail(where + ".stops", "must be a list");
-        const RouteStation* st = d.station(platform.station);
-        std::string stationName = st ? st->name : "Station" + std::to_string(platform.station);
         for (std::size_t k = 0; k < stops.size(); ++k) {
             std::string sw = Reader::element(where + ".stops", k);
             RouteStop stop;
             stop.at = r.position(stops[k], sw);
             stop.direction = r.name<Direction>(stops[k], "direction", sw);
-            stop.name = r.textOr(stops[k], "name", sw,
-                                 stationName + " P" + std::to_string(platform.platform) +
-                                     (stop.direction == Direction::forward ? " F" : " B"));
+            stop.name = r.textOr(stops[k], "name", sw, d.stopName(platform, stop.direction));
             platform.stops.push_back(std::move(stop));
         }
         d.platforms.push_back(std::move(platform));
@@ -254,7 +256,7 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
 
     r.eachOf(root, "signals", [&](const json& g, const std::string& where, std::size_t i) {
         RouteSignal s;
-        s.name = r.textOr(g, "name", where, numbered("Signal", i));
+        s.name = r.textOr(g, "name", where, RouteDescription::numberedName("Signal", i));
         s.track = r.text(g, "track", where);
         s.at = r.position(g, where);
         s.direction = r.name<Direction>(g, "direction", where, Direction::forward);
@@ -263,7 +265,7 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
 
     r.eachOf(root, "boards", [&](const json& g, const std::string& where, std::size_t i) {
         RouteBoard b;
-        b.name = r.textOr(g, "name", where, numbered("Board", i));
+        b.name = r.textOr(g, "name", where, RouteDescription::numberedName("Board", i));
         b.track = r.text(g, "track", where);
         b.at = r.position(g, where);
         b.speedlimit = {r.integer(g, "forward", where), r.integer(g, "backward", where)};

@@ -26,6 +26,7 @@
 // the other side. Names left out are made up: stop points "<station> P<n> F|B", signals
 // "Signal001"..., boards "Board001"....
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -158,4 +159,9 @@ struct RouteDescription {
 
     const RouteStation* station(int stationId) const;
     const RouteTrack* track(const std::string& trackName) const;
+
+    // The names given where the description leaves them out: "<prefix>001" for the first signal
+    // or board of the list, and "<station> P<platform> F|B" for a stop point.
+    static std::string numberedName(const char* prefix, std::size_t index);
+    std::string stopName(const RoutePlatform& platform, Direction direction) const;
 };

@@ -1,21 +1,11 @@
 #include "game/track/RouteLayout.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
-
-namespace {
-// The names a description gets for signals and boards it leaves unnamed.
-std::string numbered(const char* prefix, std::size_t count) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%03zu", prefix, count + 1);
-    return buf;
-}
-}  // namespace
 
 void RouteLayout::board(const std::string& track, RoutePosition p, int forward, int backward) {
     RouteBoard b;
-    b.name = numbered("Board", route_.boards.size());
+    b.name = RouteDescription::numberedName("Board", route_.boards.size());
     b.track = track;
     b.at = p;
     b.speedlimit = {forward, backward};
@@ -24,7 +14,7 @@ void RouteLayout::board(const std::string& track, RoutePosition p, int forward, 
 
 void RouteLayout::signal(const std::string& track, RoutePosition p, Direction d) {
     RouteSignal s;
-    s.name = numbered("Signal", route_.signals.size());
+    s.name = RouteDescription::numberedName("Signal", route_.signals.size());
     s.track = track;
     s.at = p;
     s.direction = d;
@@ -32,10 +22,8 @@ void RouteLayout::signal(const std::string& track, RoutePosition p, Direction d)
 }
 
 void RouteLayout::stop(RoutePlatform& p, RoutePosition position, Direction d) {
-    const RouteStation* st = route_.station(p.station);
     RouteStop s;
-    s.name = (st ? st->name : "Station" + std::to_string(p.station)) + " P" + std::to_string(p.platform) +
-             (d == Direction::forward ? " F" : " B");
+    s.name = route_.stopName(p, d);
     s.at = position;
     s.direction = d;
     p.stops.push_back(s);
