@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TrackTestSupport.h"
 #include "game/track/RouteDescription.h"
 #include "game/track/RouteValidator.h"
 
@@ -38,12 +39,8 @@ TEST(RouteDescriptionFuzzRegression, OutOfRangeNumbersAreRefusedWhenRead) {
         {route(kMain, "-2147483649"), "route.id: must be a whole number from -2147483648 to 2147483647"},
     };
     for (const auto& c : cases) {
-        try {
-            RouteDescription::parse(c.json);
-            ADD_FAILURE() << "accepted: " << c.json;
-        } catch (const RouteFormatError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        const std::string error = readingError(c.json);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " -> " << error;
     }
     EXPECT_EQ(RouteDescription::parse(route(kMain, "2147483647")).id, 2147483647);
     EXPECT_FLOAT_EQ(RouteDescription::parse(route(R"({"name": "M", "points": [[0, 0, -1e6], [0, 0, 1e6]]})"))
@@ -57,12 +54,7 @@ TEST(RouteDescriptionFuzzRegression, ANumberBeyondADoubleIsInvalidJsonNotACrash)
     // The JSON parser reports this overflow with another exception than its syntax errors, and it
     // escaped the reader.
     const std::string json = route(R"({"name": "M", "points": [[0, 0, 0], [0, 0, 851e399]]})");
-    try {
-        RouteDescription::parse(json);
-        ADD_FAILURE() << "accepted";
-    } catch (const RouteFormatError& e) {
-        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
-    }
+    EXPECT_NE(readingError(json).find("not valid JSON"), std::string::npos) << readingError(json);
     const std::vector<RouteError> errors = RouteValidator::validateJson(json);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rule, RouteValidator::kReadable);

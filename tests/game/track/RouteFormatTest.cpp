@@ -42,12 +42,8 @@ TEST(RouteDescription, ReadingErrorsNameThePlace) {
          "scenery[0].layers: must hold four detail layers"},
     };
     for (const auto& c : cases) {
-        try {
-            RouteDescription::parse(c.json);
-            ADD_FAILURE() << "accepted: " << c.json;
-        } catch (const RouteFormatError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-        }
+        const std::string error = readingError(c.json);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " -> " << error;
     }
     RouteDescription d = RouteDescription::parse(kMinimal);
     EXPECT_EQ(d.id, 5);

@@ -51,6 +51,15 @@ inline std::string fixturePath(const std::string& name) {
 inline std::string routePath(const std::string& name) {
     return std::string(VELMORA_SOURCE_ASSETS) + "/packages/routes/" + name;
 }
+// What reading a route description reports: its error text, or "accepted" when it reads.
+inline std::string readingError(const std::string& json) {
+    try {
+        RouteDescription::parse(json);
+        return "accepted";
+    } catch (const RouteFormatError& e) {
+        return e.what();
+    }
+}
 
 // A world holding one route, built and registered at once, with a registry and a path finder.
 struct BuiltNetwork {
