@@ -78,9 +78,9 @@ class DownloadInstance::Outcome {
 
     const engine::Ref<DownloadInstance> self;
     std::shared_ptr<const AssetBundleClass> info;
-    std::string objectName;
-    DownloadResultDataNew result;
+    DownloadResultDataNew result;  // a failure until the routine marks it otherwise
 
+    // Raises `result` as it stands.
     void finish() { finish(result); }
 
     // The bytes did not open as a package: taken as open already.
@@ -116,6 +116,7 @@ class DownloadInstance::Outcome {
         deliver(self, store_, kind_, download_, r);
     }
 
+    std::string objectName;
     const engine::Ref<AssetBundleDownload> store_;
     const BundleType kind_;
     const bool download_;
