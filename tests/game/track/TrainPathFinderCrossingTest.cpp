@@ -3,26 +3,11 @@
 #include <algorithm>
 
 #include "TrainPathFinderTestSupport.h"
+#include "tests/support/TrainStock.h"
 
 namespace {
 
-// Moves one train every frame at a fixed speed signed by its direction.
-class PlannerTestDriver : public engine::Component {
-    ENGINE_COMPONENT(PlannerTestDriver)
-  public:
-    engine::Ref<TrainController> train;
-    float speed = 0.0f;
-
-    void update() override {
-        TrainController* t = train.get();
-        if (!t) return;
-        t->current_speed = t->direction == Direction::backward ? -speed : speed;
-        t->MyUpdate(true);
-    }
-
-    template <class V>
-    void fields(V&) {}
-};
+using PlannerTestDriver = testsupport::FixedSpeedDriver;
 
 struct CrossoverRun {
     PlannerNetwork net{RouteDescription::load(fixturePath("crossover.json"))};
