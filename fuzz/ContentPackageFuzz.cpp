@@ -17,7 +17,7 @@
 #include "FuzzSupport.h"
 #include "PrefabShape.h"
 #if VELMORA_FUZZ_GAME
-#include "GameRegistration.h"
+#include "app/Registration.h"
 #endif
 #include "engine/assets/ContentPackage.h"
 #include "engine/core/World.h"
@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogs();
     engine::Paths::setResources(VELMORA_RESOURCES);
 #if VELMORA_FUZZ_GAME
-    fuzz::registerGame();
+    app::registerComponentTypes();
 #endif
     return 0;
 }

@@ -4,15 +4,15 @@
 #include <cstdint>
 
 #include "FuzzSupport.h"
-#include "GameRegistration.h"
 #include "PrefabShape.h"
+#include "app/Registration.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/data/Paths.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLogs();
     engine::Paths::setResources(VELMORA_RESOURCES);
-    fuzz::registerGame();
+    app::registerComponentTypes();
     FUZZ_CHECK(engine::ComponentRegistry::names().size() > 10);
     return 0;
 }
