@@ -22,11 +22,13 @@ void BM_FrameWithObjects(benchmark::State& state) {
     engine::World world;
     const int objects = static_cast<int>(state.range(0));
     engine::Object* root = world.createObject("root");
-    for (int i = 0; i < objects; ++i) world.createObject("o" + std::to_string(i), root)->addComponent<Ticker>();
+    for (int i = 0; i < objects; ++i)
+        world.createObject("o" + std::to_string(i), root)->addComponent<Ticker>();
     world.runFrame();
     for (auto _ : state) world.runFrame();
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * objects, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * objects,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -38,8 +40,9 @@ void BM_FrameWithRoutines(benchmark::State& state) {
     for (int i = 0; i < routines; ++i) owner->startRoutine(spin(counter));
     world.runFrame();
     for (auto _ : state) world.runFrame();
-    state.counters["ns_per_routine"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * routines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_routine"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * routines,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

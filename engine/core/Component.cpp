@@ -17,12 +17,20 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
-Transform& Component::transform() const { return owner_->transform; }
-World& Component::world() const { return owner_->world(); }
+Transform& Component::transform() const {
+    return owner_->transform;
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
-bool Component::isDestroyed() const { return destroyed_ || (owner_ && owner_->isDestroyed()); }
+bool Component::isDestroyed() const {
+    return destroyed_ || (owner_ && owner_->isDestroyed());
+}
 
 void Component::destroy() {
     if (destroyed_ || !owner_) return;

@@ -14,7 +14,7 @@ class Transform;
 class World;
 
 class Component : public Lifetime {
-public:
+  public:
     Component() = default;
     // Copies carry the field values only: a copy belongs to no object until it is added.
     Component(const Component& other) : Lifetime(other), enabled_(other.enabled_) {}
@@ -58,7 +58,7 @@ public:
     template <class T>
     T* getComponent() const;
 
-private:
+  private:
     friend class Object;
     friend class World;
     Object* owner_ = nullptr;
@@ -75,12 +75,20 @@ RoutineHandle startRoutine(Component* owner, Routine routine, std::string name =
 }  // namespace engine
 
 // Declares the copy and name hooks of a component class; put it first in the class body.
-#define ENGINE_COMPONENT(T)                                                                        \
-public:                                                                                            \
-    std::unique_ptr<::engine::Component> clone() const override { return std::make_unique<T>(*this); } \
-    const char* typeName() const override { return #T; }                                           \
-    static constexpr const char* staticTypeName() { return #T; }                                   \
-    void remapRefs(::engine::RefRemap& remap) override { ::engine::remapFields(*this, remap); }
+#define ENGINE_COMPONENT(T)                                       \
+  public:                                                         \
+    std::unique_ptr<::engine::Component> clone() const override { \
+        return std::make_unique<T>(*this);                        \
+    }                                                             \
+    const char* typeName() const override {                       \
+        return #T;                                                \
+    }                                                             \
+    static constexpr const char* staticTypeName() {               \
+        return #T;                                                \
+    }                                                             \
+    void remapRefs(::engine::RefRemap& remap) override {          \
+        ::engine::remapFields(*this, remap);                      \
+    }
 
 #include "engine/core/Object.h"
 

@@ -17,7 +17,7 @@ struct Subscription {
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -61,7 +61,7 @@ public:
     bool hasSubscribers() const { return !entries_.empty(); }
     std::size_t subscriberCount() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         Handler handler;

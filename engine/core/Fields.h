@@ -4,8 +4,8 @@
 // and the same description drives loading, saving, copying and printing.
 #include <array>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -15,7 +15,9 @@
 namespace engine {
 
 template <class T, class V>
-concept HasFields = requires(T& t, V& v) { t.fields(v); };
+concept HasFields = requires(T& t, V& v) {
+    t.fields(v);
+};
 
 template <class T>
 struct IsRef : std::false_type {};
@@ -26,7 +28,7 @@ struct IsRef<Ref<T>> : std::true_type {
 
 // Maps the objects and components of an original tree to their copies.
 class RefRemap {
-public:
+  public:
     void add(const Lifetime* from, Lifetime* to) { map_[from] = to; }
     Lifetime* find(const Lifetime* from) const {
         auto it = map_.find(from);
@@ -38,7 +40,7 @@ public:
         visit(value);
     }
 
-private:
+  private:
     template <class T>
     void visit(T& value) {
         if constexpr (IsRef<T>::value) {
@@ -48,7 +50,10 @@ private:
                     value.reset(dynamic_cast<Target*>(to));
                 }
             }
-        } else if constexpr (requires { typename T::value_type; value.begin(); } &&
+        } else if constexpr (requires {
+                                 typename T::value_type;
+                                 value.begin();
+                             } &&
                              !std::is_same_v<T, std::string>) {
             for (auto&& element : value) visitElement(element);
         } else if constexpr (HasFields<T, RefRemap>) {
@@ -57,7 +62,10 @@ private:
     }
     template <class E>
     void visitElement(E& element) {
-        if constexpr (requires { element.first; element.second; }) {
+        if constexpr (requires {
+                          element.first;
+                          element.second;
+                      }) {
             visit(element.second);
         } else {
             visit(element);

@@ -14,9 +14,12 @@ bool g_verbose = false;
 
 const char* prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "[debug] ";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Debug:
+            return "[debug] ";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -27,14 +30,26 @@ void write(LogLevel level, std::string_view text) {
     for (LogCapture* c : captures()) c->lines_.push_back({level, std::string(text)});
     if (g_echo && (level != LogLevel::Debug || g_verbose)) std::cerr << prefix(level) << text << '\n';
 }
-void debug(std::string_view text) { write(LogLevel::Debug, text); }
-void warning(std::string_view text) { write(LogLevel::Warning, text); }
-void error(std::string_view text) { write(LogLevel::Error, text); }
-void setEcho(bool echo) { g_echo = echo; }
-void setVerbose(bool verbose) { g_verbose = verbose; }
+void debug(std::string_view text) {
+    write(LogLevel::Debug, text);
+}
+void warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
+void setEcho(bool echo) {
+    g_echo = echo;
+}
+void setVerbose(bool verbose) {
+    g_verbose = verbose;
+}
 }  // namespace log
 
-LogCapture::LogCapture() { captures().push_back(this); }
+LogCapture::LogCapture() {
+    captures().push_back(this);
+}
 LogCapture::~LogCapture() {
     auto& list = captures();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());

@@ -26,7 +26,7 @@ void setVerbose(bool verbose);
 
 // Records every line written while it exists (captures nest; each sees all lines).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -39,7 +39,7 @@ public:
     void clear() { lines_.clear(); }
     std::string text() const;
 
-private:
+  private:
     friend void log::write(LogLevel, std::string_view);
     std::vector<LogLine> lines_;
 };

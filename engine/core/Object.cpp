@@ -35,7 +35,8 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     glm::vec3 pos = transform.position();
     glm::quat rot = transform.rotation();
     bool wasActive = activeInHierarchy();
-    SceneSlot rootSlot = newParent ? newParent->slot_ : (slot_ == SceneSlot::Template ? slot_ : SceneSlot::Active);
+    SceneSlot rootSlot =
+        newParent ? newParent->slot_ : (slot_ == SceneSlot::Template ? slot_ : SceneSlot::Active);
     auto holder = world_->takeOut(this);
     world_->placeUnder(std::move(holder), newParent, rootSlot);
     if (worldPositionStays) {
@@ -107,7 +108,9 @@ void Object::setSlotRecursive(SceneSlot slot) {
     for (auto& c : children_) c->setSlotRecursive(slot);
 }
 
-Object* Object::find(std::string_view objectName) { return World::current().find(objectName); }
+Object* Object::find(std::string_view objectName) {
+    return World::current().find(objectName);
+}
 
 Object* Object::findPath(std::string_view path) const {
     const Object* o = this;
@@ -125,6 +128,8 @@ Object* createObject(std::string objectName, Object* parent) {
     return World::current().createObject(std::move(objectName), parent);
 }
 
-Object* instantiate(const Object& original, Object* parent) { return World::current().instantiate(original, parent); }
+Object* instantiate(const Object& original, Object* parent) {
+    return World::current().instantiate(original, parent);
+}
 
 }  // namespace engine

@@ -17,7 +17,7 @@ class World;
 enum class SceneSlot { Active, Persistent, Template };
 
 class Object : public Lifetime {
-public:
+  public:
     Object(World& world, std::string name, SceneSlot slot);
     ~Object() override;
     Object(const Object&) = delete;
@@ -99,7 +99,7 @@ public:
     // A descendant by a path of names separated by '/'.
     Object* findPath(std::string_view path) const;
 
-private:
+  private:
     friend class World;
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {

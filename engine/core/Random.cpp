@@ -19,8 +19,14 @@ float RandomGenerator::range(float min, float max) {
 int Random::range(int minInclusive, int maxExclusive) {
     return World::current().random().range(minInclusive, maxExclusive);
 }
-float Random::range(float min, float max) { return World::current().random().range(min, max); }
-float Random::value() { return World::current().random().value(); }
-void Random::seed(std::uint32_t seed) { World::current().random().seed(seed); }
+float Random::range(float min, float max) {
+    return World::current().random().range(min, max);
+}
+float Random::value() {
+    return World::current().random().value();
+}
+void Random::seed(std::uint32_t seed) {
+    World::current().random().seed(seed);
+}
 
 }  // namespace engine

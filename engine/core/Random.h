@@ -6,7 +6,7 @@
 namespace engine {
 
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(std::uint32_t seed = 0) : gen_(seed) {}
     void seed(std::uint32_t seed) { gen_.seed(seed); }
     // [minInclusive, maxExclusive); returns min when the range is empty.
@@ -15,12 +15,12 @@ public:
     float range(float min, float max);
     float value() { return range(0.0f, 1.0f); }
 
-private:
+  private:
     std::mt19937 gen_;
 };
 
 class Random {
-public:
+  public:
     static int range(int minInclusive, int maxExclusive);
     static float range(float min, float max);
     static float value();

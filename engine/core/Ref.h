@@ -9,13 +9,13 @@ namespace engine {
 
 // Thrown when an empty handle is dereferenced.
 class NullReference : public std::runtime_error {
-public:
+  public:
     explicit NullReference(const std::string& what) : std::runtime_error(what) {}
 };
 
 // Base of everything a Ref can point at. The token lives as long as the target is not freed.
 class Lifetime {
-public:
+  public:
     Lifetime() : token_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : token_(std::make_shared<char>(0)) {}
     Lifetime& operator=(const Lifetime&) { return *this; }
@@ -23,13 +23,13 @@ public:
 
     std::weak_ptr<char> lifetimeToken() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<char> token_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { reset(target); }
@@ -52,7 +52,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     T& checked() const {
         T* p = get();
         if (!p) throw NullReference("dereferenced an empty reference");

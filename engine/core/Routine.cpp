@@ -43,7 +43,9 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     if (wait.kind == WaitState::Kind::RealSeconds) task->wait.target = world.time().realtime + wait.target;
 }
 
-WaitAwaiter nextFrame() { return frames(1); }
+WaitAwaiter nextFrame() {
+    return frames(1);
+}
 WaitAwaiter frames(int n) {
     WaitAwaiter a;
     a.wait.kind = WaitState::Kind::Frames;
@@ -137,13 +139,18 @@ bool Scheduler::ownerGone(const RoutineTask& task) const {
 bool Scheduler::ready(const RoutineTask& t) const {
     const TimeState& time = world_.time();
     switch (t.wait.kind) {
-        case WaitState::Kind::None: return true;
-        case WaitState::Kind::Frames: return time.frameCount >= t.wait.frame + t.wait.frames;
-        case WaitState::Kind::Seconds: return time.time + 1e-9 >= t.wait.target;
-        case WaitState::Kind::RealSeconds: return time.realtime + 1e-9 >= t.wait.target;
+        case WaitState::Kind::None:
+            return true;
+        case WaitState::Kind::Frames:
+            return time.frameCount >= t.wait.frame + t.wait.frames;
+        case WaitState::Kind::Seconds:
+            return time.time + 1e-9 >= t.wait.target;
+        case WaitState::Kind::RealSeconds:
+            return time.realtime + 1e-9 >= t.wait.target;
         case WaitState::Kind::Until:
             return time.frameCount > t.wait.frame && t.wait.condition && t.wait.condition();
-        case WaitState::Kind::EndOfFrame: return false;
+        case WaitState::Kind::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -209,7 +216,8 @@ void Scheduler::resumeEndOfFrame() {
     std::size_t count = tasks_.size();
     std::vector<RoutineTask*> due;
     for (std::size_t i = 0; i < count; ++i)
-        if (!tasks_[i]->finished && tasks_[i]->wait.kind == WaitState::Kind::EndOfFrame) due.push_back(tasks_[i].get());
+        if (!tasks_[i]->finished && tasks_[i]->wait.kind == WaitState::Kind::EndOfFrame)
+            due.push_back(tasks_[i].get());
     for (RoutineTask* t : due) {
         if (t->finished || t->wait.kind != WaitState::Kind::EndOfFrame) continue;
         if (ownerGone(*t)) {

@@ -15,14 +15,14 @@ struct RoutineTask;
 struct WaitState {
     enum class Kind { None, Frames, Seconds, RealSeconds, Until, EndOfFrame };
     Kind kind = Kind::None;
-    long long frame = 0;   // frame count when the wait began
-    long long frames = 0;  // for Frames
-    double target = 0.0;   // for Seconds / RealSeconds: the time to reach
+    long long frame = 0;              // frame count when the wait began
+    long long frames = 0;             // for Frames
+    double target = 0.0;              // for Seconds / RealSeconds: the time to reach
     std::function<bool()> condition;  // for Until
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -73,7 +73,7 @@ public:
     SubAwaiter operator co_await() const& noexcept { return SubAwaiter{h_}; }
     SubAwaiter operator co_await() const&& noexcept { return SubAwaiter{h_}; }
 
-private:
+  private:
     Handle h_;
 };
 

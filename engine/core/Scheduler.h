@@ -28,7 +28,7 @@ struct RoutineTask {
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(World& world) : world_(world) {}
     ~Scheduler();
 
@@ -45,7 +45,7 @@ public:
         exceptionHook_ = std::move(hook);
     }
 
-private:
+  private:
     bool ready(const RoutineTask& task) const;
     bool ownerGone(const RoutineTask& task) const;
     void resume(RoutineTask& task);
@@ -55,7 +55,8 @@ private:
     World& world_;
     std::vector<std::unique_ptr<RoutineTask>> tasks_;  // start order
     std::unordered_map<std::uint64_t, RoutineTask*> byId_;
-    std::unordered_map<const Component*, int> liveByOwner_;  // so stopAll is cheap for owners without routines
+    std::unordered_map<const Component*, int>
+        liveByOwner_;  // so stopAll is cheap for owners without routines
     std::uint64_t nextId_ = 1;
     int depth_ = 0;
     std::function<void(const std::string&, const std::string&)> exceptionHook_;

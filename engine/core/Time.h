@@ -3,17 +3,17 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0.0;          // scaled, since the world began
+    double time = 0.0;  // scaled, since the world began
     double unscaledTime = 0.0;
-    double realtime = 0.0;      // since start-up, unaffected by the time scale
-    float deltaTime = 0.0f;     // this frame, scaled
+    double realtime = 0.0;   // since start-up, unaffected by the time scale
+    float deltaTime = 0.0f;  // this frame, scaled
     float unscaledDeltaTime = 0.0f;
     float timeScale = 1.0f;
     long long frameCount = 0;
 };
 
 class Time {
-public:
+  public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static double time();

@@ -44,14 +44,28 @@ void Transform::setRotation(const glm::quat& world) {
         localRotation = glm::normalize(world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation = eulerToQuat(degrees); }
+glm::vec3 Transform::eulerAngles() const {
+    return quatToEuler(rotation());
+}
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(eulerToQuat(degrees));
+}
+glm::vec3 Transform::localEulerAngles() const {
+    return quatToEuler(localRotation);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation = eulerToQuat(degrees);
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::lookAt(const glm::vec3& worldTarget, const glm::vec3& upDir) {
     glm::vec3 dir = worldTarget - position();

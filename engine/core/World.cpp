@@ -16,7 +16,8 @@ void guarded(Component* c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        log::error(std::string(c->typeName()) + "." + hook + " on '" + c->object().name + "' threw: " + e.what());
+        log::error(std::string(c->typeName()) + "." + hook + " on '" + c->object().name +
+                   "' threw: " + e.what());
     } catch (...) {
         log::error(std::string(c->typeName()) + "." + hook + " on '" + c->object().name + "' threw");
     }
@@ -65,11 +66,15 @@ World& World::current() {
     if (!g_current) throw std::logic_error("no engine::World exists");
     return *g_current;
 }
-World* World::currentOrNull() { return g_current; }
+World* World::currentOrNull() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- frames
 
-void World::runFrame() { runFrame(options_.fixedDeltaTime); }
+void World::runFrame() {
+    runFrame(options_.fixedDeltaTime);
+}
 
 void World::runFrame(double deltaTime) {
     World* saved = g_current;
@@ -94,7 +99,8 @@ void World::runFrame(double deltaTime) {
     count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || c->destroyed_ || c->owner_->destroyed_ || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->started_ || c->destroyed_ || c->owner_->destroyed_ || !c->isActiveAndEnabled())
+            continue;
         guarded(c, "update", [&] { c->update(); });
     }
 
@@ -105,7 +111,8 @@ void World::runFrame(double deltaTime) {
     count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || c->destroyed_ || c->owner_->destroyed_ || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->started_ || c->destroyed_ || c->owner_->destroyed_ || !c->isActiveAndEnabled())
+            continue;
         guarded(c, "lateUpdate", [&] { c->lateUpdate(); });
     }
 
@@ -147,9 +154,12 @@ bool World::runUntil(const std::function<bool()>& predicate, int maxFrames) {
 
 std::vector<std::unique_ptr<Object>>& World::rootsOf(SceneSlot slot) {
     switch (slot) {
-        case SceneSlot::Active: return activeRoots_;
-        case SceneSlot::Persistent: return persistentRoots_;
-        case SceneSlot::Template: return templateRoots_;
+        case SceneSlot::Active:
+            return activeRoots_;
+        case SceneSlot::Persistent:
+            return persistentRoots_;
+        case SceneSlot::Template:
+            return templateRoots_;
     }
     return activeRoots_;
 }
@@ -262,7 +272,8 @@ std::vector<Object*> World::rootObjects() const {
 }
 
 std::size_t World::componentCount() const {
-    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+    return static_cast<std::size_t>(
+        std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
 }
 
 std::size_t World::objectCount() const {
@@ -386,9 +397,13 @@ void World::compactComponents() {
 
 // ---------------------------------------------------------------- scenes
 
-void World::registerScene(int index, SceneBuilder builder) { scenes_[index] = std::move(builder); }
+void World::registerScene(int index, SceneBuilder builder) {
+    scenes_[index] = std::move(builder);
+}
 
-void World::loadScene(int index) { pendingScene_ = index; }
+void World::loadScene(int index) {
+    pendingScene_ = index;
+}
 
 void World::applySceneLoad() {
     if (pendingScene_ < 0) return;
@@ -427,8 +442,12 @@ void World::stopRoutine(RoutineHandle handle) {
 void World::stopAllRoutines(const Component* owner) {
     if (scheduler_) scheduler_->stopAll(owner);
 }
-bool World::isRunning(RoutineHandle handle) const { return scheduler_ && scheduler_->isRunning(handle); }
-int World::runningRoutineCount() const { return scheduler_ ? scheduler_->runningCount() : 0; }
+bool World::isRunning(RoutineHandle handle) const {
+    return scheduler_ && scheduler_->isRunning(handle);
+}
+int World::runningRoutineCount() const {
+    return scheduler_ ? scheduler_->runningCount() : 0;
+}
 void World::setRoutineExceptionHook(std::function<void(const std::string&, const std::string&)> hook) {
     scheduler_->setExceptionHook(std::move(hook));
 }

@@ -26,7 +26,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions options = {});
     ~World();
     World(const World&) = delete;
@@ -37,7 +37,7 @@ public:
     static World* currentOrNull();
 
     // --- frames
-    void runFrame();                 // with the fixed frame time
+    void runFrame();                  // with the fixed frame time
     void runFrame(double deltaTime);  // the front end's measured frame time
     void runFrames(int n);
     // Runs frames until the predicate holds (tested before each frame); false if it never did.
@@ -75,7 +75,8 @@ public:
     bool isRunning(RoutineHandle handle) const;
     int runningRoutineCount() const;
     // Called when a routine ends with an exception (after the log line).
-    void setRoutineExceptionHook(std::function<void(const std::string& routine, const std::string& what)> hook);
+    void setRoutineExceptionHook(
+        std::function<void(const std::string& routine, const std::string& what)> hook);
 
     // --- services: one instance per world, made on first use and freed after every object.
     template <class T>
@@ -104,7 +105,7 @@ public:
     std::size_t componentCount() const;
     std::size_t objectCount() const;
 
-private:
+  private:
     friend class Object;
     friend class Component;
     friend struct WaitAwaiter;

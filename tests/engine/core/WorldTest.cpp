@@ -202,7 +202,8 @@ TEST(Routines, ExceptionEndsTheRoutineAndIsLogged) {
     log::setEcho(false);
     auto* w = world.createObject("w")->addComponent<Waiter>();
     std::string hooked;
-    world.setRoutineExceptionHook([&](const std::string& name, const std::string& what) { hooked = name + ":" + what; });
+    world.setRoutineExceptionHook(
+        [&](const std::string& name, const std::string& what) { hooked = name + ":" + what; });
     w->startRoutine(w->thrower(), "thrower");
     world.runFrames(3);
     log::setEcho(true);
