@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/DriveCamera.h"
+#include "app/TrackBands.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -43,9 +45,14 @@ void buildMenus(engine::World& world) {
     entry->uiManager = ui;
 }
 
-// Scene 2, the driving scene: the route loader, which builds the rest from the trip's route.
-void buildDriving(engine::World& world) {
+// Scene 2, the driving scene: the route loader, which builds the rest from the trip's route. A
+// window gets something to show until the game has cameras and scenery of its own: a chase camera
+// on the player's train and bands along the tracks (a headless run has no view and drives without).
+void buildDriving(engine::World& world, bool withView) {
     world.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>();
+    if (!withView) return;
+    DriveCamera::watch(world);
+    TrackBands::watch(world);
 }
 
 // The debriefing until its stages exist: the trip's end code, then back to the menus.
@@ -89,9 +96,9 @@ void registerScenes(engine::World& world, const Options& options) {
         engine::log::debug("scene 1 (menus) loaded");
         buildMenus(w);
     });
-    world.registerScene(2, [](engine::World& w) {
+    world.registerScene(2, [withView = !options.headless](engine::World& w) {
         engine::log::debug("scene 2 (driving) loaded");
-        buildDriving(w);
+        buildDriving(w, withView);
     });
     world.registerScene(3, [](engine::World& w) {
         engine::log::debug("scene 3 (debriefing) loaded");

@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers of the windowed tests: a skip without a display, pixel reads, and SDL mouse events
-// pushed as the player's would arrive.
+// Shared helpers of the windowed tests: a skip without a display, pixel reads and colour classes,
+// and SDL mouse events pushed as the player's would arrive.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -22,6 +22,20 @@ inline glm::ivec3 pixel(const engine::desktop::Image& img, int x, int yFromBotto
     int y = glm::clamp(img.height - 1 - yFromBottom, 0, img.height - 1);
     const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
     return {p[0], p[1], p[2]};
+}
+
+// Colour classes of drawn pixels: a lit lamp, a blue body, track ballast, green ground.
+inline bool isRed(glm::ivec3 c) {
+    return c.r > 200 && c.g < 40 && c.b < 40;
+}
+inline bool isBlue(glm::ivec3 c) {
+    return c.b > 120 && c.b > c.r * 2 && c.b > c.g * 1.5;
+}
+inline bool isTrackBrown(glm::ivec3 c) {
+    return c.r > c.g && c.g > c.b && c.r < 170 && c.r > 30;
+}
+inline bool isGreenGround(glm::ivec3 c) {
+    return c.g > c.r && c.g > c.b;
 }
 
 // SDL's window coordinates run down from the top; the engine's UI runs up from the bottom.

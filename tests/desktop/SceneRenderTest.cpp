@@ -16,6 +16,10 @@
 #include "engine/render/ScreenCapture.h"
 
 using namespace engine;
+using desktoptest::isBlue;
+using desktoptest::isGreenGround;
+using desktoptest::isRed;
+using desktoptest::isTrackBrown;
 using desktoptest::pixel;
 
 namespace {
@@ -97,18 +101,6 @@ struct SceneRender : ::testing::Test {
     }
 };
 
-bool isRed(glm::ivec3 c) {
-    return c.r > 200 && c.g < 40 && c.b < 40;
-}
-bool isBlue(glm::ivec3 c) {
-    return c.b > 120 && c.b > c.r * 2 && c.b > c.g * 1.5;
-}
-bool isTrackBrown(glm::ivec3 c) {
-    return c.r > c.g && c.g > c.b && c.r < 170 && c.r > 30;
-}
-bool isGreenGround(glm::ivec3 c) {
-    return c.g > c.r && c.g > c.b;
-}
 }  // namespace
 
 TEST_F(SceneRender, TrackTrainAndLitLampShowTheirColoursWhereTheCameraPutsThem) {

@@ -1,0 +1,55 @@
+#pragma once
+// The drive as `velmora --drive` starts it (route 1 from its first station to its last), in a world
+// of the test's own with a fresh data folder: the program's component types, its scene builders and
+// the drive session, then the boot. `withView` builds the scenes as for a window.
+#include "app/DriveOptions.h"
+#include "app/Options.h"
+#include "app/Registration.h"
+#include "app/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Paths.h"
+#include "game/core/Game.h"
+#include "tests/engine/data/TempFolder.h"
+#include "tests/game/content/ContentTestSupport.h"
+#include "tests/support/DrivingSetup.h"
+
+namespace apptest {
+
+// Every registry of the game, the driving scene's included, back to its process-start values.
+inline void resetProgramRegistries() {
+    contenttest::resetRegistries();
+    testsupport::resetDrivingRegistries();
+}
+
+struct ProgramDrive {
+    testing_support::TempFolder data;
+    engine::World world;
+
+    explicit ProgramDrive(bool withView = true) {
+        resetProgramRegistries();
+        engine::Paths::setPersistentData(data.path());
+        app::Options options;
+        options.headless = !withView;
+        app::DriveOptions drive;
+        drive.enabled = true;
+        app::registerComponentTypes();
+        app::registerScenes(world, options);
+        app::startDrive(world, drive, options);
+        world.loadScene(0);
+    }
+    ~ProgramDrive() {
+        resetProgramRegistries();
+        engine::Paths::reset();
+        engine::log::setVerbose(false);  // a headless program logs everything
+    }
+    ProgramDrive(const ProgramDrive&) = delete;
+    ProgramDrive& operator=(const ProgramDrive&) = delete;
+
+    // Runs until the player's train is built (about 2.6 s of game time).
+    bool untilTrainBuilt(int maxFrames = 600) {
+        return world.runUntil([] { return Game::player.get() != nullptr; }, maxFrames);
+    }
+};
+
+}  // namespace apptest
