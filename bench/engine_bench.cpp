@@ -1,7 +1,10 @@
-// The frame loop's own cost: per-frame time per object and per running routine.
+// The frame loop's own cost: per-frame time per object and per running routine; and gathering
+// what a window draws from a scene of long ribbons (a route's tracks).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
 
 namespace {
 
@@ -57,6 +60,23 @@ void BM_FrameWithBoth(benchmark::State& state) {
     for (auto _ : state) world.runFrame();
 }
 BENCHMARK(BM_FrameWithBoth)->Unit(benchmark::kMicrosecond);
+
+void BM_GatherRibbons(benchmark::State& state) {
+    engine::World world;
+    const int ribbons = static_cast<int>(state.range(0));
+    for (int i = 0; i < ribbons; ++i) {
+        std::vector<glm::vec3> points;
+        for (int k = 0; k < 500; ++k)  // 5,000 units, a sample every 10
+            points.emplace_back(static_cast<float>(i) * 20.0f, 0.0f, static_cast<float>(k) * 10.0f);
+        auto* r = world.createObject("track" + std::to_string(i))->addComponent<engine::Renderer>();
+        r->mesh = engine::Mesh::ribbon(std::move(points), 3.0f);
+    }
+    for (auto _ : state) {
+        engine::RenderFrame frame = engine::RenderFrame::gather(world, glm::vec2(1280.0f, 720.0f));
+        benchmark::DoNotOptimize(frame.items.data());
+    }
+}
+BENCHMARK(BM_GatherRibbons)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

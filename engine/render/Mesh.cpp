@@ -260,7 +260,8 @@ std::uint64_t Mesh::contentHash() const {
     return h.h;
 }
 
-Bounds MeshGeometry::bounds() const {
+namespace {
+Bounds boundsOf(const std::vector<glm::vec3>& positions) {
     if (positions.empty()) return Bounds();
     glm::vec3 lo = positions[0], hi = positions[0];
     for (const glm::vec3& p : positions) {
@@ -268,6 +269,11 @@ Bounds MeshGeometry::bounds() const {
         hi = glm::max(hi, p);
     }
     return Bounds::fromMinMax(lo, hi);
+}
+}  // namespace
+
+Bounds MeshGeometry::bounds() const {
+    return boundsOf(positions);
 }
 
 MeshGeometry buildGeometry(const Mesh& mesh) {
@@ -308,8 +314,9 @@ Bounds localBounds(const Mesh& mesh) {
         case MeshShape::Plane:
             return Bounds(glm::vec3(0.0f), glm::vec3(std::abs(mesh.size.x), 0.0f, std::abs(mesh.size.z)));
         case MeshShape::Ribbon:
-        case MeshShape::Custom:
             return buildGeometry(mesh).bounds();
+        case MeshShape::Custom:
+            return boundsOf(mesh.vertices);  // every vertex is a position of the geometry
     }
     return Bounds();
 }

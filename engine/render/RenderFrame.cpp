@@ -78,9 +78,8 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
             item.material = t->materialTemplate ? t->materialTemplate : defaultMaterial();
             item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
             item.emission = item.material->emission();
-            Bounds b = item.mesh->vertices.empty()
-                           ? Bounds()
-                           : buildGeometry(*item.mesh).bounds().transformed(item.model);
+            Bounds b =
+                item.mesh->vertices.empty() ? Bounds() : localBounds(*item.mesh).transformed(item.model);
             if (!f.hasRenderers)
                 f.sceneBounds = b;
             else

@@ -78,7 +78,14 @@ void Renderer::setMaterial(std::shared_ptr<Material> m) {
 }
 
 Bounds Renderer::localBounds() const {
-    return engine::localBounds(mesh);
+    if (mesh.shape != MeshShape::Ribbon) return engine::localBounds(mesh);
+    const std::uint64_t hash = mesh.contentHash();
+    if (!boundsKnown_ || hash != boundsHash_) {
+        localBounds_ = engine::localBounds(mesh);
+        boundsHash_ = hash;
+        boundsKnown_ = true;
+    }
+    return localBounds_;
 }
 
 Bounds Renderer::bounds() const {

@@ -58,6 +58,10 @@ class Renderer : public Component {
     mutable std::vector<std::shared_ptr<Material>> materials_;
     mutable bool resolved_ = false;
     bool ownsFirst_ = false;
+    // A ribbon's box needs its geometry: kept until the mesh description changes.
+    mutable bool boundsKnown_ = false;
+    mutable std::uint64_t boundsHash_ = 0;
+    mutable Bounds localBounds_;
 };
 
 }  // namespace engine
