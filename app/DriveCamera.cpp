@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SmoothFollow.h"
 #include "game/core/Game.h"
+#include "game/trains/TrainController.h"
 
 namespace app {
 
@@ -15,6 +16,13 @@ DriveCamera* DriveCamera::watch(engine::World& world) {
 
 engine::Object* DriveCamera::followed() {
     return Game::player.get();
+}
+
+float DriveCamera::chaseYaw(const engine::Object& target) {
+    // The point faces the track's increasing distance whichever way the train runs: a train
+    // running backward is chased from the point's front.
+    const auto* train = target.getComponent<TrainController>();
+    return train && train->direction == Direction::backward ? 180.0f : 0.0f;
 }
 
 engine::Camera* DriveCamera::sceneCamera() const {
@@ -34,6 +42,7 @@ void DriveCamera::update() {
     if (auto* follow = getComponent<engine::SmoothFollow>()) {
         // A train built again is followed again.
         if (follow->target != target) follow->target = target;
+        follow->yawOffset = chaseYaw(*target);
         return;
     }
     becomeCamera(*target);
@@ -44,10 +53,11 @@ void DriveCamera::becomeCamera(engine::Object& target) {
     auto* follow = object().addComponent<engine::SmoothFollow>();
     follow->target = &target;
     follow->distance = kDistance;
+    follow->yawOffset = chaseYaw(target);
     follow->height = kHeight;
     // Start in place behind the train rather than swinging round to it.
     const engine::Transform& at = target.transform;
-    transform().setEulerAngles({0.0f, at.eulerAngles().y, 0.0f});
+    transform().setEulerAngles({0.0f, at.eulerAngles().y + follow->yawOffset, 0.0f});
     transform().setPosition(at.position() + glm::vec3(0.0f, kHeight, 0.0f));
     follow->follow(0.0f);
 }

@@ -30,13 +30,17 @@ class DriveCamera : public engine::Component {
     // Makes the stand-in's object in the world's current scene.
     static DriveCamera* watch(engine::World& world);
     // The player's locomotive point, "player" (under "trainPlayer", which itself stays put), once
-    // the train is built. It runs along the track facing the track's increasing distance.
+    // the train is built. It runs along the track facing the track's increasing distance, , so the
+    // chase turns round when the train runs backward.
     static engine::Object* followed();
 
     template <class V>
     void fields(V&) {}
 
   private:
+    // The follow's yaw offset: 180 when the train runs backward (towards the track's decreasing
+    // distance), else 0.
+    static float chaseYaw(const engine::Object& target);
     // A main camera of the scene that is not this one.
     engine::Camera* sceneCamera() const;
     void becomeCamera(engine::Object& target);

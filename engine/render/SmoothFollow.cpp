@@ -24,7 +24,7 @@ void SmoothFollow::follow(float dt) {
     if (!t) return;
     Transform& me = transform();
     glm::vec3 targetPos = t->transform.position();
-    float wantedAngle = t->transform.eulerAngles().y;
+    float wantedAngle = t->transform.eulerAngles().y + yawOffset;
     float wantedHeight = targetPos.y + height;
     float angle = lerpAngle(me.eulerAngles().y, wantedAngle, rotationDamping * dt);
     float h = me.position().y + (wantedHeight - me.position().y) * std::clamp(heightDamping * dt, 0.0f, 1.0f);

@@ -1,6 +1,7 @@
 #pragma once
 // A camera behaviour: keeps its object `distance` behind and `height` above a target, turning and
 // rising after it with damping, and looking at it. Runs after every update of the frame.
+// `yawOffset` (degrees) turns the side it keeps to: 180 keeps it in front of the target.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -14,6 +15,7 @@ class SmoothFollow : public Component {
     float height = 5.0f;
     float heightDamping = 2.0f;
     float rotationDamping = 3.0f;
+    float yawOffset = 0.0f;
 
     // One step of `dt` seconds (lateUpdate takes the frame time).
     void follow(float dt);
@@ -26,6 +28,7 @@ class SmoothFollow : public Component {
         v("height", height);
         v("heightDamping", heightDamping);
         v("rotationDamping", rotationDamping);
+        v("yawOffset", yawOffset);
     }
 };
 

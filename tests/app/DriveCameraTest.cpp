@@ -77,6 +77,16 @@ TEST(DriveCameraTest, ChasesThePlayersTrainFromTheFrameAfterItIsBuilt) {
     const glm::vec3 toPoint =
         glm::normalize(Game::player->transform.position() - camera->transform().position());
     EXPECT_GT(glm::dot(camera->transform().forward(), toPoint), 0.999f);
+
+    // Running backward, the point still faces the same way: the camera swings round to its front.
+    mover->train->direction = Direction::backward;
+    const glm::vec3 turn = Game::player->transform.position();
+    drive.world.runFrames(240);
+    EXPECT_GT(glm::length(Game::player->transform.position() - turn), 20.0f);
+    at = offsetFromPoint(*camera);
+    EXPECT_NEAR(at.x, DriveCamera::kDistance, 1.5f);
+    EXPECT_NEAR(at.y, 0.0f, 1.5f);
+    EXPECT_NEAR(at.z, DriveCamera::kHeight, 1.0f);
 }
 
 TEST(DriveCameraTest, GivesWayToACameraOfTheScene) {
