@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/render/MaterialLibrary.h"
 #include "engine/render/Renderer.h"
 #include "game/track/ChangingSignal.h"
 #include "game/track/MainTrack.h"
@@ -186,8 +187,26 @@ class Build {
             model->transform.localPosition = {3.0f, 0.0f, 0.0f};
             auto* lamps = model->addComponent<ChangingSignal>();
             lamps->signalitem.reset(&item->object());
-            for (const char* lamp : {"Green", "Yellow", "Yellow001", "Red", "Red001"})
-                engine::createObject(lamp, model)->addComponent<engine::Renderer>();
+            // A post with the lamps on a head at its top: the two reds side by side above the two
+            // yellows, the green below them.
+            engine::Object* post = engine::createObject("post", model);
+            post->transform.localPosition = {0.0f, 2.5f, 0.0f};
+            auto* postRenderer = post->addComponent<engine::Renderer>();
+            postRenderer->mesh = engine::Mesh::box({0.3f, 5.0f, 0.3f});
+            postRenderer->setSharedMaterial(
+                engine::MaterialLibrary::of(model->world()).getOrCreate("SignalPost", engine::colors::grey));
+            struct Lamp {
+                const char* name;
+                glm::vec3 at;
+            };
+            for (const Lamp& lamp :
+                 {Lamp{"Green", {0.0f, 5.4f, 0.0f}}, Lamp{"Yellow", {-0.45f, 6.3f, 0.0f}},
+                  Lamp{"Yellow001", {0.45f, 6.3f, 0.0f}}, Lamp{"Red", {-0.45f, 7.2f, 0.0f}},
+                  Lamp{"Red001", {0.45f, 7.2f, 0.0f}}}) {
+                engine::Object* o = engine::createObject(lamp.name, model);
+                o->transform.localPosition = lamp.at;
+                o->addComponent<engine::Renderer>()->mesh = engine::Mesh::sphere(0.8f);
+            }
         }
     }
 
