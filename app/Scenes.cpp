@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/DriveCamera.h"
+#include "app/DriveSun.h"
 #include "app/TrackBands.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -46,12 +47,14 @@ void buildMenus(engine::World& world) {
 }
 
 // Scene 2, the driving scene: the route loader, which builds the rest from the trip's route. A
-// window gets something to show until the game has cameras and scenery of its own: a chase camera
-// on the player's train and bands along the tracks (a headless run has no view and drives without).
+// window gets something to show until the game has cameras, light and scenery of its own: a chase
+// camera on the player's train, a sun and bands along the tracks (a headless run has no view and
+// drives without).
 void buildDriving(engine::World& world, bool withView) {
     world.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>();
     if (!withView) return;
     DriveCamera::watch(world);
+    DriveSun::watch(world);
     TrackBands::watch(world);
 }
 

@@ -1,10 +1,12 @@
-// The stand-in view of the driving scene: a chase camera on the player's train and bands along the
-// tracks, made for a window only, and given way to as soon as the scene has a camera of its own.
+// The stand-in view of the driving scene: a chase camera on the player's train, a sun and bands along
+// the tracks, made for a window only, and given way to as soon as the scene has its own.
 #include <gtest/gtest.h>
 
 #include "app/DriveCamera.h"
+#include "app/DriveSun.h"
 #include "app/TrackBands.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SmoothFollow.h"
 #include "engine/spline/Spline.h"
@@ -133,5 +135,25 @@ TEST(DriveCameraTest, EveryTrackOfTheRouteGetsABandForAWindowOnly) {
         }
         EXPECT_EQ(engine::Object::find(app::TrackBands::kObjectName), nullptr);  // done, or never made
         EXPECT_EQ(standIn() != nullptr, window);
+        EXPECT_EQ(engine::Light::sun(drive.world) != nullptr, window);
     }
+}
+
+TEST(DriveCameraTest, TheStandInSunGivesWayToADirectionalLightOfTheScene) {
+    apptest::ProgramDrive drive;
+    ASSERT_TRUE(drive.untilTrainBuilt());
+    engine::Light* standInSun = engine::Light::sun(drive.world);
+    ASSERT_NE(standInSun, nullptr);
+    EXPECT_EQ(standInSun->object().name, app::DriveSun::kObjectName);
+
+    auto* lamp = drive.world.createObject("lamp")->addComponent<engine::Light>();
+    lamp->type = engine::LightType::Point;
+    drive.world.runFrames(2);
+    EXPECT_EQ(engine::Light::sun(drive.world), standInSun) << "a point light is no sun";
+
+    auto* sun = drive.world.createObject("Directional Light")->addComponent<engine::Light>();
+    sun->intensity = 0.5f;
+    drive.world.runFrames(2);
+    EXPECT_EQ(engine::Object::find(app::DriveSun::kObjectName), nullptr);
+    EXPECT_EQ(engine::Light::sun(drive.world), sun);
 }
