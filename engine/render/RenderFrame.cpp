@@ -58,7 +58,7 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
             item.material = r->sharedMaterial() ? r->sharedMaterial() : defaultMaterial();
             item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
             item.emission = item.material->emission();
-            Bounds b = r->bounds();
+            Bounds b = r->bounds(item.meshHash);
             if (!f.hasRenderers)
                 f.sceneBounds = b;
             else

@@ -78,19 +78,28 @@ void Renderer::setMaterial(std::shared_ptr<Material> m) {
 }
 
 Bounds Renderer::localBounds() const {
-    if (mesh.shape != MeshShape::Ribbon) return engine::localBounds(mesh);
-    const std::uint64_t hash = mesh.contentHash();
-    if (!boundsKnown_ || hash != boundsHash_) {
+    return mesh.shape == MeshShape::Ribbon ? ribbonBounds(mesh.contentHash()) : engine::localBounds(mesh);
+}
+
+Bounds Renderer::ribbonBounds(std::uint64_t meshHash) const {
+    if (!boundsKnown_ || meshHash != boundsHash_) {
         localBounds_ = engine::localBounds(mesh);
-        boundsHash_ = hash;
+        boundsHash_ = meshHash;
         boundsKnown_ = true;
     }
     return localBounds_;
 }
 
-Bounds Renderer::bounds() const {
-    Bounds local = localBounds();
+Bounds Renderer::toWorld(const Bounds& local) const {
     return hasObject() ? local.transformed(transform().localToWorld()) : local;
+}
+
+Bounds Renderer::bounds() const {
+    return toWorld(localBounds());
+}
+
+Bounds Renderer::bounds(std::uint64_t meshHash) const {
+    return toWorld(mesh.shape == MeshShape::Ribbon ? ribbonBounds(meshHash) : engine::localBounds(mesh));
 }
 
 }  // namespace engine

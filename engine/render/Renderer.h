@@ -42,6 +42,8 @@ class Renderer : public Component {
     // The world-space box around the mesh.
     Bounds bounds() const;
     Bounds localBounds() const;
+    // The same, for a caller that already has `mesh.contentHash()` (a ribbon's box is kept by it).
+    Bounds bounds(std::uint64_t meshHash) const;
 
     template <class V>
     void fields(V& v) {
@@ -54,6 +56,8 @@ class Renderer : public Component {
 
   private:
     void resolveDescriptions() const;
+    Bounds ribbonBounds(std::uint64_t meshHash) const;
+    Bounds toWorld(const Bounds& local) const;
 
     mutable std::vector<std::shared_ptr<Material>> materials_;
     mutable bool resolved_ = false;
