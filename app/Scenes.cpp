@@ -8,13 +8,13 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/DynamicLoad.h"
-#include "game/core/LoadRouteAssets.h"
+#include "game/content/DynamicLoad.h"
+#include "game/content/LoadRouteAssets.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
-#include "game/core/MenuController.h"
-#include "game/core/MenuInstantiator.h"
-#include "game/core/UIManager.h"
+#include "game/menus/MenuController.h"
+#include "game/scenes/MenuInstantiator.h"
+#include "game/menus/UIManager.h"
 
 namespace app {
 

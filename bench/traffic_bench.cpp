@@ -24,7 +24,7 @@
 #include "game/core/CityClass.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
-#include "game/core/LoadRouteAssets.h"
+#include "game/content/LoadRouteAssets.h"
 #include "game/core/MainController.h"
 #include "game/core/PermitController.h"
 #include "game/trains/TrainConfigurationData.h"

@@ -22,15 +22,15 @@
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/LocalizationManager.h"
-#include "game/core/MenuController.h"
-#include "game/core/MenuInstantiator.h"
+#include "game/menus/MenuController.h"
+#include "game/scenes/MenuInstantiator.h"
 #include "game/core/OptionsData.h"
 #include "game/core/PermitController.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PlayerDetails.h"
 #include "game/core/PlayerHistory.h"
 #include "game/core/Routeinfo.h"
-#include "game/core/UIManager.h"
+#include "game/menus/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(MainController)
 

@@ -11,10 +11,10 @@
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
-#include "game/core/MenuController.h"
+#include "game/menus/MenuController.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PlayerHistory.h"
-#include "game/core/UIManager.h"
+#include "game/menus/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerDetails)
 

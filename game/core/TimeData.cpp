@@ -7,8 +7,8 @@
 #include "engine/core/Time.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
-#include "game/core/InputController.h"
-#include "game/core/WeatherInitialiser.h"
+#include "game/cab/InputController.h"
+#include "game/presentation/WeatherInitialiser.h"
 
 ENGINE_REGISTER_COMPONENT(TimeData)
 ENGINE_REGISTER_COMPONENT(TimeController)

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "game/core/EndController.h"
+#include "game/evaluation/EndController.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"

@@ -21,7 +21,7 @@
 #include "engine/spline/Spline.h"
 #include "game/track/TrackItem.h"
 #include "game/trains/TrainController.h"
-#include "game/trains/TrainSounds.h"
+#include "game/presentation/TrainSounds.h"
 
 class AITrainAssistant;
 class TrainPathFinder;

@@ -2,7 +2,7 @@
 
 #include "game/trains/TrainConfigurationData.h"
 #include "game/trains/TrainLength.h"
-#include "game/trains/TrainSounds.h"
+#include "game/presentation/TrainSounds.h"
 #include "game/trains/VehicleParts.h"
 #include "game/trains/WheelData.h"
 

@@ -13,7 +13,7 @@
 #include "engine/input/Input.h"
 #include "game/core/CommonFunctions.h"
 #include "game/track/PlatformController.h"
-#include "game/trains/AmbientStationSound.h"
+#include "game/presentation/AmbientStationSound.h"
 #include "game/trains/HumanMovement.h"
 #include "game/trains/TrainSpawnning.h"
 

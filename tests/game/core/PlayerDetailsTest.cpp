@@ -6,7 +6,7 @@
 #include "game/core/PlayerDetails.h"
 #include "game/core/PlayerHistory.h"
 #include "game/core/SaveTextFile.h"
-#include "game/core/UIManager.h"
+#include "game/menus/UIManager.h"
 #include "tests/game/content/ContentTestSupport.h"
 
 namespace {

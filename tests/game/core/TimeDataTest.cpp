@@ -7,9 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
-#include "game/core/InputController.h"
+#include "game/cab/InputController.h"
 #include "game/core/TimeData.h"
-#include "game/core/WeatherInitialiser.h"
+#include "game/presentation/WeatherInitialiser.h"
 
 namespace {
 

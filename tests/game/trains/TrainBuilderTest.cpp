@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/trains/CabParts.h"
-#include "game/trains/CameraShakeValue.h"
+#include "game/cab/CabParts.h"
+#include "game/cab/CameraShakeValue.h"
 #include "game/trains/PhysicalPosition.h"
 #include "game/trains/TrainData.h"
 #include "game/trains/TrainManagerPosition.h"
-#include "game/trains/TrainSounds.h"
+#include "game/presentation/TrainSounds.h"
 #include "game/trains/VehicleParts.h"
 #include "game/trains/WheelData.h"
 #include "tests/game/trains/ScenarioSupport.h"

@@ -1,4 +1,4 @@
-#include "game/core/PlayerTrainManager.h"
+#include "game/cab/PlayerTrainManager.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/content/AssetBundleDownload.h"
-#include "game/core/DynamicLoad.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
 #include "game/track/TrainPathFinder.h"

@@ -1,4 +1,4 @@
-#include "game/core/MenuInstantiator.h"
+#include "game/scenes/MenuInstantiator.h"
 
 #include <exception>
 #include <stdexcept>
@@ -15,7 +15,7 @@
 #include "game/content/ContentMirrors.h"
 #include "game/content/GooglePlayService.h"
 #include "game/core/AllAssetManager.h"
-#include "game/core/DynamicLoad.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"

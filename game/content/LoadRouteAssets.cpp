@@ -1,4 +1,4 @@
-#include "game/core/LoadRouteAssets.h"
+#include "game/content/LoadRouteAssets.h"
 
 #include <exception>
 
@@ -10,10 +10,10 @@
 #include "game/content/AssetBundleDownload.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
-#include "game/core/DynamicLoad.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
-#include "game/core/Gameinstantiator.h"
+#include "game/scenes/Gameinstantiator.h"
 #include "game/core/MainController.h"
 #include "game/core/Routeinfo.h"
 #include "game/core/TimeData.h"

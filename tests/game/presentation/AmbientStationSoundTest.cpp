@@ -9,7 +9,7 @@
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/trains/AmbientStationSound.h"
+#include "game/presentation/AmbientStationSound.h"
 #include "game/trains/PeopleManager.h"
 
 namespace {

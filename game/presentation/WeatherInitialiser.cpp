@@ -1,4 +1,4 @@
-#include "game/core/WeatherInitialiser.h"
+#include "game/presentation/WeatherInitialiser.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"

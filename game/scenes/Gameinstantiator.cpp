@@ -1,4 +1,4 @@
-#include "game/core/Gameinstantiator.h"
+#include "game/scenes/Gameinstantiator.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/Game.h"
-#include "game/core/InputController.h"
+#include "game/cab/InputController.h"
 #include "game/core/TimeData.h"
 #include "game/track/DrivingSceneLinks.h"
 #include "game/track/SignalController.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "DrivingSceneFixture.h"
+#include "game/core/DrivingSceneFixture.h"
 #include "engine/core/Random.h"
 #include "game/core/PermitController.h"
 #include "game/trains/AITrainAssistant.h"

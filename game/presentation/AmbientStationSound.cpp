@@ -1,4 +1,4 @@
-#include "game/trains/AmbientStationSound.h"
+#include "game/presentation/AmbientStationSound.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"

@@ -1,16 +1,16 @@
-#include "game/core/InputController.h"
+#include "game/cab/InputController.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/core/CheckFrameRate.h"
-#include "game/core/EndController.h"
+#include "game/presentation/CheckFrameRate.h"
+#include "game/evaluation/EndController.h"
 #include "game/core/Game.h"
 #include "game/core/TimeData.h"
-#include "game/core/WeatherInitialiser.h"
+#include "game/presentation/WeatherInitialiser.h"
 #include "game/track/DrivingSceneLinks.h"
-#include "game/trains/CabParts.h"
+#include "game/cab/CabParts.h"
 
 ENGINE_REGISTER_COMPONENT(InputController)
 

@@ -11,11 +11,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/core/AllAssetManager.h"
-#include "game/core/DynamicLoad.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/EngineInfo.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerDetails.h"
-#include "game/core/UIManager.h"
+#include "game/menus/UIManager.h"
 #include "tests/game/content/ContentTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/core/UIManager.h"
+#include "game/menus/UIManager.h"
 
 #include <exception>
 #include <string>

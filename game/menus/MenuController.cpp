@@ -1,4 +1,4 @@
-#include "game/core/MenuController.h"
+#include "game/menus/MenuController.h"
 
 #include <exception>
 
@@ -8,7 +8,7 @@
 #include "game/content/AssetBundleDownload.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/MainController.h"
-#include "game/core/UIManager.h"
+#include "game/menus/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(MenuController)
 

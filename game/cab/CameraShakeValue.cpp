@@ -1,4 +1,4 @@
-#include "game/trains/CameraShakeValue.h"
+#include "game/cab/CameraShakeValue.h"
 
 #include "engine/core/Object.h"
 

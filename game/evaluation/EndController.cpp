@@ -1,4 +1,4 @@
-#include "game/core/EndController.h"
+#include "game/evaluation/EndController.h"
 
 #include <string>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "game/core/DynamicLoad.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DrivingSceneFixture.h"
+#include "game/core/DrivingSceneFixture.h"
 
 using namespace drivetest;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DrivingSceneFixture.h"
+#include "game/core/DrivingSceneFixture.h"
 #include "game/core/PlayerDetails.h"
 
 using namespace drivetest;

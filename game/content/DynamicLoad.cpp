@@ -1,4 +1,4 @@
-#include "game/core/DynamicLoad.h"
+#include "game/content/DynamicLoad.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "game/core/CheckFrameRate.h"
+#include "game/presentation/CheckFrameRate.h"
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Random.h"

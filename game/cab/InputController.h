@@ -16,10 +16,10 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
-#include "game/core/CheckFrameRate.h"
-#include "game/core/EndController.h"
-#include "game/core/WeatherInitialiser.h"
-#include "game/trains/CabParts.h"
+#include "game/presentation/CheckFrameRate.h"
+#include "game/evaluation/EndController.h"
+#include "game/presentation/WeatherInitialiser.h"
+#include "game/cab/CabParts.h"
 
 class InputController : public engine::Component {
     ENGINE_COMPONENT(InputController)

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/core/UIManager.h"
+#include "game/menus/UIManager.h"
 
 class MenuController : public engine::Component {
     ENGINE_COMPONENT(MenuController)

@@ -4,7 +4,7 @@
 #include "engine/data/Prefs.h"
 #include "engine/ui/Dialogs.h"
 #include "game/content/GooglePlayService.h"
-#include "game/core/CheckFrameRate.h"
+#include "game/presentation/CheckFrameRate.h"
 #include "game/core/MainController.h"
 #include "tests/game/content/ContentTestSupport.h"
 
