@@ -13,8 +13,8 @@ bool parseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string usage() {
-    return "usage: velmora [--headless] [--data-dir DIR] [--seed N] [--frames N] [--minutes M] [--developer]\n"
-           "               [--screenshot FILE]\n"
+    return "usage: velmora [--headless] [--data-dir DIR] [--seed N] [--frames N] [--minutes M]\n"
+           "               [--developer] [--screenshot FILE] [--input FILE]\n"
            "  --headless     run without a window (the default when there is no display)\n"
            "  --data-dir DIR folder for saved records and settings (default: $XDG_DATA_HOME/velmora)\n"
            "  --seed N       seed of the random generator\n"
@@ -22,7 +22,9 @@ std::string usage() {
            "  --minutes M    stop after M minutes of game time\n"
            "  --developer    enable developer keys and panels (and, in a window, the overview camera:\n"
            "                 F2 free look, right drag to turn, wheel to zoom, F3 to frame the scene)\n"
-           "  --screenshot FILE  (in a window) write a PNG of the last frame and exit\n";
+           "  --screenshot FILE  (in a window) write a PNG of the last frame and exit\n"
+           "  --input FILE   play an input script, one event a line (\"<frame> press W\",\n"
+           "                 \"<frame> release W\", \"<frame> click X Y\", '#' starts a comment)\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
@@ -42,6 +44,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
             out.help = true;
         } else if (arg == "--data-dir") {
             if (!value(out.dataDir) || out.dataDir.empty()) return "--data-dir needs a folder";
+        } else if (arg == "--input") {
+            if (!value(out.inputFile) || out.inputFile.empty()) return "--input needs a file";
         } else if (arg == "--seed") {
             if (!value(v) || !parseNumber(v, out.seed)) return "--seed needs a whole number";
         } else if (arg == "--frames") {

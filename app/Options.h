@@ -11,9 +11,10 @@ struct Options {
     bool headless = false;
     bool developer = false;
     std::string dataDir;
+    std::string inputFile;  // an input script to play (--input FILE)
     std::uint32_t seed = 0;
-    long long frames = -1;     // stop after this many frames (-1: no limit)
-    double gameMinutes = -1;   // stop after this much game time (-1: no limit)
+    long long frames = -1;    // stop after this many frames (-1: no limit)
+    double gameMinutes = -1;  // stop after this much game time (-1: no limit)
     bool help = false;
     std::vector<std::string> rest;  // options later features read (e.g. --drive)
 };

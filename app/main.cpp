@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/DriveOptions.h"
+#include "app/InputFile.h"
 #include "app/Options.h"
 #include "app/Registration.h"
 #include "app/Scenes.h"
@@ -79,6 +80,11 @@ int main(int argc, char** argv) {
     app::registerComponentTypes();
     app::registerScenes(world, options);
     app::startDrive(world, drive, options);
+    if (!options.inputFile.empty())
+        if (engine::Status played = app::playInputFile(world, options.inputFile); !played) {
+            std::cerr << "velmora: " << played.error() << "\n";
+            return 2;
+        }
     world.loadScene(0);
 
 #ifdef VELMORA_HAS_DESKTOP
