@@ -4,19 +4,19 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
+#include "engine/core/WaitWithDeadline.h"
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
 #include "game/content/AssetBundleDownload.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
-#include "game/content/DynamicLoad.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
-#include "game/scenes/Gameinstantiator.h"
 #include "game/core/MainController.h"
 #include "game/core/Routeinfo.h"
 #include "game/core/TimeData.h"
+#include "game/scenes/Gameinstantiator.h"
 #include "game/track/RouteDescription.h"
 #include "game/track/RoutePackage.h"
 #include "game/track/TrackChangeTechController.h"
@@ -97,12 +97,11 @@ engine::Routine LoadRouteAssets::InstantiateObject() {
     engine::Object* route = builtRoute(error);
     const bool own = route != nullptr;  // built here: a template of this world to free afterwards
     if (!route && error.empty()) {
-        const double until = engine::Time::unscaledTime() + kPackageWaitSeconds;
-        while (!routeTemplate_ && packageError_.empty() && engine::Time::unscaledTime() < until)
-            co_await engine::nextFrame();
+        engine::WaitOutcome loaded = co_await engine::waitWithDeadline(
+            [this] { return static_cast<bool>(routeTemplate_); }, kPackageWaitSeconds,
+            "the route's package did not load in time", [this] { return packageError_; });
         route = routeTemplate_.get();
-        error =
-            route ? "" : (packageError_.empty() ? "the route's package did not load in time" : packageError_);
+        error = loaded.reason;
     }
     if (!route) {
         Game::failDrive(w, error);

@@ -8,25 +8,25 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Time.h"
+#include "engine/core/WaitWithDeadline.h"
 #include "engine/core/World.h"
 #include "engine/data/Prefs.h"
+#include "game/cab/InputController.h"
+#include "game/cab/PlayerTrainManager.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/content/DownloadInstance.h"
+#include "game/content/DynamicLoad.h"
 #include "game/content/GooglePlayService.h"
+#include "game/content/LoadRouteAssets.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
-#include "game/presentation/CheckFrameRate.h"
 #include "game/core/CityClass.h"
 #include "game/core/CoachClass.h"
-#include "game/content/DynamicLoad.h"
 #include "game/core/EngineClass.h"
 #include "game/core/GameData.h"
-#include "game/cab/InputController.h"
-#include "game/content/LoadRouteAssets.h"
 #include "game/core/MainController.h"
-#include "game/cab/PlayerTrainManager.h"
 #include "game/core/TimeData.h"
+#include "game/presentation/CheckFrameRate.h"
 #include "game/track/DrivingSceneLinks.h"
 #include "game/track/PathFinder.h"
 #include "game/track/PlannerLinks.h"
@@ -329,11 +329,15 @@ void Game::OnPointReturned(engine::Object* _engine) {
     returned_point = _engine;
 }
 
+engine::DeadlineAwaiter Game::contentLoaded(const engine::Ref<engine::Object>& content,
+                                            std::string timeoutReason) {
+    return engine::waitWithDeadline([&content] { return static_cast<bool>(content); }, kContentWaitSeconds,
+                                    std::move(timeoutReason), [this] { return loadError_; });
+}
+
 engine::Routine Game::SpawnPlayer() {
     engine::World& w = world();
     const auto fail = [&w](const std::string& reason) { failDrive(w, reason); };
-    // The waits for content from the device end at this time at the latest.
-    const auto deadline = [] { return engine::Time::unscaledTime() + kContentWaitSeconds; };
 
     // 1.
     engine_model = nullptr;
@@ -366,12 +370,9 @@ engine::Routine Game::SpawnPlayer() {
     }
 
     // 2.
-    for (const double until = deadline(); !engine_model;) {
-        if (!loadError_.empty() || engine::Time::unscaledTime() >= until) {
-            fail(loadError_.empty() ? "the locomotive did not load in time" : loadError_);
-            co_return;
-        }
-        co_await engine::nextFrame();
+    if (auto loaded = co_await contentLoaded(engine_model, "the locomotive did not load in time"); !loaded) {
+        fail(loaded.reason);
+        co_return;
     }
     bool payload = false;
     if (coachEntry) {
@@ -380,12 +381,10 @@ engine::Routine Game::SpawnPlayer() {
             co_return;
         }
         // 3.
-        for (const double until = deadline(); !coach_model;) {
-            if (!loadError_.empty() || engine::Time::unscaledTime() >= until) {
-                fail(loadError_.empty() ? "the coach set did not load in time" : loadError_);
-                co_return;
-            }
-            co_await engine::nextFrame();
+        if (auto loaded = co_await contentLoaded(coach_model, "the coach set did not load in time");
+            !loaded) {
+            fail(loaded.reason);
+            co_return;
         }
         permitAssets = nullptr;
         const CoachClass* coachRecord = coachEntry->getComponent<CoachClass>();
@@ -396,12 +395,9 @@ engine::Routine Game::SpawnPlayer() {
     }
     // 4.
     if (payload) {
-        for (const double until = deadline(); !permitAssets;) {
-            if (!loadError_.empty() || engine::Time::unscaledTime() >= until) {
-                fail(loadError_.empty() ? "the payload did not load in time" : loadError_);
-                co_return;
-            }
-            co_await engine::nextFrame();
+        if (auto loaded = co_await contentLoaded(permitAssets, "the payload did not load in time"); !loaded) {
+            fail(loaded.reason);
+            co_return;
         }
     }
 
@@ -450,12 +446,12 @@ engine::Routine Game::SpawnPlayer() {
     }
 
     // 6.
-    for (const double until = engine::Time::unscaledTime() + kBuildWaitSeconds; !returned_point;) {
-        if (engine::Time::unscaledTime() >= until) {
-            fail("the player's train could not be built");
-            co_return;
-        }
-        co_await engine::nextFrame();
+    if (auto built =
+            co_await engine::waitWithDeadline([this] { return static_cast<bool>(returned_point); },
+                                              kBuildWaitSeconds, "the player's train could not be built");
+        !built) {
+        fail(built.reason);
+        co_return;
     }
     engine::Object* point = returned_point.get();
     player = point;

@@ -27,6 +27,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/WaitWithDeadline.h"
 
 class AssetBundleClass;
 class CityClass;
@@ -151,6 +152,10 @@ class Game : public engine::Component {
     // Starts obtaining a content part of a catalogue entry: at once for a built-in entry, through
     // the content store for a stored package. An error text when the part cannot be obtained.
     std::string loadContent(const AssetBundleClass& entry);
+    // Waits until `content` is loaded, at most kContentWaitSeconds; ends early when the awaited
+    // package failed to load.
+    engine::DeadlineAwaiter contentLoaded(const engine::Ref<engine::Object>& content,
+                                          std::string timeoutReason);
     void subscribeDownloads(int id);
     void unsubscribeDownloads();
     // Links the track network and the trains to this registry.
