@@ -207,7 +207,7 @@ std::shared_ptr<ContentPackage> ContentPackage::openFile(const std::filesystem::
                      " bytes, more than the limit of " + std::to_string(limit);
         return nullptr;
     }
-    auto bytes = Files::readBytes(file);
+    auto bytes = Files::readBytes(file, limit);
     if (!bytes) {
         if (error) *error = "cannot read content package " + file.string() + ": " + bytes.error();
         return nullptr;

@@ -73,7 +73,7 @@ Object* loadUncached(World& world, const std::string& path, std::string* error) 
         return failed("resource " + inQuotes(path) + ": " + file.string() + " is too large (" +
                           std::to_string(size) + " bytes)",
                       error);
-    Result<std::string> text = Files::readText(file);
+    Result<std::string> text = Files::readText(file, PrefabLimits{}.maxTextBytes);
     if (!text) return failed("resource " + inQuotes(path) + ": " + text.error(), error);
     try {
         return loader.loadText(*text, path);

@@ -1,7 +1,11 @@
 #pragma once
 // File access for the engine and the game. Failures come back as Status/Result values, never as
-// exceptions. Every write is atomic: the bytes go to a temporary file in the target's folder, are
-// flushed to disk and then renamed over the target, so a failed write leaves the old file intact.
+// exceptions. Every write is atomic: the bytes go to a new temporary file of an unpredictable name
+// in the target's folder ("<name>.<16 hex digits>.tmp", created exclusively and never through a
+// link), are flushed to disk and then renamed over the target, and the folder is flushed too, so
+// a failed write leaves the old file intact. Below the data folder no write goes through a folder
+// that is a link. Every read has a size limit, checked before the bytes are read.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -17,8 +21,13 @@ class Files {
   public:
     using Path = std::filesystem::path;
 
-    static Result<std::vector<std::uint8_t>> readBytes(const Path& path);
-    static Result<std::string> readText(const Path& path);
+    // The most a read takes unless told otherwise: the size of the largest record.
+    static constexpr std::size_t defaultReadLimit = std::size_t{16} << 20;
+
+    // A file larger than `maxBytes` is not read; the error then says "too large".
+    static Result<std::vector<std::uint8_t>> readBytes(const Path& path,
+                                                       std::size_t maxBytes = defaultReadLimit);
+    static Result<std::string> readText(const Path& path, std::size_t maxBytes = defaultReadLimit);
 
     // Creates missing parent folders, then replaces the target atomically.
     static Status writeAtomic(const Path& path, std::span<const std::uint8_t> bytes);
@@ -33,17 +42,26 @@ class Files {
     // Renames, replacing an existing target file; falls back to copy and remove across devices.
     static Status move(const Path& from, const Path& to);
     static Status rename(const Path& from, const Path& to) { return move(from, to); }
-    // Keeps an unreadable file for inspection by renaming it to `<name><suffix>` (replacing an
-    // older copy) and returns the new path.
+    // Keeps an unreadable file for inspection by renaming it to `<name><suffix>`, or to
+    // `<name><suffix>.1`, `.2`, ... when that is taken (an older copy is never replaced), and
+    // returns the new path.
     static Result<Path> moveAside(const Path& path, std::string_view suffix = ".bad");
     static Status createDirectories(const Path& path);
     // The names of a folder's entries, sorted.
     static Result<std::vector<std::string>> listDirectory(const Path& path);
 
+    // Whether a file name is one of the temporary files an atomic write makes.
+    static bool isTemporaryName(std::string_view name);
+    // Removes the temporary files left in the folder and below it by a process that died while
+    // writing (links are not followed); answers how many were removed.
+    static int removeStaleTemporaries(const Path& folder);
+
     // --- test hooks
     // The next `count` writes fail after writing part of their temporary file.
     static void failNextWrites(int count);
     static int pendingWriteFailures();
+    // The next `count` moves aside fail, as when the damaged file cannot be renamed.
+    static void failNextMovesAside(int count);
     static void reset();
 };
 

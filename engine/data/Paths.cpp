@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Files.h"
 
 #ifndef VELMORA_SOURCE_ASSETS
 #define VELMORA_SOURCE_ASSETS "assets"
@@ -78,8 +79,18 @@ Paths::Path Paths::persistentData() {
             log::error("cannot create the data folder '" + s.persistent->string() + "': " + ec.message());
         else
             s.persistentMade = true;
+        if (s.persistentMade) {
+            const int stale = Files::removeStaleTemporaries(*s.persistent);
+            if (stale > 0)
+                log::warning("removed " + std::to_string(stale) +
+                             " temporary file(s) of an interrupted save");
+        }
     }
     return *s.persistent;
+}
+
+std::optional<Paths::Path> Paths::knownPersistentData() {
+    return state().persistent;
 }
 
 void Paths::setPersistentData(const Path& folder) {

@@ -5,6 +5,7 @@
 // world exists, in the process-wide settings themselves. Setting a folder with a world present
 // changes that world only.
 #include <filesystem>
+#include <optional>
 
 namespace engine {
 
@@ -14,8 +15,12 @@ class Paths {
 
     // Saved records and settings: the `--data-dir` folder, else $XDG_DATA_HOME/velmora, else
     // ~/.local/share/velmora. Created on first use.
+    // On its first use in a process the folder is made when missing, and temporary files left in it
+    // by an interrupted write are removed.
     static Path persistentData();
     static void setPersistentData(const Path& folder);
+    // The data folder when one was set or used already; nothing is made.
+    static std::optional<Path> knownPersistentData();
 
     // Read-only content: the installed assets folder next to the executable (`assets/<sub>` or
     // `../share/velmora/<sub>`) when present, else the source tree's `assets/<sub>`.

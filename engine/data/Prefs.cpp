@@ -20,6 +20,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
+// Far more than any player's settings take; a larger file is treated as damaged, unread.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 using Value = std::variant<int, float, std::string>;
 
@@ -97,7 +99,7 @@ class PrefsStore {
         path_ = Paths::persistentData() / kFileName;
         if (!Files::exists(path_)) return;
         std::string problem;
-        if (auto text = Files::readText(path_); !text) {
+        if (auto text = Files::readText(path_, kMaxFileBytes); !text) {
             problem = text.error();
         } else if (auto parsed = parse(*text)) {
             values_ = std::move(*parsed);

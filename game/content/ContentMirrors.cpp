@@ -34,11 +34,14 @@ std::vector<std::string> ContentMirrors::load() {
         if (!written) engine::log::warning("cannot write " + file.string() + ": " + written.error());
         return defaults();
     }
-    auto text = engine::Files::readText(file);
+    auto text = engine::Files::readText(file, maxFileBytes);
     std::vector<std::string> links;
     std::string problem;
     if (!text) {
         problem = text.error();
+        // Unreadable (too large, a folder): kept aside, so the next start writes the defaults.
+        if (auto aside = engine::Files::moveAside(file, ".bad"))
+            problem += "; kept as " + aside->filename().string();
     } else {
         try {
             auto doc = nlohmann::json::parse(*text);

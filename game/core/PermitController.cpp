@@ -13,6 +13,7 @@
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
+#include "game/core/PlayerDetails.h"
 #include "game/core/SaveTextFile.h"
 
 int PermitController::currentPermitID = 0;
@@ -76,14 +77,6 @@ void PermitController::countOwnedPermit() {
     (void)d->SerializedPlayerData();
 }
 
-void PermitController::spendCurrency(int price, bool gems) {
-    PlayerData* d = profile();
-    if (!d) return;
-    int& balance = gems ? d->availableGems : d->availableCredits;
-    balance = std::max(0, balance - price);
-    (void)d->SerializedPlayerData();
-}
-
 void PermitController::requestCloudSync() {
     const bool wanted = isCloudSyncScreen ? isCloudSyncScreen() : true;
     if (wanted && syncCloudCopy) syncCloudCopy();
@@ -109,13 +102,29 @@ engine::Routine PermitController::InitializeData(int isVersionChanged) {
     co_await engine::nextFrame();
 
     if (storedPermitData.allPermitState.size() < permits.size()) {
-        storedPermitData.GetPermitState(*this);
+        if (savedListLost_)
+            rebuildLostList();
+        else
+            storedPermitData.GetPermitState(*this);
         PermitSerialize();
     }
     co_await engine::nextFrame();
 
     if (isVersionChanged != 0) versionChangeStep();
     PermitSerialize();
+}
+
+void PermitController::rebuildLostList() {
+    // The profile counted the level-0 permits when they were first given: giving them again must
+    // not count them a second time. The count is only raised to the permits now owned.
+    storedPermitData.GetPermitState(*this, false);
+    PlayerData* d = profile();
+    if (!d) return;
+    const auto owned = static_cast<int>(std::count_if(
+        permits.begin(), permits.end(), [](const Permit* p) { return p->state == PermitState::purchased; }));
+    if (d->permitCompleted >= owned) return;
+    d->permitCompleted = owned;
+    (void)d->SerializedPlayerData();
 }
 
 void PermitController::versionChangeStep() {
@@ -167,6 +176,7 @@ bool PermitController::PermitDeserialize() {
     LoadOutcome outcome = LoadOutcome::missing;
     std::shared_ptr<StoredPermitData> record =
         SaveTextFile::LoadData<StoredPermitData>(SaveGameEnum::PermitData, &outcome);
+    savedListLost_ = outcome == LoadOutcome::unreadable;
     if (record) {
         storedPermitData = *record;
         return true;
@@ -389,7 +399,8 @@ void PermitController::PurchasePermit(Permit& permit) {
     if (balance < price || d->driverLevel < permit.minimumDriverLevel) return;
 
     currentPermitID = permit.permitId;
-    spendCurrency(price, withGems);
+    // Through the profile's one balance change, so the menu's balance texts show the new amount.
+    PlayerDetails::CreditCountChanged(-price, !withGems);
     ChangeState(PermitState::purchased);
     if (analyticsEvent) analyticsEvent("Gems    ", permit.name);
     if (Permit* p = GetPermit(currentPermitID)) p->state = PermitState::purchased;

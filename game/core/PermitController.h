@@ -107,8 +107,10 @@ class PermitController : public engine::Component {
     AllAssetManager* catalogue() const;
     PlayerData* profile() const;
     int driverLevel() const;
-    // Takes a price from the player's credits or gems, never below 0 (the profile is saved).
-    void spendCurrency(int price, bool gems);
     void sortPermitsById();
     void versionChangeStep();
+    // A fresh save list after the saved one was unreadable and set aside.
+    void rebuildLostList();
+
+    bool savedListLost_ = false;  // the last load found the saved list unreadable
 };

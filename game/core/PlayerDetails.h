@@ -69,8 +69,8 @@ class PlayerDetails : public engine::Component {
     // ticker once per process. A failure goes to the crash report.
     void menuTimer();
     // Adds a signed amount to the credits (or the gems), floored at 0, refreshes the menu's
-    // displays and saves the profile.
-    void CreditCountChanged(int amount, bool credits);
+    // displays and saves the profile. Needs no instance: the shop pays through it too.
+    static void CreditCountChanged(int amount, bool credits);
     // The trip's credits: `completionState` is the message that ended the trip (22 completed),
     // `mode` 0 for a career trip, 1 otherwise, `stationStops` the trip's station stops.
     void CreditsSystem(int completionState, int mode, int stationStops);

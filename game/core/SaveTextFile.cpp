@@ -1,6 +1,7 @@
 #include "game/core/SaveTextFile.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <system_error>
 
@@ -12,8 +13,21 @@ std::filesystem::path SaveTextFile::FilePath(std::string_view recordName) {
     return engine::Paths::persistentData() / (std::string(recordName) + ".dat");
 }
 
+namespace {
+// The files of records that could be neither read nor kept aside: never written over while the
+// program runs, so the damaged bytes stay for the player or a maintainer to recover.
+std::set<std::filesystem::path>& lockedFiles() {
+    static std::set<std::filesystem::path> files;
+    return files;
+}
+}  // namespace
+
 engine::Status SaveTextFile::writeBytes(std::string_view recordName, const std::vector<std::uint8_t>& bytes) {
-    engine::Status written = engine::Files::writeAtomic(FilePath(recordName), bytes);
+    const auto path = FilePath(recordName);
+    if (lockedFiles().count(path) != 0)
+        return engine::fail("saved record " + std::string(recordName) +
+                            " is not saved: its damaged file could not be kept aside");
+    engine::Status written = engine::Files::writeAtomic(path, bytes);
     if (!written) engine::log::error("cannot save " + std::string(recordName) + ": " + written.error());
     return written;
 }
@@ -35,7 +49,7 @@ std::unique_ptr<std::vector<std::uint8_t>> SaveTextFile::readBytes(std::string_v
         if (outcome) *outcome = LoadOutcome::unreadable;
         return nullptr;
     }
-    auto bytes = engine::Files::readBytes(path);
+    auto bytes = engine::Files::readBytes(path, limit);
     if (!bytes) {
         setAside(recordName, bytes.error());
         if (outcome) *outcome = LoadOutcome::unreadable;
@@ -51,7 +65,9 @@ void SaveTextFile::setAside(std::string_view recordName, const std::string& reas
     if (moved) {
         line += "; kept as " + moved->filename().string() + " and treated as absent";
     } else {
-        line += "; could not be moved aside: " + moved.error();
+        lockedFiles().insert(path);
+        line += " and could not be kept aside (" + moved.error() +
+                "); it will not be saved until the program starts again";
     }
     engine::log::error(line);
 }

@@ -7,8 +7,10 @@
 //
 // A save replaces the whole file atomically: an interrupted or failed save keeps the last good
 // record. A file that cannot be read as the expected record (truncated, corrupt, another class or
-// format version) is moved aside as "<record>.dat.bad", logged, and treated as absent, so nothing
-// can overwrite the player's progress without keeping that copy.
+// format version) is moved aside as "<record>.dat.bad" (or ".bad.1", ".bad.2", ... when older
+// copies are kept), logged, and treated as absent, so nothing can overwrite the player's progress
+// without keeping that copy. A file that can be neither read nor moved aside is never written over:
+// saves of that record fail until the program starts again.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -28,11 +28,11 @@ bool StoredPermitData::hasEntry(int permitId) const {
     return false;
 }
 
-void StoredPermitData::GetPermitState(PermitController& controller) {
+void StoredPermitData::GetPermitState(PermitController& controller, bool countOwned) {
     for (Permit* p : controller.permits) {
         if (p->IsSerialized) continue;
         if (p->minimumDriverLevel == 0) {
-            controller.countOwnedPermit();
+            if (countOwned) controller.countOwnedPermit();
             p->state = PermitState::purchased;
         }
         allPermitState.emplace_back(p->permitId, p->state, controller);

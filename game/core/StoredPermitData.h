@@ -37,8 +37,9 @@ class StoredPermitData : public SerializationCorvantis {
 
     // The operations work on the permits of a controller, in the order of its list; none of them
     // writes the file.
-    // Appends an entry for every permit that has none yet (level-0 permits become purchased).
-    void GetPermitState(PermitController& controller);
+    // Appends an entry for every permit that has none yet (level-0 permits become purchased and,
+    // with `countOwned`, are counted in the profile as given).
+    void GetPermitState(PermitController& controller, bool countOwned = true);
     // Sets the state of that permit's entries and applies the list again.
     void ChangeState(PermitController& controller, int permitId, PermitState permitState);
     // Applies every entry to its permit; the later of two entries with the same id wins.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
@@ -138,4 +140,20 @@ TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndPrefsStartEmpty) {
         EXPECT_EQ(onDisk(), nlohmann::json::parse(R"({"a": 1})"));
         EXPECT_EQ(Files::readText(dir / "prefs.json.bad").value(), bad);
     }
+}
+
+TEST_F(PrefsTest, AnOversizedFileIsSetAsideUnread) {
+    {
+        std::ofstream out(file());
+        out << R"({"a": 1})";
+    }
+    std::filesystem::resize_file(file(), std::uintmax_t{1} << 30);  // sparse
+    World world;
+    LogCapture log;
+    EXPECT_FALSE(Prefs::hasKey("a"));
+    EXPECT_TRUE(log.contains(LogLevel::Warning, "too large"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "prefs.json.bad"), std::uintmax_t{1} << 30);
+    Prefs::setInt("a", 2);
+    world.runFrame();
+    EXPECT_EQ(onDisk(), nlohmann::json::parse(R"({"a": 2})"));
 }

@@ -86,6 +86,18 @@ TEST_F(MirrorTest, TheSettingsFileGivesTheMirrorsAndBrokenOnesFallBackToTheDefau
     }
 }
 
+TEST_F(MirrorTest, AnOversizedSettingsFileIsSetAsideUnread) {
+    const std::string mine = "https://content.example/velmora/AssetBundles/VelmoraPro/Android/version_4_1/";
+    ASSERT_TRUE(engine::Files::writeAtomic(file(), R"({"mirrors": [")" + mine + R"("]})"));
+    std::filesystem::resize_file(file(), std::uintmax_t{1} << 30);  // sparse
+    engine::LogCapture log;
+    EXPECT_EQ(ContentMirrors::load(), ContentMirrors::defaults());
+    EXPECT_TRUE(log.contains(engine::LogLevel::Error, "too large")) << log.text();
+    EXPECT_EQ(std::filesystem::file_size(data.path() / "content-mirrors.json.bad"), std::uintmax_t{1} << 30);
+    EXPECT_EQ(ContentMirrors::load(), ContentMirrors::defaults());  // the defaults are written afresh
+    EXPECT_TRUE(engine::Files::exists(file()));
+}
+
 TEST_F(GameWorldTest, ToastsCloseAfterTwoSecondsAndTheLatestIsTheOneHidden) {
     auto* service = world.createObject("GooglePlayService")->addComponent<GooglePlayService>();
     auto& dialogs = engine::Dialogs::instance();

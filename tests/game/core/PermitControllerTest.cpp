@@ -100,6 +100,7 @@ TEST_F(PermitTest, AnUnreadableSaveIsKeptAsideAndTheLoadStartsAfresh) {
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::filesystem::remove(file("PermitData.dat.bad"));  // the earlier case's kept copy
         profile->permitCompleted = 0;
         engine::Object* r = world.createObject("PermitManager" + std::to_string(round++));
         auto* pc = r->addComponent<PermitController>();
@@ -122,6 +123,60 @@ TEST_F(PermitTest, AnUnreadableSaveIsKeptAsideAndTheLoadStartsAfresh) {
         auto file = savedFile();
         ASSERT_TRUE(file);
         EXPECT_EQ(file->allPermitState.size(), 2u);
+    }
+}
+
+// Boots with the same catalogue: the first gives the level-0 permits, then the save list is
+// damaged in a way the table names and the next boot rebuilds it.
+TEST_F(PermitTest, ARebuiltSaveListCountsEachGivenPermitOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> damage;
+        int bought;  // paid permits bought before the damage (their entries are lost with it)
+    };
+    const std::vector<Case> cases = {
+        {"garbage", {'n', 'o', 'p', 'e'}, 0},
+        {"a truncated list", {'V', 'R', 'E', 'C', 1, 0}, 0},
+        {"garbage after a purchase", {'x'}, 1},
+    };
+    StoredPermitData::registerRecords();
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file("PermitData.dat"));
+        profile->permitCompleted = 0;
+        profile->availableCredits = 1000;
+        profile->driverLevel = 5;
+        auto boot = [&] {
+            engine::Object* r = world.createObject("PermitManager" + std::to_string(round++));
+            auto* pc = r->addComponent<PermitController>();
+            for (int id = 1; id <= 3; ++id)
+                world.createObject("Free" + std::to_string(id), r)->addComponent<Permit>()->permitId = id;
+            auto* paid = world.createObject("Paid", r)->addComponent<Permit>();
+            paid->permitId = 4;
+            paid->minimumDriverLevel = 2;
+            paid->state = PermitState::unlocked;
+            pc->startRoutine(pc->InitializeData(0));
+            world.runFrames(5);
+            return std::make_pair(r, pc);
+        };
+        auto [firstRoot, first] = boot();
+        ASSERT_EQ(profile->permitCompleted, 3);
+        if (c.bought > 0) {
+            first->PurchasePermit(*first->GetPermit(4));
+            ASSERT_EQ(profile->permitCompleted, 4);
+        }
+        const int before = profile->permitCompleted;
+        firstRoot->destroy();
+        world.runFrame();
+        writeBytes("PermitData.dat", c.damage);
+
+        auto [secondRoot, second] = boot();
+        EXPECT_EQ(profile->permitCompleted, before);
+        EXPECT_EQ(second->storedPermitData.allPermitState.size(), 4u);
+        EXPECT_EQ(second->GetPermit(1)->state, PermitState::purchased);
+        secondRoot->destroy();
+        world.runFrame();
     }
 }
 

@@ -388,3 +388,58 @@ TEST_F(SaveTextFileTest, TheReaderCreatesOnlyWhitelistedClassesOfTheRightKind) {
         EXPECT_TRUE(std::filesystem::exists(file("CareerData.dat.bad")));
     }
 }
+
+// A damaged profile at the boot's load, then the saves of the running game: the damaged bytes are
+// kept whatever already sits where they would go, and a record that cannot be kept aside is
+// never written over.
+TEST_F(SaveTextFileTest, ADamagedRecordIsNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // the state of the folder besides the damaged record
+        const char* keptAs;            // null: the record could not be kept aside
+    };
+    const std::vector<std::uint8_t> older = {'o', 'l', 'd'};
+    const std::vector<Case> cases = {
+        {"nothing kept before", [] {}, "PlayerData.dat.bad"},
+        {"a copy of an earlier damage", [&] { writeBytes("PlayerData.dat.bad", older); },
+         "PlayerData.dat.bad.1"},
+        {"a folder where the copy would go",
+         [&] { std::filesystem::create_directories(file("PlayerData.dat.bad") / "inside"); },
+         "PlayerData.dat.bad.1"},
+        {"a copy that cannot be made", [] { engine::Files::failNextMovesAside(1); }, nullptr},
+    };
+    const std::vector<std::uint8_t> damaged = {'V', 'R', 'E', 'C', 1, 0, 9, 9};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Paths::setPersistentData(folder / c.what);  // a fresh data folder for each case
+        folder = folder / c.what;
+        std::filesystem::create_directories(folder);
+        c.before();
+        writeBytes("PlayerData.dat", damaged);
+        auto current = std::make_shared<PlayerData>();
+        current->availableGems = 44;
+        MainController::playerdata = current;
+
+        engine::LogCapture log;
+        EXPECT_FALSE(current->DeSerializedPlayerData());
+        const int errorsAtLoad = log.count(engine::LogLevel::Error);
+        EXPECT_EQ(errorsAtLoad, 1) << log.text();
+        const engine::Status saved = current->SerializedPlayerData();
+        const engine::Status savedAgain = current->SerializedPlayerData();
+        if (c.keptAs) {
+            EXPECT_TRUE(saved.ok()) << saved.error();
+            EXPECT_EQ(bytesOf(c.keptAs), damaged);
+            EXPECT_EQ(SaveTextFile::LoadData<PlayerData>("PlayerData")->availableGems, 44);
+        } else {
+            EXPECT_TRUE(log.contains(engine::LogLevel::Error, "could not be kept aside")) << log.text();
+            EXPECT_FALSE(saved.ok());
+            EXPECT_FALSE(savedAgain.ok());
+            EXPECT_EQ(bytesOf("PlayerData.dat"), damaged);                // still there for recovery
+            EXPECT_EQ(log.count(engine::LogLevel::Error), errorsAtLoad);  // one clear error, not one per save
+        }
+        if (std::string(c.what) == "a copy of an earlier damage") {
+            EXPECT_EQ(bytesOf("PlayerData.dat.bad"), older);
+        }
+        folder = folder.parent_path();
+    }
+}
