@@ -1,12 +1,14 @@
 #include "app/Registration.h"
 
 #include "engine/anim/AnimComponents.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiRegistration.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/PermitController.h"
+#include "game/presentation/AmbientStationSound.h"
 #include "game/track/RoutePackage.h"
 #include "game/track/SplineItemPlacement.h"
 #include "game/trains/PeopleManager.h"
@@ -27,6 +29,7 @@ void registerComponentTypes() {
     TrainManager::registerTypes();
     PeopleManager::registerTypes();
     SplineItemPlacement::registerTypes();
+    engine::ComponentRegistry::registerComponent<AmbientStationSound>("AmbientStationSound");
 }
 
 }  // namespace app

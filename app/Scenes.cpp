@@ -9,12 +9,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/DynamicLoad.h"
-#include "game/content/LoadRouteAssets.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
 #include "game/menus/MenuController.h"
-#include "game/scenes/MenuInstantiator.h"
 #include "game/menus/UIManager.h"
+#include "game/scenes/LoadRouteAssets.h"
+#include "game/scenes/MenuInstantiator.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SplineRibbon.h"
 #include "engine/spline/Spline.h"
-#include "game/content/LoadRouteAssets.h"
+#include "game/scenes/LoadRouteAssets.h"
 
 namespace app {
 

@@ -9,14 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/spline/SplineController.h"
+#include "game/core/Game.h"
 #include "game/track/PathFinder.h"
-#include "game/track/PlannerLinks.h"
 #include "game/track/RouteBuilder.h"
 #include "game/track/RouteDescription.h"
 #include "game/track/RouteLayout.h"
 #include "game/track/TrackChangeTechController.h"
-#include "game/track/TrainPathFinder.h"
 #include "game/trains/TrainController.h"
+#include "game/trains/TrainPathFinder.h"
 #include "game/trains/TrainPlanner.h"
 
 namespace {
@@ -119,7 +119,7 @@ struct PlanningScene {
     // Runs once the world exists: the registries start empty before the route is built.
     static BuiltRoute build(const Route& route) {
         TrackChangeTechController::reset();
-        PlannerLinks::reset();
+        Game::isInitialised = false;
         TrainPlanner::reset();
         TrainPathFinder::registerPlanner();
         RouteBuildOptions options;

@@ -11,6 +11,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/cab/PauseHook.h"
+#include "game/cab/PlayerWheelHook.h"
+#include "game/evaluation/TripEndHook.h"
 #include "game/track/PathFinder.h"
 #include "game/track/RouteBuilder.h"
 #include "game/track/RouteDescription.h"
@@ -23,7 +26,6 @@
 #include "game/trains/TrainLength.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
-#include "game/trains/TrainsLinks.h"
 #include "tests/support/TrainStock.h"
 
 namespace {
@@ -92,7 +94,9 @@ struct Scene {
 
     Scene(int trains, bool active) {
         TrackChangeTechController::reset();
-        TrainsLinks::reset();
+        PauseHook::reset();
+        PlayerWheelHook::reset();
+        TripEndHook::reset();
         TrainPlanner::reset();
         const int tracks = (trains + kTrainsPerTrack - 1) / kTrainsPerTrack;
         BuiltRoute built = RouteBuilder::build(generatedNetwork(tracks));
@@ -141,7 +145,9 @@ struct Scene {
     }
     ~Scene() {
         TrackChangeTechController::reset();
-        TrainsLinks::reset();
+        PauseHook::reset();
+        PlayerWheelHook::reset();
+        TripEndHook::reset();
     }
 };
 

@@ -5,14 +5,14 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/cab/PlayerWheelHook.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
-#include "game/track/TrainPathFinder.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainData.h"
-#include "game/trains/TrainsLinks.h"
+#include "game/trains/TrainPathFinder.h"
 #include "game/trains/WheelData.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerTrainManager)
@@ -34,7 +34,7 @@ engine::Routine PlayerTrainManager::StartRoutine() {
     speedData = 0;
     train = getComponent<TrainController>();
     engine::Ref<PlayerTrainManager> self(this);
-    TrainsLinks::wheelRotationDirection = [self](int direction) {
+    PlayerWheelHook::wheelRotationDirection = [self](int direction) {
         if (PlayerTrainManager* s = self.get()) s->WheelRotationDirection(direction);
     };
     // The planner is attached by the point's own start, which may come after this one.
@@ -88,7 +88,7 @@ void PlayerTrainManager::WheelRotationDirection(int direction) {
 engine::Routine PlayerTrainManager::SceneReload() {
     engine::World& w = world();
     if (DynamicLoad* load = MainController::dynamicLoad.get()) load->Initialize();
-    if (TrainPathFinder* p = pathFinder.get()) p->releaseAll();
+    if (TrainPathFinder* p = pathFinder.get()) p->unsubscribeAll();
     if (AssetBundleDownload* store = MainController::assetBundleDownload.get()) store->removeFromMemory();
     co_await engine::seconds(2.0f);
     co_await engine::seconds(2.0f);

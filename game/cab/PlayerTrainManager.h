@@ -7,8 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/track/TrainPathFinder.h"
 #include "game/trains/TrainController.h"
+#include "game/trains/TrainPathFinder.h"
 
 class PlayerTrainManager : public engine::Component {
     ENGINE_COMPONENT(PlayerTrainManager)

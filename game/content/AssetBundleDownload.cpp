@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Files.h"
-#include "game/content/PackageLocation.h"
 #include "game/core/FeatureManager.h"
+#include "game/core/PackageLocation.h"
 
 ENGINE_REGISTER_COMPONENT(AssetBundleDownload)
 
@@ -160,31 +160,11 @@ void AssetBundleDownload::removeFromMemory() {
 }
 
 CheckResult AssetBundleDownload::checkFile(const AssetBundleClass& entry) {
-    try {
-        auto file = PackageLocation::deviceFile(entry);
-        if (file && engine::Files::exists(*file) && !engine::Files::isDirectory(*file))
-            return CheckResult::downloaded;
-    } catch (const std::exception& e) {
-        engine::log::debug(std::string("package check failed: ") + e.what());
-    }
-    return CheckResult::not_downloaded;
+    return PackageLocation::isStored(entry) ? CheckResult::downloaded : CheckResult::not_downloaded;
 }
 
 bool AssetBundleDownload::deleteFile(const AssetBundleClass& entry) {
-    try {
-        std::string error;
-        auto file = PackageLocation::deviceFile(entry, &error);
-        if (!file) {
-            engine::log::error("cannot delete the package: " + error);
-            return false;
-        }
-        engine::Status removed = engine::Files::remove(*file);
-        if (!removed) engine::log::error("cannot delete " + file->string() + ": " + removed.error());
-        return removed.ok();
-    } catch (const std::exception& e) {
-        engine::log::error(std::string("cannot delete the package: ") + e.what());
-        return false;
-    }
+    return PackageLocation::deleteStored(entry);
 }
 
 CheckResult AssetBundleDownload::checkIfExists(const AssetBundleClass& entry) const {

@@ -11,10 +11,10 @@
 #include "engine/net/Http.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/content/AssetInstaller.h"
-#include "game/content/GooglePlayService.h"
-#include "game/content/PackageLocation.h"
 #include "game/core/AllAssetManager.h"
+#include "game/core/GooglePlayService.h"
 #include "game/core/MainController.h"
+#include "game/core/PackageLocation.h"
 
 ENGINE_REGISTER_COMPONENT(DownloadInstance)
 

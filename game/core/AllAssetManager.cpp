@@ -6,13 +6,13 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/content/AssetBundleDownload.h"
 #include "game/core/CoachInfo.h"
 #include "game/core/ConditionInfo.h"
 #include "game/core/EngineInfo.h"
 #include "game/core/ExpressInfo.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
+#include "game/core/PackageLocation.h"
 #include "game/core/PayLoadInfo.h"
 #include "game/core/Routeinfo.h"
 
@@ -65,18 +65,16 @@ namespace {
 void deleteStoredIn(const engine::Object* root) {
     if (!root) return;
     for (AssetBundleClass* entry : root->getComponentsInChildren<AssetBundleClass>())
-        if (AssetBundleDownload::checkFile(*entry) == CheckResult::downloaded)
-            AssetBundleDownload::deleteFile(*entry);
+        if (PackageLocation::isStored(*entry)) PackageLocation::deleteStored(*entry);
 }
 void deleteGameInfoPackage() {
     if (AssetBundleClass* entry = MainController::GameInfoAssetBundle.get())
-        if (AssetBundleDownload::checkFile(*entry) == CheckResult::downloaded)
-            AssetBundleDownload::deleteFile(*entry);
+        if (PackageLocation::isStored(*entry)) PackageLocation::deleteStored(*entry);
 }
 }  // namespace
 
 void AllAssetManager::deleteIndividualAssets(const AssetBundleClass& entry) const {
-    AssetBundleDownload::deleteFile(entry);
+    PackageLocation::deleteStored(entry);
 }
 
 void AllAssetManager::deleteAllInfos() const {

@@ -7,9 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/services/Device.h"
 #include "engine/services/Url.h"
-#include "game/content/GooglePlayService.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
+#include "game/core/GooglePlayService.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
 

@@ -11,10 +11,9 @@
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
-#include "game/menus/MenuController.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PlayerHistory.h"
-#include "game/menus/UIManager.h"
+#include "game/menus/BalanceDisplayHook.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerDetails)
 
@@ -49,23 +48,13 @@ void PlayerDetails::menuTimer() {
     }
 }
 
-namespace {
-void showAll(const std::vector<engine::Ref<engine::Text>>& texts, int value) {
-    for (const auto& t : texts)
-        if (engine::Text* text = t.get()) text->text = std::to_string(value);
-}
-}  // namespace
-
 void PlayerDetails::CreditCountChanged(int amount, bool credits) {
     PlayerData* p = profile();
     if (!p) return;
     int& balance = credits ? p->availableCredits : p->availableGems;
     balance += amount;
     if (balance < 0) balance = 0;
-    if (UIManager* ui = MenuController::ui_manager.get()) {
-        showAll(credits ? ui->creditText : ui->gemText, balance);
-        showAll(ui->driverLevelText, p->driverLevel);
-    }
+    if (BalanceDisplayHook::show) BalanceDisplayHook::show(credits, balance, p->driverLevel);
     (void)p->SerializedPlayerData();
 }
 

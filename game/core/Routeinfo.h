@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "game/core/CityClass.h"
+#include "game/core/Direction.h"
 #include "game/core/RouteClass.h"
-#include "game/track/TrackItem.h"
 
 class Routeinfo : public engine::Component {
     ENGINE_COMPONENT(Routeinfo)

@@ -7,8 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
-#include "game/cab/InputController.h"
-#include "game/presentation/WeatherInitialiser.h"
+#include "game/presentation/WeatherClockHook.h"
 
 ENGINE_REGISTER_COMPONENT(TimeData)
 ENGINE_REGISTER_COMPONENT(TimeController)
@@ -57,9 +56,7 @@ void TimeData::update() {
     if (!data) return;
     data->timer += kTickHours;
     writeReadout(data->timer);
-    if (InputController* controllers = Game::inputController.get())
-        if (WeatherInitialiser* weather = controllers->weatherInitialiser.get())
-            weather->timeInit(data->timer);
+    if (WeatherClockHook::timeOfDay) WeatherClockHook::timeOfDay(data->timer);
     if (data->timer >= 24.0f) data->timer = 0.0f;
     previousTime = now;
 }

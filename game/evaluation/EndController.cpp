@@ -11,7 +11,7 @@
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerDetails.h"
-#include "game/trains/TrainsLinks.h"
+#include "game/evaluation/TripEndHook.h"
 
 ENGINE_REGISTER_COMPONENT(EndController)
 
@@ -26,13 +26,14 @@ void EndController::Initialise() {
     endGame = {};
     endCode = -1;
     engine::Ref<EndController> self(this);
-    TrainsLinks::endGameStarted = [self] { return self && static_cast<bool>(self->endGame); };
-    TrainsLinks::endGameRoutine = [self](int code) {
+    TripEndHook::endGameStarted = [self] { return self && static_cast<bool>(self->endGame); };
+    TripEndHook::endGameRoutine = [self](int code) {
         return self ? self->EndGameRoutine(code) : engine::Routine();
     };
-    TrainsLinks::keepEndGame = [self](engine::RoutineHandle handle) {
+    TripEndHook::keepEndGame = [self](engine::RoutineHandle handle) {
         if (EndController* c = self.get()) c->endGame = handle;
     };
+    TripEndHook::stopping = [] { return EndGameState == EndGameStates::Stopping; };
 }
 
 bool EndController::startEndGame(int code) {

@@ -1,19 +1,42 @@
 #include "game/menus/MenuController.h"
 
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Text.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/MainController.h"
+#include "game/menus/BalanceDisplayHook.h"
 #include "game/menus/UIManager.h"
+#include "game/scenes/SecondStartHook.h"
 
 ENGINE_REGISTER_COMPONENT(MenuController)
 
 engine::Ref<UIManager> MenuController::ui_manager;
 bool MenuController::secondStartDone = false;
+
+namespace {
+void showAll(const std::vector<engine::Ref<engine::Text>>& texts, int value) {
+    for (const auto& t : texts)
+        if (engine::Text* text = t.get()) text->text = std::to_string(value);
+}
+
+// A changed balance of the profile shows in the menu scene's counters while the scene is up.
+[[maybe_unused]] const bool balanceShown = (
+    BalanceDisplayHook::show =
+        [](bool credits, int balance, int driverLevel) {
+            if (UIManager* ui = MenuController::ui_manager.get()) {
+                showAll(credits ? ui->creditText : ui->gemText, balance);
+                showAll(ui->driverLevelText, driverLevel);
+            }
+        },
+    true);
+}  // namespace
 
 void MenuController::reset() {
     ui_manager = nullptr;
@@ -33,9 +56,9 @@ engine::Routine MenuController::StartRoutine() {
         engine::Object* registry = engine::Object::find("MainController");
         MainController* main = registry ? registry->getComponent<MainController>() : nullptr;
         co_await engine::nextFrame();
-        if (main) {
+        if (main && SecondStartHook::secondStart) {
             secondStartDone = true;
-            main->SecondStart();
+            SecondStartHook::secondStart(*main);
         } else {
             engine::log::error("the menu scene found no MainController: the second start cannot run");
         }

@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
-#include "game/content/GooglePlayService.h"
+#include "game/core/GooglePlayService.h"
 #include "game/core/MainController.h"
 
 ENGINE_REGISTER_COMPONENT(CheckFrameRate)

@@ -80,8 +80,6 @@ void undoTrain(TrackManager* registry, TrainController* train, engine::Object* p
 engine::Routine Game::SpawnEnemy() {
     engine::World& w = world();
     engine::Ref<Game> self(this);
-    // From here on the planners release and re-plan through the track registry.
-    TrackManager::linkPlanners();
     // 1. Usable rolling stock.
     std::vector<AssetBundleClass*> totalengineclassList;
     std::vector<AssetBundleClass*> goodsEngineList;

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/Game.h"
-#include "game/cab/InputController.h"
 #include "game/core/TimeData.h"
+#include "game/scenes/InputController.h"
 #include "game/track/DrivingSceneLinks.h"
 #include "game/track/SignalController.h"
 

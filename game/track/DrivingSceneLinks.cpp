@@ -1,9 +1,7 @@
 #include "game/track/DrivingSceneLinks.h"
 
 #include "engine/render/Color.h"
-#include "game/track/PathFinder.h"
 
-engine::Ref<PathFinder> DrivingSceneLinks::pathfinder;
 engine::Ref<engine::Component> DrivingSceneLinks::inputController;
 std::array<std::shared_ptr<engine::Material>, 4> DrivingSceneLinks::signal_mat =
     DrivingSceneLinks::defaultSignalMaterials();
@@ -20,7 +18,6 @@ std::array<std::shared_ptr<engine::Material>, 4> DrivingSceneLinks::defaultSigna
 }
 
 void DrivingSceneLinks::reset() {
-    pathfinder.reset();
     inputController.reset();
     signal_mat = defaultSignalMaterials();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// What the track network needs of the driving scene's registry: the path finder (Game::pathfinder),
-// the scene's controller registry (Game::inputController) and its four signal lamp materials
+// What the track network needs of the driving scene's registry: the scene's controller registry
+// (Game::inputController, which the signals wait for) and its four signal lamp materials
 // (InputController::signal_mat: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off). The driving
 // scene's root fills these when it publishes its own; tests fill them directly.
 #include <array>
@@ -10,10 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 
-class PathFinder;
-
 struct DrivingSceneLinks {
-    static engine::Ref<PathFinder> pathfinder;
     static engine::Ref<engine::Component> inputController;
     static std::array<std::shared_ptr<engine::Material>, 4> signal_mat;
 

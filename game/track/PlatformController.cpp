@@ -5,7 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Random.h"
-#include "game/track/DrivingSceneLinks.h"
+#include "game/core/Game.h"
 #include "game/track/PathFinder.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
@@ -17,12 +17,12 @@ void PlatformController::start() {
 }
 
 engine::Routine PlatformController::registration() {
-    while (!DrivingSceneLinks::pathfinder) co_await engine::nextFrame();
+    while (!Game::pathfinder) co_await engine::nextFrame();
     while (!TrackChangeTechController::trackManager) co_await engine::nextFrame();
     TrackChangeTechController::trackManager->AddPlatform(this);
     const int wait = engine::Random::range(1, 10);
     co_await engine::frames(wait);
-    if (PathFinder* finder = DrivingSceneLinks::pathfinder.get()) {
+    if (PathFinder* finder = Game::pathfinder.get()) {
         possible_targets.clear();
         for (PlatformController* p : finder->getAllPossibleStations(trackItem(), direction))
             possible_targets.emplace_back(p);

@@ -17,11 +17,6 @@ ENGINE_REGISTER_COMPONENT(SpeedLimitController)
 ENGINE_REGISTER_COMPONENT_AS(engine::Spline, "Spline")
 ENGINE_REGISTER_COMPONENT_AS(engine::SplineController, "SplineController")
 
-std::string MapDirection::ToString() const {
-    return std::string("leaveDir: ") + directionName(leave_Direction) +
-           "\t reachDir: " + directionName(reach_Direction);
-}
-
 void TrackItem::start() {
     startRoutine(registration(), "TrackItem.registration");
 }

@@ -66,7 +66,9 @@ class TrackManager : public engine::Component {
     // --- moving coaches: lays a chain of coach points 5.0 apart behind `position` on `spline`.
     void SetCompartmentPosition(TrainPoint* coach, float position, engine::Spline* spline, Direction d);
 
-    // --- network-wide duties of block signalling
+    // --- network-wide duties of block signalling. They step the trains, so they are built with the
+    // trains (game/trains/TrackManagerTraffic.cpp); the registry's start reaches the proximity
+    // routine through TrafficHook.
     // Starts the proximity routine.
     void start() override;
     // Starts a re-planning pass with `except` (a train's item) left out of the searches, unless a
@@ -95,8 +97,6 @@ class TrackManager : public engine::Component {
     // Moves a waiting computer-driven train to just past the second-to-last item of its path.
     void SkipTrackItemForSingleTrain(TrainController* train);
     engine::Routine SkipTrackITemRoutine(TrainController* train);
-    // Points the planners' hooks (PlannerLinks) at this registry's release and re-planning pass.
-    static void linkPlanners();
 
     static constexpr float kProximityDistance = 350.0f;
     static constexpr float kProximityInterval = 2.0f;

@@ -17,8 +17,8 @@
 #include "game/track/SignalController.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
-#include "game/track/TrainPathFinder.h"
 #include "game/trains/TrainController.h"
+#include "game/trains/TrainPathFinder.h"
 
 ENGINE_REGISTER_COMPONENT(AITrainAssistant)
 

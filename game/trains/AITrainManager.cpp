@@ -7,22 +7,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
-#include "game/evaluation/EndController.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
 #include "game/core/Routeinfo.h"
+#include "game/evaluation/TripEndHook.h"
 #include "game/track/ConnectingTrack.h"
 #include "game/track/PlatformController.h"
 #include "game/track/SignalController.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
-#include "game/track/TrainPathFinder.h"
 #include "game/trains/AITrainAssistant.h"
 #include "game/trains/CompartmentController.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/TrainData.h"
 #include "game/trains/TrainManager.h"
+#include "game/trains/TrainPathFinder.h"
 
 const char* aiStateName(AIState s) {
     return engine::enumName(s).data();
@@ -294,7 +294,7 @@ void AITrainManager::checkForStation() {
 void AITrainManager::ApplySpeeds() {
     TrainController& train = *trainController;
     const float dt = engine::Time::deltaTime();
-    if (EndController::EndGameState == EndGameStates::Stopping) {
+    if (TripEndHook::isStopping()) {
         if (speed > 0.0f) speed -= braking_factor * dt;
     } else {
         braking_factor = 2.0f;

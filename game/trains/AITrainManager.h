@@ -21,7 +21,7 @@
 #include "engine/spline/Spline.h"
 #include "game/track/TrackItem.h"
 #include "game/trains/TrainController.h"
-#include "game/presentation/TrainSounds.h"
+#include "game/trains/TrainSoundManager.h"
 
 class AITrainAssistant;
 class TrainPathFinder;

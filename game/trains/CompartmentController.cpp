@@ -5,13 +5,13 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "game/evaluation/TripEndHook.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/PassedItems.h"
 #include "game/trains/PointMotion.h"
 #include "game/trains/TrackIndex.h"
 #include "game/trains/TrainController.h"
-#include "game/trains/TrainsLinks.h"
 
 namespace {
 TrackManager* registry() {
@@ -133,11 +133,11 @@ bool CompartmentController::handlePassedItem(TrackItem* item) {
     TrainController* train = trainController.get();
     if (isLastPoint() && train) {
         if (train->isReverse) {
-            if (TrainsLinks::messageQueue) TrainsLinks::messageQueue(31);
-            bool started = TrainsLinks::endGameStarted && TrainsLinks::endGameStarted();
-            if (!started && TrainsLinks::endGameRoutine) {
-                engine::RoutineHandle handle = startRoutine(TrainsLinks::endGameRoutine(0), "EndGameRoutine");
-                if (TrainsLinks::keepEndGame) TrainsLinks::keepEndGame(handle);
+            if (TripEndHook::messageQueue) TripEndHook::messageQueue(31);
+            bool started = TripEndHook::endGameStarted && TripEndHook::endGameStarted();
+            if (!started && TripEndHook::endGameRoutine) {
+                engine::RoutineHandle handle = startRoutine(TripEndHook::endGameRoutine(0), "EndGameRoutine");
+                if (TripEndHook::keepEndGame) TripEndHook::keepEndGame(handle);
             }
         } else if (TrainPlanner* p = train->planner()) {
             p->track_item_crossed(item, trainItem(), true);

@@ -1,9 +1,9 @@
 #include "game/trains/CompartmentData.h"
 
+#include "game/trains/DoorData.h"
+#include "game/trains/SoundData.h"
 #include "game/trains/TrainConfigurationData.h"
 #include "game/trains/TrainLength.h"
-#include "game/presentation/TrainSounds.h"
-#include "game/trains/VehicleParts.h"
 #include "game/trains/WheelData.h"
 
 namespace {

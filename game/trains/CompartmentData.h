@@ -3,10 +3,10 @@
 // up once when the vehicle copy starts (null for a part the vehicle does not have).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/trains/DoorData.h"
+#include "game/trains/SoundData.h"
 #include "game/trains/TrainConfigurationData.h"
 #include "game/trains/TrainLength.h"
-#include "game/presentation/TrainSounds.h"
-#include "game/trains/VehicleParts.h"
 #include "game/trains/WheelData.h"
 
 class CompartmentData : public engine::Component {

@@ -13,7 +13,6 @@
 #include "engine/input/Input.h"
 #include "game/core/CommonFunctions.h"
 #include "game/track/PlatformController.h"
-#include "game/presentation/AmbientStationSound.h"
 #include "game/trains/HumanMovement.h"
 #include "game/trains/TrainSpawnning.h"
 
@@ -21,7 +20,6 @@ void PeopleManager::registerTypes() {
     using engine::ComponentRegistry;
     ComponentRegistry::registerComponent<PeopleManager>("PeopleManager");
     ComponentRegistry::registerComponent<HumanMovement>("HumanMovement");
-    ComponentRegistry::registerComponent<AmbientStationSound>("AmbientStationSound");
     ComponentRegistry::registerComponent<TrainSpawnning>("TrainSpawnning");
     ComponentRegistry::registerComponent<TrainPoints>("TrainPoints");
     ComponentRegistry::registerComponent<SpawnPlayer>("SpawnPlayer");

@@ -5,13 +5,13 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "game/cab/PlayerWheelHook.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/CompartmentController.h"
 #include "game/trains/PassedItems.h"
 #include "game/trains/PointMotion.h"
 #include "game/trains/TrackIndex.h"
-#include "game/trains/TrainsLinks.h"
 
 namespace {
 TrackManager* registry() {
@@ -264,8 +264,8 @@ void TrainController::FlushNextTrackItems() {
 void TrainController::reverseTrain() {
     isReverse = !isReverse;
     SetDirection(opposite(direction), false);
-    if (TrainsLinks::wheelRotationDirection)
-        TrainsLinks::wheelRotationDirection(direction == Direction::forward ? 1 : -1);
+    if (PlayerWheelHook::wheelRotationDirection)
+        PlayerWheelHook::wheelRotationDirection(direction == Direction::forward ? 1 : -1);
     if (CompartmentController* coach = firstCoach()) coach->swapDirection();
     FlushNextTrackItems();
 }

@@ -16,20 +16,27 @@
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/AITrainManager.h"
-#include "game/cab/CabParts.h"
-#include "game/cab/CameraShakeValue.h"
+#include "game/trains/CabComponent.h"
+#include "game/trains/CabController.h"
+#include "game/trains/CabObject.h"
+#include "game/trains/CameraShakeValue.h"
 #include "game/trains/CompartmentController.h"
 #include "game/trains/CompartmentData.h"
+#include "game/trains/CompartmentSoundManager.h"
+#include "game/trains/DoorData.h"
+#include "game/trains/ExteriorData.h"
+#include "game/trains/ExteriorSwitch.h"
+#include "game/trains/InteriorData.h"
 #include "game/trains/PhysicalPosition.h"
 #include "game/trains/RecordingPlanner.h"
+#include "game/trains/SoundData.h"
+#include "game/trains/TrafficHook.h"
 #include "game/trains/TrainConfigurationData.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainData.h"
 #include "game/trains/TrainLength.h"
 #include "game/trains/TrainManagerPosition.h"
-#include "game/presentation/TrainSounds.h"
-#include "game/trains/TrainsLinks.h"
-#include "game/trains/VehicleParts.h"
+#include "game/trains/TrainSoundManager.h"
 #include "game/trains/WheelData.h"
 
 engine::Ref<engine::Object> TrainManager::last_compart;
@@ -71,7 +78,7 @@ float lengthOf(const engine::Object& vehicle) {
 }
 
 bool computerDriven() {
-    return static_cast<bool>(TrainsLinks::player);
+    return static_cast<bool>(Game::player);
 }
 
 const GameData* scenario() {
@@ -114,6 +121,7 @@ void TrainManager::registerTypes() {
     ComponentRegistry::registerComponent<CameraShakeValue>("CameraShakeValue");
     ComponentRegistry::registerComponent<AITrainManager>("AITrainManager");
     ComponentRegistry::registerComponent<RecordingPlanner>("RecordingPlanner");
+    TrafficHook::proximity = [](TrackManager& registry) { return registry.checkProximity(); };
 
     using engine::Resources;
     if (!Resources::hasBuiltin(kEnginePoint))

@@ -3,7 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Time.h"
-#include "game/trains/TrainsLinks.h"
+#include "game/cab/PauseHook.h"
 
 void WheelType::awake() {
     wheel.reset(&object());
@@ -15,7 +15,7 @@ void WheelData::start() {
 }
 
 void WheelData::update() {
-    if (TrainsLinks::drivePaused()) return;
+    if (PauseHook::drivePaused()) return;
     float degrees = static_cast<float>(direction) * speed * engine::Time::deltaTime() * 60.0f;
     if (degrees == 0.0f) return;
     glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::vec3(1.0f, 0.0f, 0.0f));

@@ -10,7 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SmoothFollow.h"
 #include "engine/spline/Spline.h"
-#include "game/content/LoadRouteAssets.h"
+#include "game/scenes/LoadRouteAssets.h"
 #include "game/trains/TrainController.h"
 #include "tests/app/ProgramDrive.h"
 #include "tests/support/TrainStock.h"

@@ -11,7 +11,7 @@
 #include "engine/data/Paths.h"
 #include "game/core/Game.h"
 #include "tests/engine/data/TempFolder.h"
-#include "tests/game/content/ContentTestSupport.h"
+#include "tests/support/ContentTestSupport.h"
 #include "tests/support/DrivingSetup.h"
 
 namespace apptest {

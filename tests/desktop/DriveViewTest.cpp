@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/spline/SplineController.h"
-#include "game/content/LoadRouteAssets.h"
+#include "game/scenes/LoadRouteAssets.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/TrainData.h"
 #include "tests/app/ProgramDrive.h"

@@ -11,24 +11,25 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "game/cab/PauseHook.h"
+#include "game/cab/PlayerTrainManager.h"
+#include "game/cab/PlayerWheelHook.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
 #include "game/core/CityClass.h"
-#include "game/evaluation/EndController.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/core/OptionsData.h"
 #include "game/core/Permit.h"
 #include "game/core/PermitController.h"
-#include "game/cab/PlayerTrainManager.h"
+#include "game/evaluation/EndController.h"
+#include "game/evaluation/TripEndHook.h"
 #include "game/track/DrivingSceneLinks.h"
-#include "game/track/PlannerLinks.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
-#include "game/trains/TrainsLinks.h"
 
 namespace testsupport {
 
@@ -36,8 +37,9 @@ namespace testsupport {
 inline void resetDrivingRegistries() {
     TrackChangeTechController::reset();
     DrivingSceneLinks::reset();
-    PlannerLinks::reset();
-    TrainsLinks::reset();
+    PauseHook::reset();
+    PlayerWheelHook::reset();
+    TripEndHook::reset();
     TrainPlanner::reset();
     TrainManager::reset();
     EndController::reset();

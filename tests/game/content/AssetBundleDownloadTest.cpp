@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Dialogs.h"
 #include "game/core/AllAssetManager.h"
-#include "tests/game/content/ContentTestSupport.h"
+#include "tests/support/ContentTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
 
 using contenttest::GameWorldTest;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Dialogs.h"
-#include "game/content/PackageLocation.h"
-#include "tests/game/content/ContentTestSupport.h"
+#include "game/core/PackageLocation.h"
+#include "tests/support/ContentTestSupport.h"
 
 using contenttest::GameWorldTest;
 

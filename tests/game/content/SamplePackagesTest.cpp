@@ -5,7 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "game/core/AllAssetManager.h"
-#include "tests/game/content/ContentTestSupport.h"
+#include "tests/support/ContentTestSupport.h"
 
 using contenttest::GameWorldTest;
 

@@ -6,8 +6,7 @@
 #include "game/core/PlayerDetails.h"
 #include "game/core/PlayerHistory.h"
 #include "game/core/SaveTextFile.h"
-#include "game/menus/UIManager.h"
-#include "tests/game/content/ContentTestSupport.h"
+#include "tests/support/ContentTestSupport.h"
 
 namespace {
 struct PlayerDetailsTest : contenttest::GameWorldTest {
@@ -124,41 +123,6 @@ TEST_F(PlayerDetailsTest, PlayableCreditsFollowTheOldestEarnings) {
                           Case{{60, 90, 120, 80, 70, 100}, 21}, Case{{10, 10, 10, 500, 500, 500}, 5}}) {
         profile().creditsData = c.earnings;
         EXPECT_EQ(details->playableCredits(), c.credits) << c.earnings.size();
-    }
-}
-
-TEST_F(PlayerDetailsTest, BalancesAreFlooredShownAndSaved) {
-    auto* ui = world.createObject("UIManager")->addComponent<UIManager>();
-    MenuController::ui_manager = ui;
-    auto text = [&](const char* name) { return world.createObject(name)->addComponent<engine::Text>(); };
-    engine::Text* credits = text("credits");
-    engine::Text* gone = text("gone");
-    engine::Text* gems = text("gems");
-    engine::Text* level = text("level");
-    ui->creditText = {credits, gone};
-    ui->gemText = {gems};
-    ui->driverLevelText = {level};
-    gone->object().destroy();
-    world.runFrame();  // the menu's text is gone with its scene
-
-    struct Case {
-        int start;
-        int amount;
-        bool credits;
-        int after;
-    };
-    for (const Case& c :
-         {Case{300, -500, true, 0}, Case{100, 50, true, 150}, Case{3, -1, false, 2}, Case{0, -1, false, 0}}) {
-        SaveTextFile::RemovedData("PlayerData");
-        (c.credits ? profile().availableCredits : profile().availableGems) = c.start;
-        profile().driverLevel = 7;
-        details->CreditCountChanged(c.amount, c.credits);
-        EXPECT_EQ(c.credits ? profile().availableCredits : profile().availableGems, c.after);
-        EXPECT_EQ((c.credits ? credits : gems)->text, std::to_string(c.after));
-        EXPECT_EQ(level->text, "7");
-        auto saved = SaveTextFile::LoadData<PlayerData>("PlayerData");
-        ASSERT_TRUE(saved);
-        EXPECT_EQ(c.credits ? saved->availableCredits : saved->availableGems, c.after);
     }
 }
 

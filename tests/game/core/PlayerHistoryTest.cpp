@@ -9,7 +9,7 @@
 #include "game/core/PlayerHistory.h"
 #include "game/core/Routeinfo.h"
 #include "game/core/SaveTextFile.h"
-#include "tests/game/content/ContentTestSupport.h"
+#include "tests/support/ContentTestSupport.h"
 
 namespace {
 // 2024-03-01 12:00:00 UTC

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/core/DrivingSceneFixture.h"
 #include "game/core/PlayerDetails.h"
+#include "game/evaluation/TripEndHook.h"
+#include "tests/support/DrivingSceneFixture.h"
 
 using namespace drivetest;
 
@@ -21,9 +22,9 @@ TEST_F(DrivingScene, ATripEndOpensTheDebriefingOrForAQuitTheMenus) {
             drive([] { return Game::inputController && Game::inputController->everythingInitialised; }));
         scenesLoaded.clear();
         // The trains' way in: started once, kept in endGame.
-        ASSERT_TRUE(TrainsLinks::endGameRoutine && TrainsLinks::keepEndGame);
-        TrainsLinks::keepEndGame(Game::inputController->startRoutine(TrainsLinks::endGameRoutine(c.code)));
-        EXPECT_TRUE(TrainsLinks::endGameStarted());
+        ASSERT_TRUE(TripEndHook::endGameRoutine && TripEndHook::keepEndGame);
+        TripEndHook::keepEndGame(Game::inputController->startRoutine(TripEndHook::endGameRoutine(c.code)));
+        EXPECT_TRUE(TripEndHook::endGameStarted());
         EXPECT_FALSE(Game::inputController->endController->startEndGame(c.code));
         EXPECT_EQ(EndController::EndGameState, EndGameStates::Stopping);
         EXPECT_EQ(MainController::endResult, c.code);

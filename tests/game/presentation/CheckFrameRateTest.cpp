@@ -3,10 +3,10 @@
 #include "engine/core/World.h"
 #include "engine/data/Prefs.h"
 #include "engine/ui/Dialogs.h"
-#include "game/content/GooglePlayService.h"
-#include "game/presentation/CheckFrameRate.h"
+#include "game/core/GooglePlayService.h"
 #include "game/core/MainController.h"
-#include "tests/game/content/ContentTestSupport.h"
+#include "game/presentation/CheckFrameRate.h"
+#include "tests/support/ContentTestSupport.h"
 
 TEST(CheckFrameRate, FoldsSamplesIntoTheRunningMean) {
     engine::World world;

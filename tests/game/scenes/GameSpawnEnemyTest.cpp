@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "game/core/DrivingSceneFixture.h"
 #include "engine/core/Random.h"
 #include "game/core/PermitController.h"
 #include "game/trains/AITrainAssistant.h"
 #include "game/trains/AITrainManager.h"
+#include "tests/support/DrivingSceneFixture.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "engine/ui/Dialogs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/AssetBundleDownload.h"
-#include "game/core/AllAssetManager.h"
 #include "game/content/DynamicLoad.h"
+#include "game/core/AllAssetManager.h"
 #include "game/core/EngineInfo.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerDetails.h"
 #include "game/menus/UIManager.h"
-#include "tests/game/content/ContentTestSupport.h"
+#include "tests/support/ContentTestSupport.h"
 
 namespace {
 

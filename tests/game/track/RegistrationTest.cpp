@@ -5,6 +5,7 @@
 #include <map>
 
 #include "TrackTestSupport.h"
+#include "game/core/Game.h"
 
 namespace {
 struct Snapshot {
@@ -40,7 +41,7 @@ TEST(Registration, TheSceneStartUpMatchesTheImmediateRegistration) {
     engine::Random::seed(11);
     BuiltRoute built = RouteBuilder::build(route);
     auto [registry, publisher] = RouteBuilder::createRegistry();
-    DrivingSceneLinks::pathfinder.reset(world.createObject("Game")->addComponent<PathFinder>());
+    Game::pathfinder.reset(world.createObject("Game")->addComponent<PathFinder>());
 
     world.runFrames(30);
     EXPECT_FALSE(TrackChangeTechController::trackManager) << "published one second after it starts";

@@ -6,6 +6,7 @@
 
 #include "TrackTestSupport.h"
 #include "engine/assets/ContentPackage.h"
+#include "game/core/Game.h"
 #include "game/track/RoutePackage.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST(RoutePackage, ARouteAssetBuildsATemplateThatStartsInTheScene) {
 
     engine::Object* scene = engine::instantiate(*tmpl);
     RouteBuilder::createRegistry();
-    DrivingSceneLinks::pathfinder.reset(world.createObject("Game")->addComponent<PathFinder>());
+    Game::pathfinder.reset(world.createObject("Game")->addComponent<PathFinder>());
     auto* registry = engine::Object::find("TrackManager")->getComponent<TrackManager>();
     ASSERT_TRUE(world.runUntil([&] { return registry->checkIfAllPlatformsInitialized(); }, 90));
     registry->calculateTargetsForAllPlatforms();

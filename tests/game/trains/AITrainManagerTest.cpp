@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- coach re-spacing
 
-#include "game/track/TrainPathFinderTestSupport.h"
+#include "tests/game/trains/TrainPathFinderTestSupport.h"
 
 namespace {
 

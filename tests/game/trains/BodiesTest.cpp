@@ -118,7 +118,7 @@ TEST(VehicleBodies, ADriverAttachedLateIsStillFound) {
 
 TEST(Wheels, TurnAboutTheirOwnAxisUnlessPaused) {
     engine::World world;
-    TrainsLinks::reset();
+    PauseHook::reset();
     engine::Object* vehicle = engine::createObject("Wagon");
     auto* wheels = vehicle->addComponent<WheelData>();
     engine::Object* axle = engine::createObject("Axle", engine::createObject("Bogie", vehicle));
@@ -144,7 +144,7 @@ TEST(Wheels, TurnAboutTheirOwnAxisUnlessPaused) {
                                            {"reversed", true, false, -1, 2.0f, -120.0f},
                                            {"standing", true, false, 1, 0.0f, 0.0f},
                                            {"paused", true, true, 1, 2.0f, 0.0f}}) {
-        TrainsLinks::isPaused = c.pauseMenu ? std::function<bool()>([&] { return paused; }) : nullptr;
+        PauseHook::isPaused = c.pauseMenu ? std::function<bool()>([&] { return paused; }) : nullptr;
         paused = c.paused;
         wheels->direction = c.direction;
         wheels->speed = c.speed;
@@ -152,7 +152,7 @@ TEST(Wheels, TurnAboutTheirOwnAxisUnlessPaused) {
         world.runFrames(15);  // a quarter second at 60 frames a second
         EXPECT_NEAR(angle(), c.degreesPerSecond * 0.25f, 0.05f) << c.what;
     }
-    TrainsLinks::reset();
+    PauseHook::reset();
 }
 
 TEST(CrashColliders, TriggerBoxesWithFrozenBodies) {

@@ -66,7 +66,7 @@ TEST(BuiltInStock, MixableAndIntegralTrainsBuildForThePlayerAndAsComputerTrains)
         TrainWorld w("two_stations.json");
         for (bool computer : {false, true}) {
             engine::LogCapture log;
-            if (computer) TrainsLinks::player.reset(engine::createObject("trainPlayer"));
+            if (computer) Game::player.reset(engine::createObject("trainPlayer"));
             TrackItem* stop = w.stop(computer ? "East P1 B" : "West P1 F");
             engine::Object* model = partOf(c.engine, "EngineModel");
             engine::Object* power = partOf(c.engine, "EnginePower");

@@ -347,7 +347,7 @@ TEST(Reversing, ReverseTwiceRestoresAndTurnsTheWheelDirection) {
     TrainWorld w("two_stations.json");
     TrainController* train = w.buildSimple("West P1 F", 2);
     std::vector<int> wheel;
-    TrainsLinks::wheelRotationDirection = [&](int d) { wheel.push_back(d); };
+    PlayerWheelHook::wheelRotationDirection = [&](int d) { wheel.push_back(d); };
     train->reverseTrain();
     EXPECT_TRUE(train->isReverse);
     EXPECT_EQ(train->direction, Direction::backward);
@@ -365,14 +365,14 @@ TEST(Reversing, TheLeadingCoachEndsTheTripOnceAtASwitchEnd) {
     std::vector<int> messages;
     int started = 0;
     bool kept = false;
-    TrainsLinks::messageQueue = [&](int slot) { messages.push_back(slot); };
-    TrainsLinks::endGameStarted = [&] { return kept; };
-    TrainsLinks::endGameRoutine = [&](int code) -> engine::Routine {
+    TripEndHook::messageQueue = [&](int slot) { messages.push_back(slot); };
+    TripEndHook::endGameStarted = [&] { return kept; };
+    TripEndHook::endGameRoutine = [&](int code) -> engine::Routine {
         EXPECT_EQ(code, 0);
         ++started;
         co_return;
     };
-    TrainsLinks::keepEndGame = [&](engine::RoutineHandle) { kept = true; };
+    TripEndHook::keepEndGame = [&](engine::RoutineHandle) { kept = true; };
     train->reverseTrain();
     w.drive(train, 25.0f);
     // Backwards past Y21's end at 1040 and X12's end at 600, neither of them enterable this way.

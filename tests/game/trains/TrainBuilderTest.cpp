@@ -6,13 +6,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/cab/CabParts.h"
-#include "game/cab/CameraShakeValue.h"
+#include "game/trains/CabComponent.h"
+#include "game/trains/CabController.h"
+#include "game/trains/CabObject.h"
+#include "game/trains/CameraShakeValue.h"
+#include "game/trains/CompartmentSoundManager.h"
+#include "game/trains/ExteriorData.h"
+#include "game/trains/ExteriorSwitch.h"
+#include "game/trains/InteriorData.h"
 #include "game/trains/PhysicalPosition.h"
+#include "game/trains/SoundData.h"
 #include "game/trains/TrainData.h"
 #include "game/trains/TrainManagerPosition.h"
-#include "game/presentation/TrainSounds.h"
-#include "game/trains/VehicleParts.h"
 #include "game/trains/WheelData.h"
 #include "tests/game/trains/ScenarioSupport.h"
 #include "tests/game/trains/TrainTestSupport.h"
@@ -261,7 +266,7 @@ TEST(TrainBuilderComputerTrains, LoseCabPartsAndShowHeadlightsOnlyAtNight) {
             EXPECT_TRUE(hasChild(playerLoco, kept)) << kept;
         EXPECT_NE(playerLoco.getComponent<ExteriorSwitch>(), nullptr);
         EXPECT_EQ(playerLoco.child("Headlight"), nullptr);
-        TrainsLinks::player.reset(player->object().parent());
+        Game::player.reset(player->object().parent());
 
         TrainController* ai =
             w.buildMixable(w.stop("East P1 F"), makeLocomotive(), makeSet({true}, {100}), 1, "ai");
@@ -289,7 +294,7 @@ TEST(TrainBuilderComputerTrains, LoseCabPartsAndShowHeadlightsOnlyAtNight) {
 }
 
 TEST_F(TrainBuilder, MissingCabinOrInteriorIsLoggedAndSkipped) {
-    TrainsLinks::player.reset(engine::createObject("trainPlayer"));
+    Game::player.reset(engine::createObject("trainPlayer"));
     engine::Object* loco = makeVehicle("Bare", 20.0f, CoachModel::Engine);
     engine::createObject("Body", loco);
     engine::LogCapture log;
@@ -339,7 +344,7 @@ TEST_F(TrainBuilder, PayloadGoesUnderTheFirstLoadPointOnly) {
 }
 
 TEST_F(TrainBuilder, IntegralSetOfSixVehicles) {
-    TrainsLinks::player.reset(engine::createObject("trainPlayer"));
+    Game::player.reset(engine::createObject("trainPlayer"));
     engine::Object* set = engine::createObject("RegionalSet");
     set->addComponent<TrainConfigurationData>()->percentage = {0, 0, 0, 0, 0, 0};
     engine::Object* lead = makeLocomotive("Car1", 22.0f);

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/cab/PauseHook.h"
+#include "game/cab/PlayerWheelHook.h"
 #include "game/core/Game.h"
+#include "game/evaluation/TripEndHook.h"
 #include "game/track/DrivingSceneLinks.h"
 #include "game/track/PathFinder.h"
 #include "game/track/RouteBuilder.h"
@@ -23,7 +26,6 @@
 #include "game/trains/TrainLength.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
-#include "game/trains/TrainsLinks.h"
 #include "tests/support/TrainStock.h"
 
 inline std::string routeFixture(const std::string& name) {
@@ -33,7 +35,9 @@ inline std::string routeFixture(const std::string& name) {
 inline void resetTrainRegistries() {
     TrackChangeTechController::reset();
     DrivingSceneLinks::reset();
-    TrainsLinks::reset();
+    PauseHook::reset();
+    PlayerWheelHook::reset();
+    TripEndHook::reset();
     TrainPlanner::reset();
     TrainManager::reset();
     Game::reset();

@@ -1,0 +1,31 @@
+#pragma once
+// How the trains reach the trip end: a coach that leaves the path at a switch end queues its
+// message and ends the trip, and the computer-driven trains brake to a stand once the trip end runs.
+// The trip-end step of the registry's initialisation (EndController::Initialise) points these at
+// its EndController; tests point them at their own. Unset, nothing is queued, no trip end starts
+// and the drive counts as running.
+#include <functional>
+
+#include "engine/core/Routine.h"
+
+struct TripEndHook {
+    // Queues the driving message of a slot (the message cards).
+    static inline std::function<void(int)> messageQueue;
+    // A trip end has been started (EndController::endGame is set).
+    static inline std::function<bool()> endGameStarted;
+    // EndController::EndGameRoutine with an end code, and the started routine kept in
+    // EndController::endGame.
+    static inline std::function<engine::Routine(int)> endGameRoutine;
+    static inline std::function<void(engine::RoutineHandle)> keepEndGame;
+    // The trip end runs (EndController::EndGameState is Stopping).
+    static inline std::function<bool()> stopping;
+
+    static bool isStopping() { return stopping && stopping(); }
+    static void reset() {
+        messageQueue = nullptr;
+        endGameStarted = nullptr;
+        endGameRoutine = nullptr;
+        keepEndGame = nullptr;
+        stopping = nullptr;
+    }
+};

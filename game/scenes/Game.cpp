@@ -1,0 +1,473 @@
+#include "game/core/Game.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/WaitWithDeadline.h"
+#include "engine/core/World.h"
+#include "engine/data/Prefs.h"
+#include "game/cab/PlayerTrainManager.h"
+#include "game/content/AssetBundleDownload.h"
+#include "game/content/DownloadInstance.h"
+#include "game/content/DynamicLoad.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/AssetBundleClass.h"
+#include "game/core/CityClass.h"
+#include "game/core/CoachClass.h"
+#include "game/core/EngineClass.h"
+#include "game/core/GameData.h"
+#include "game/core/GooglePlayService.h"
+#include "game/core/MainController.h"
+#include "game/core/TimeData.h"
+#include "game/presentation/CheckFrameRate.h"
+#include "game/scenes/InputController.h"
+#include "game/scenes/LoadRouteAssets.h"
+#include "game/track/PathFinder.h"
+#include "game/track/TrackChangeTechController.h"
+#include "game/track/TrackManager.h"
+#include "game/trains/AITrainManager.h"
+#include "game/trains/TrainController.h"
+#include "game/trains/TrainManager.h"
+#include "game/trains/TrainPathFinder.h"
+
+ENGINE_REGISTER_COMPONENT(Game)
+
+void Game::registerTemplates() {
+    InputController::registerTemplate();
+    if (!engine::Resources::hasBuiltin(templatePath))
+        engine::Resources::registerBuiltin(templatePath, [](engine::World& world) {
+            engine::Object* root = world.createTemplate("Game");
+            root->addComponent<Game>();
+            return root;
+        });
+    if (!engine::Resources::hasBuiltin(trainManagerPath))
+        engine::Resources::registerBuiltin(trainManagerPath, [](engine::World& world) {
+            engine::Object* root = world.createTemplate("TrainManager");
+            root->addComponent<TrainManager>();
+            return root;
+        });
+}
+
+void Game::publishLinks() {
+    TrainManager::registerTypes();
+    TrainPathFinder::registerPlanner();
+}
+
+void Game::refreshAllTrains(TrackItem* except) {
+    if (TrackManager* registry = TrackChangeTechController::trackManager.get())
+        registry->refreshAllTrains(except);
+}
+
+void Game::failDrive(engine::World& world, const std::string& reason) {
+    failure = reason;
+    engine::log::error("the drive cannot start: " + reason);
+    GooglePlayService::showAlert(reason);
+    if (DynamicLoad* load = MainController::dynamicLoad.get()) {
+        load->CloseLoadingScreen();
+        load->OpenScene(1);
+    } else {
+        world.loadScene(1);
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void Game::start() {
+    startRoutine(StartRoutine(), "Game.StartRoutine");
+}
+
+void Game::update() {
+    if (InputController* controllers = inputController.get()) controllers->MyUpdate();
+}
+
+void Game::onDestroy() {
+    unsubscribeDownloads();
+    if (TrainManager* builder = trainManager.get())
+        builder->EnginePointReturnEvent.unsubscribe(pointSubscription_);
+}
+
+// ---------------------------------------------------------------- start routine
+
+engine::Routine Game::StartRoutine() {
+    // 1.
+    publishLinks();
+    failure.clear();
+    alltrainName.assign(trainName.begin(), trainName.end());
+    registerTemplates();
+    if (engine::Object* t = engine::Resources::load(trainManagerPath)) {
+        engine::Object* copy = engine::instantiate(*t, GameScene.get());
+        trainManager = copy->getComponent<TrainManager>();
+    }
+    co_await engine::nextFrame();
+
+    // 2.
+    if (engine::Object* loader = engine::Object::find("LoadRouteAssets"))
+        loadRouteAsstes = loader->getComponent<LoadRouteAssets>();
+    next_station_index = 0;
+    AI_Stations.clear();
+    if (AllAssetManager* catalogue = MainController::allAssetManager.get(); catalogue && gameData)
+        for (CityClass* c : catalogue->GetCityClassesFromRouteId(gameData->route_id, true))
+            AI_Stations.emplace_back(c);
+
+    // 3.
+    while (!TrackChangeTechController::trackManager) co_await engine::nextFrame();
+    usedIDs = {};
+    isInitialised = false;
+    co_await engine::seconds(1.0f);
+
+    // 4.
+    uniqueID = 0;
+    pathfinder = object().addComponent<PathFinder>();
+
+    // 5.
+    for (;;) {
+        TrackManager* registry = TrackChangeTechController::trackManager.get();
+        if (registry && registry->checkIfAllPlatformsInitialized()) {
+            registry->calculateTargetsForAllPlatforms();
+            break;
+        }
+        co_await engine::nextFrame();
+    }
+    co_await engine::nextFrame();
+
+    // 6.
+    startRoutine(SpawnPlayer(), "Game.SpawnPlayer");
+    co_await engine::nextFrame();
+
+    // 7.
+    co_await engine::nextFrame();
+
+    // 8.
+    SoundInit();
+    co_await engine::seconds(kProbeDelaySeconds);
+
+    // 9.
+    if (!engine::Prefs::hasKey("checkFrame")) {
+        auto* probe = world().createObject("Checkframerate")->addComponent<CheckFrameRate>();
+        if (InputController* controllers = inputController.get()) controllers->checkframerate = probe;
+        engine::Prefs::setInt("checkFrame", 1);
+    }
+    co_await engine::nextFrame();
+}
+
+void Game::SoundInit() {
+    engine::Prefs::setFloat("sound1", 1.0f);
+    masterVolume = engine::Prefs::getFloat("sound1", 1.0f);
+    engine::AudioSystem::of(world()).masterVolume = masterVolume;
+}
+
+// ---------------------------------------------------------------- spawning the player's train
+
+namespace {
+engine::Object* copyPart(const engine::Object& content, const char* part, engine::Object* parent) {
+    const engine::Object* p = content.child(part);
+    return p ? engine::instantiate(*p, parent) : nullptr;
+}
+
+std::string entryName(const AssetBundleClass& entry) {
+    return entry.object().name + " (" + std::to_string(entry.id) + ")";
+}
+}  // namespace
+
+std::string Game::loadContent(const AssetBundleClass& entry) {
+    if (entry.downloadState == DownloadState::built_in) {
+        engine::Object* content = engine::Resources::load(entry.local_link);
+        if (!content) return "the built-in content of " + entryName(entry) + " is missing";
+        if (entry.assetType == AssetBundleType::engine) {
+            engine_power = copyPart(*content, "EnginePower", &object());
+            engine_model = copyPart(*content, "EngineModel", &object());
+            if (!engine_model) return entryName(entry) + " has no EngineModel";
+        } else {
+            coach_model = copyPart(*content, "Coach", &object());
+            if (!coach_model) return entryName(entry) + " has no Coach";
+        }
+        return {};
+    }
+    AssetBundleDownload* store = MainController::assetBundleDownload.get();
+    if (!store) return "no content store for " + entryName(entry);
+    if (!store->checkIfLocal(entry)) return entryName(entry) + " is not on this device";
+    subscribeDownloads(entry.id);
+    store->loadFromLocal(entry, BundleType::Manual);
+    return {};
+}
+
+void Game::subscribeDownloads(int id) {
+    unsubscribeDownloads();
+    awaitedId_ = id;
+    loadError_.clear();
+    if (AssetBundleDownload* store = MainController::assetBundleDownload.get())
+        downloadSubscription_ = store->downloadResultEvent.subscribe(
+            this, [this](const DownloadResultDataNew& r) { OnDownloadComplete(r); });
+}
+
+void Game::unsubscribeDownloads() {
+    if (!downloadSubscription_) return;
+    if (AssetBundleDownload* store = MainController::assetBundleDownload.get())
+        store->downloadResultEvent.unsubscribe(downloadSubscription_);
+    downloadSubscription_ = {};
+}
+
+void Game::OnDownloadComplete(const DownloadResultDataNew& _data) {
+    // Results of other requests (the route's package, say) are not for the spawn.
+    if (_data.id != awaitedId_) return;
+    unsubscribeDownloads();
+    if (!_data.success || !_data.asset) {
+        loadError_ = "the package of content " + std::to_string(_data.id) + " could not be loaded";
+        return;
+    }
+    const DownloadInstance* instance =
+        _data.instance ? _data.instance->getComponent<DownloadInstance>() : nullptr;
+    AssetBundleType type = AssetBundleType::none;
+    if (instance && instance->abc) {
+        type = instance->abc->assetType;
+    } else if (AllAssetManager* catalogue = MainController::allAssetManager.get()) {
+        if (AssetBundleClass* entry = catalogue->GetAssetFromID(_data.id)) type = entry->assetType;
+    }
+    const engine::Object& asset = *_data.asset;
+    switch (type) {
+        case AssetBundleType::engine:
+            engine_power = copyPart(asset, "EnginePower", &object());
+            engine_model = copyPart(asset, "EngineModel", &object());
+            if (!engine_model) loadError_ = "the locomotive's package has no EngineModel";
+            break;
+        case AssetBundleType::coach:
+            coach_model = copyPart(asset, "Coach", &object());
+            if (!coach_model) loadError_ = "the coach set's package has no Coach";
+            break;
+        case AssetBundleType::payLoad:
+            permitAssets = engine::instantiate(asset, &object());
+            break;
+        default:
+            break;
+    }
+}
+
+void Game::PermitObject() {
+    GameData* data = gameData.get();
+    AllAssetManager* catalogue = MainController::allAssetManager.get();
+    AssetBundleClass* entry = data && catalogue ? catalogue->GetAssetFromID(data->payloadId) : nullptr;
+    if (!entry) {
+        loadError_ = "payload " + std::to_string(data ? data->payloadId : 0) + " is not in the catalogue";
+        return;
+    }
+    AssetBundleDownload* store = MainController::assetBundleDownload.get();
+    if (!store || !store->checkIfLocal(*entry)) {
+        loadError_ = entryName(*entry) + " is not on this device";
+        return;
+    }
+    subscribeDownloads(entry->id);
+    store->loadFromLocal(*entry, BundleType::Manual);
+}
+
+void Game::OnPointReturned(engine::Object* _engine) {
+    if (TrainManager* builder = trainManager.get())
+        builder->EnginePointReturnEvent.unsubscribe(pointSubscription_);
+    pointSubscription_ = {};
+    returned_point = _engine;
+}
+
+engine::DeadlineAwaiter Game::contentLoaded(const engine::Ref<engine::Object>& content,
+                                            std::string timeoutReason) {
+    return engine::waitWithDeadline([&content] { return static_cast<bool>(content); }, kContentWaitSeconds,
+                                    std::move(timeoutReason), [this] { return loadError_; });
+}
+
+engine::Routine Game::SpawnPlayer() {
+    engine::World& w = world();
+    const auto fail = [&w](const std::string& reason) { failDrive(w, reason); };
+
+    // 1.
+    engine_model = nullptr;
+    coach_model = nullptr;
+    engine_power = nullptr;
+    GameData* data = gameData.get();
+    AllAssetManager* catalogue = MainController::allAssetManager.get();
+    if (!data || !catalogue) {
+        fail("there is no scenario or no content catalogue");
+        co_return;
+    }
+    AssetBundleClass* engineEntry = catalogue->GetAssetFromID(data->engine_id);
+    if (!engineEntry) {
+        fail("locomotive " + std::to_string(data->engine_id) + " is not in the catalogue");
+        co_return;
+    }
+    const EngineClass* engineRecord = engineEntry->getComponent<EngineClass>();
+    const bool mixable = engineRecord && engineRecord->formationType == FormationType::mixable;
+    AssetBundleClass* coachEntry = nullptr;
+    if (mixable) {
+        coachEntry = catalogue->GetAssetFromID(data->coach_id);
+        if (!coachEntry) {
+            fail("coach set " + std::to_string(data->coach_id) + " is not in the catalogue");
+            co_return;
+        }
+    }
+    if (std::string problem = loadContent(*engineEntry); !problem.empty()) {
+        fail(problem);
+        co_return;
+    }
+
+    // 2.
+    if (auto loaded = co_await contentLoaded(engine_model, "the locomotive did not load in time"); !loaded) {
+        fail(loaded.reason);
+        co_return;
+    }
+    bool payload = false;
+    if (coachEntry) {
+        if (std::string problem = loadContent(*coachEntry); !problem.empty()) {
+            fail(problem);
+            co_return;
+        }
+        // 3.
+        if (auto loaded = co_await contentLoaded(coach_model, "the coach set did not load in time");
+            !loaded) {
+            fail(loaded.reason);
+            co_return;
+        }
+        permitAssets = nullptr;
+        const CoachClass* coachRecord = coachEntry->getComponent<CoachClass>();
+        if (coachRecord && coachRecord->coachType == CoachType::Goods && data->payloadId >= 1) {
+            PermitObject();
+            payload = true;
+        }
+    }
+    // 4.
+    if (payload) {
+        if (auto loaded = co_await contentLoaded(permitAssets, "the payload did not load in time"); !loaded) {
+            fail(loaded.reason);
+            co_return;
+        }
+    }
+
+    // 5a.
+    TrackManager* registry = TrackChangeTechController::trackManager.get();
+    TrackItem* startPlatform = nullptr;
+    if (registry && data->stationid.size() >= 2)
+        startPlatform = registry->getStation(data->stationid[0], data->stationid[1], PlatformType::passenger);
+    if (!startPlatform) {
+        engine::log::debug(object().name + " no route to station");
+        std::string reason = "no free platform to start the trip from";
+        if (data->stationid.size() < 2) reason = "the trip has fewer than two stops";
+        fail(reason);
+        co_return;
+    }
+    currentStation = startPlatform;
+    // 5b. An integral set runs with all of its vehicles; a set of fewer than six is never asked for
+    // more than it has.
+    if (!mixable) data->number_of_cars = engine_model->childCount();
+    // 5c.
+    const int count = data->number_of_cars;
+    compartment_count = count;
+    total_target_stations = static_cast<int>(data->stationid.size());
+    next_station_index = 1;
+    // 5d.
+    engine::Ref<engine::Object> root(w.createObject("train"));
+    returned_point = nullptr;
+    TrainManager* builder = trainManager.get();
+    if (!builder) {
+        fail("the driving scene has no train builder");
+        co_return;
+    }
+    pointSubscription_ =
+        builder->EnginePointReturnEvent.subscribe(this, [this](engine::Object* p) { OnPointReturned(p); });
+    // 5e.
+    if (!coach_model) {
+        startRoutine(
+            builder->varnelTrainGeneratingOnpoint(startPlatform, count, root.get(), engine_model.get(),
+                                                  engine_power.get(), permitAssets.get()),
+            "TrainManager.varnelTrainGeneratingOnpoint");
+    } else {
+        startRoutine(builder->varnelTrainGeneratingOnepoint(
+                         startPlatform, count, root.get(), engine_model.get(), coach_model.get(),
+                         engine_power.get(), permitAssets.get(), data->is_DoubleEngine, data->is_OnlyEngine),
+                     "TrainManager.varnelTrainGeneratingOnepoint");
+    }
+
+    // 6.
+    if (auto built =
+            co_await engine::waitWithDeadline([this] { return static_cast<bool>(returned_point); },
+                                              kBuildWaitSeconds, "the player's train could not be built");
+        !built) {
+        fail(built.reason);
+        co_return;
+    }
+    engine::Object* point = returned_point.get();
+    player = point;
+    returned_point = nullptr;
+    auto* train = point->getComponent<TrainController>();
+    if (train) train->isPlayer = true;
+    if (engine::Object* r = root.get()) r->name = "trainPlayer";
+    point->name = "player";
+    playerTrainManager = point->addComponent<PlayerTrainManager>();
+    if (train) train->platformType = PlatformType::passenger;
+    if (engine::Object* r = root.get()) {
+        point->setParent(r);
+        r->setParent(GameScene.get());
+    }
+    if (train && next_station_index < static_cast<int>(data->stationid.size()))
+        train->target_station = data->stationid[static_cast<std::size_t>(next_station_index)];
+    if (auto* driver = point->getComponent<AITrainManager>()) driver->destroy();
+    engine::log::debug("player's train built at " + startPlatform->object().name + " with " +
+                       std::to_string(count) + (mixable ? " coaches" : " vehicles"));
+    co_await engine::nextFrame();
+
+    // 7.
+    co_await engine::nextFrame();
+
+    // 8.
+    startRoutine(SpawnEnemy(), "Game.SpawnEnemy");
+    co_await engine::nextFrame();
+
+    // 9.
+    refreshAllTrains(nullptr);
+    if (InputController* controllers = inputController.get())
+        startRoutine(controllers->initialize(), "InputController.initialize");
+    co_await engine::nextFrame();
+
+    // 10.
+    co_await engine::nextFrame();
+
+    // 11.
+    for (;;) {
+        engine::Object* p = player.get();
+        TrainController* t = p ? p->getComponent<TrainController>() : nullptr;
+        auto* planner = t ? dynamic_cast<TrainPathFinder*>(t->pathFinder.get()) : nullptr;
+        if (planner && planner->selected_path) {
+            target_station = planner->selected_path->lastItem();
+            break;
+        }
+        co_await engine::nextFrame();
+    }
+    if (TrackItem* end = target_station.get())
+        engine::log::debug("player's first path ends at " + end->object().name);
+
+    // 12. Nothing to collect.
+}
+
+int Game::getUniqueID(int type, int length) {
+    if (type < 0 || type >= static_cast<int>(usedIDs.size()) || length <= 0) {
+        engine::log::error("getUniqueID: no ids of kind " + std::to_string(type) + " with length " +
+                           std::to_string(length));
+        uniqueID = -1;
+        return -1;
+    }
+    std::vector<int>& used = usedIDs[static_cast<std::size_t>(type)];
+    const auto taken = std::count_if(used.begin(), used.end(), [length](int id) { return id < length; });
+    if (taken >= length) {
+        engine::log::error("getUniqueID: every id below " + std::to_string(length) + " of kind " +
+                           std::to_string(type) + " is taken");
+        uniqueID = -1;
+        return -1;
+    }
+    int id = 0;
+    do {
+        id = engine::Random::range(0, length);
+    } while (std::find(used.begin(), used.end(), id) != used.end());
+    used.push_back(id);
+    uniqueID = id;
+    return id;
+}

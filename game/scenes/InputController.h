@@ -1,0 +1,80 @@
+#pragma once
+// The driving scene's registry of controllers: the component of a copy of the template
+// "Assets/InputController", made by the scene's root builder under "GameScene" and reached as
+// Game::inputController. It stays at scale zero until `initialize` has set every controller up.
+//
+// `initialize` runs its initialisers in a fixed order; each names itself in `initialised` as it
+// runs. The ones whose subsystem exists do their work (the weather, the trip end, the game
+// clock); the others are empty steps that their subsystems fill in place, in the same order.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/render/Material.h"
+#include "game/evaluation/EndController.h"
+#include "game/presentation/CheckFrameRate.h"
+#include "game/presentation/WeatherInitialiser.h"
+#include "game/trains/CabController.h"
+
+class InputController : public engine::Component {
+    ENGINE_COMPONENT(InputController)
+  public:
+    static constexpr const char* templatePath = "Assets/InputController";
+    // The initialisers of `initialize`, in their order; the last one only in career mode.
+    static constexpr std::array<const char*, 15> kInitialisers = {
+        "hints",           "cameras",   "weather",      "waitingTrainOverlay", "cab",
+        "drivingControls", "pauseMenu", "messageCards", "headsUpDisplay",      "scoring",
+        "tripEnd",         "doors",     "gameClock",    "permitPanel",         "objectivesPanel"};
+
+    engine::Ref<CheckFrameRate> checkframerate;  // the first drive's frame-rate probe
+    // The scene's scoring, message cards, heads-up display and pause menu; empty until those
+    // subsystems exist (the pause menu may stay empty).
+    engine::Ref<engine::Component> scoreController;
+    engine::Ref<engine::Component> messageSystem;
+    engine::Ref<engine::Component> textController;
+    engine::Ref<engine::Component> pauseMenuManager;
+    engine::Ref<EndController> endController;
+    engine::Ref<WeatherInitialiser> weatherInitialiser;  // made by `initialize`; empty before
+    // Lamp materials of the signals: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off.
+    std::array<std::shared_ptr<engine::Material>, 4> signal_mat;
+
+    // What `initialize` found of the player's train.
+    engine::Ref<engine::Object> playerTrain;  // "trainPlayer"
+    engine::Ref<CabController> cabController;
+    engine::Ref<engine::Component> drivingController;  // the driving controls, once they exist
+
+    bool everythingInitialised = false;
+    std::vector<std::string> initialised;  // the initialisers run, in order
+
+    // In one step: finds "trainPlayer", takes its cab, makes the weather set-up, runs the
+    // initialisers, restores the scale to one and sets everythingInitialised; ends a frame later.
+    engine::Routine initialize();
+    // The per-frame step Game calls: the driving controls' step, once they exist.
+    void MyUpdate();
+
+    // Registers the built-in template (once; again after Resources::reset).
+    static void registerTemplate();
+
+    template <class V>
+    void fields(V& v) {
+        v("checkframerate", checkframerate);
+        v("scoreController", scoreController);
+        v("messageSystem", messageSystem);
+        v("textController", textController);
+        v("pauseMenuManager", pauseMenuManager);
+        v("endController", endController);
+        v("weatherInitialiser", weatherInitialiser);
+        v("playerTrain", playerTrain);
+        v("cabController", cabController);
+        v("drivingController", drivingController);
+        v("everythingInitialised", everythingInitialised);
+    }
+
+  private:
+    void runInitialiser(const std::string& name);
+};

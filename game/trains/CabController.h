@@ -1,0 +1,19 @@
+#pragma once
+// The cab's control set of a locomotive as the train builder sees it, on the locomotive template's
+// direct child "CabController": the list of cab items. The cab code gives them their behaviour.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/trains/CabObject.h"
+
+class CabController : public engine::Component {
+    ENGINE_COMPONENT(CabController)
+  public:
+    std::vector<engine::Ref<CabObject>> cabObjects;
+
+    template <class V>
+    void fields(V& v) {
+        v("cabObjects", cabObjects);
+    }
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Holder of a vehicle's exterior model (used on the player's train only).
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+class ExteriorData : public engine::Component {
+    ENGINE_COMPONENT(ExteriorData)
+  public:
+    engine::Ref<engine::Object> exterior;
+
+    template <class V>
+    void fields(V& v) {
+        v("exterior", exterior);
+    }
+};

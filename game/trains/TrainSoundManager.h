@@ -1,0 +1,22 @@
+#pragma once
+// A locomotive's sound manager.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+class TrainSoundManager : public engine::Component {
+    ENGINE_COMPONENT(TrainSoundManager)
+  public:
+    float speed = 0.0f;
+    float braking = 0.0f;
+    std::vector<engine::Ref<engine::Object>> compartments;  // the train's coach objects
+
+    template <class V>
+    void fields(V& v) {
+        v("speed", speed);
+        v("braking", braking);
+        v("compartments", compartments);
+    }
+};
