@@ -12,6 +12,7 @@ void GameData::ClearData() {
     agendaCompletedCount = 0;
     stationStopped = 0;
     ScoreData.assign(kScoreTypeCount, 0.0f);
+    scoreRecords.clear();
 }
 
 void GameData::usedPermitGameplayGiven(int permit) {

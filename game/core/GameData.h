@@ -2,6 +2,7 @@
 // The scenario record of one drive: what is driven, where, under which conditions, with which
 // career objectives, and the trip's results. One exists per process, on the persistent object
 // "GameData", registered as Game::gameData; it is never saved to a file.
+#include <array>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,26 @@ struct engine::EnumNames<ScoreType> {
                                                                         {"timeliness", ScoreType::timeliness},
                                                                         {"penalty", ScoreType::penalty},
                                                                         {"comfort", ScoreType::comfort}};
+};
+
+// One trip score as the scoring keeps it: for accuracy and timeliness the latest stop's rating, the
+// running sum of the stop ratings and, per score level, the stops rated at that level or better;
+// the trip value is their average, the comfort level or the penalty sum.
+struct ScoreData {
+    ScoreType type = ScoreType::accuracy;
+    float currentScore = 0.0f;
+    float collectiveScore = 0.0f;
+    std::array<int, 5> scoreData{};  // indexed by ScoreLevel
+    float previousScore = 0.0f;
+
+    template <class V>
+    void fields(V& v) {
+        v("type", type);
+        v("currentScore", currentScore);
+        v("collectiveScore", collectiveScore);
+        v("scoreData", scoreData);
+        v("previousScore", previousScore);
+    }
 };
 
 // One stop of GameData::StationList.
@@ -115,6 +136,9 @@ class GameData : public engine::Component {
     // --- per-trip results
     std::vector<int> usedPermitGameplay;
     std::vector<float> ScoreData;  // indexed by ScoreType; empty until the first ClearData
+    // The scoring's four records (indexed by ScoreType), kept so that a reload of the driving scene
+    // in mid-trip goes on from them; empty until the first scene of a trip scores.
+    std::vector<::ScoreData> scoreRecords;
     int stationStopped = 0;
     int taskCompletedCount = 0;
     int agendaCompletedCount = 0;
@@ -151,6 +175,7 @@ class GameData : public engine::Component {
         v("timeId", timeId);
         v("usedPermitGameplay", usedPermitGameplay);
         v("ScoreData", ScoreData);
+        v("scoreRecords", scoreRecords);
         v("stationStopped", stationStopped);
         v("taskCompletedCount", taskCompletedCount);
         v("agendaCompletedCount", agendaCompletedCount);

@@ -13,13 +13,17 @@ ENGINE_REGISTER_COMPONENT(TimeData)
 ENGINE_REGISTER_COMPONENT(TimeController)
 
 std::string TimeData::formatReadout(float hours) {
+    return formatClock(hours, " ");
+}
+
+std::string TimeData::formatClock(float hours, const char* separator) {
     // Whole hours and minutes of the span, counted in rounded milliseconds so that 8.06 shows 03
     // minutes however the float rounds.
     const long long ms = std::llround(static_cast<double>(hours) * 3600000.0);
     const long long h = ((ms / 3600000) % 24 + 24) % 24;
     const long long m = ((ms / 60000) % 60 + 60) % 60;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02lld %02lld", h, m);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld%s%02lld", h, separator, m);
     return text;
 }
 

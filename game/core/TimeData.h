@@ -51,6 +51,8 @@ class TimeData : public engine::Component {
 
     // "HH MM" of an hour of the day (24 and more show hour 0).
     static std::string formatReadout(float hours);
+    // Hours and minutes of a number of hours, two digits each around `separator`, whole days dropped.
+    static std::string formatClock(float hours, const char* separator);
 
     template <class V>
     void fields(V& v) {

@@ -4,9 +4,14 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/cab/PlayerStopHook.h"
+#include "game/cab/PlayerTrainManager.h"
 #include "game/core/Game.h"
 #include "game/core/TimeData.h"
 #include "game/evaluation/EndController.h"
+#include "game/evaluation/MessageSystem.h"
+#include "game/evaluation/ScoreController.h"
+#include "game/evaluation/TripEndHook.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/WeatherClockHook.h"
 #include "game/presentation/WeatherInitialiser.h"
@@ -36,6 +41,11 @@ void InputController::registerTemplate() {
         controllers->signal_mat = DrivingSceneLinks::defaultSignalMaterials();
         engine::Object* end = world.createObject("EndController", root);
         controllers->endController = end->addComponent<EndController>();
+        MessageSystem* messages = MessageSystem::buildPanel(world, root);
+        controllers->messageSystem = messages;
+        auto* scoring = world.createObject("ScoreController", root)->addComponent<ScoreController>();
+        scoring->messageSystem = messages;
+        controllers->scoreController = scoring;
         return root;
     });
 }
@@ -69,6 +79,17 @@ engine::Routine InputController::initialize() {
 void InputController::runInitialiser(const std::string& name) {
     if (name == "weather") {
         if (WeatherInitialiser* weather = weatherInitialiser.get()) weather->Initialise();
+    } else if (name == "messageCards") {
+        if (MessageSystem* messages = messageSystem.get()) {
+            messages->init();
+            engine::Ref<MessageSystem> panel(messages);
+            TripEndHook::messageQueue = [panel](int slot) {
+                if (MessageSystem* m = panel.get()) m->messageQueue(slot);
+            };
+        }
+    } else if (name == "scoring") {
+        PlayerStopHook::playerSpeed = [] { return PlayerTrainManager::speed; };
+        if (ScoreController* scoring = scoreController.get()) scoring->Initialize();
     } else if (name == "tripEnd") {
         if (EndController* end = endController.get()) end->Initialise();
     } else if (name == "gameClock") {

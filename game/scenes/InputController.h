@@ -17,6 +17,8 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
 #include "game/evaluation/EndController.h"
+#include "game/evaluation/MessageSystem.h"
+#include "game/evaluation/ScoreController.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/WeatherInitialiser.h"
 #include "game/trains/CabController.h"
@@ -32,10 +34,10 @@ class InputController : public engine::Component {
         "tripEnd",         "doors",     "gameClock",    "permitPanel",         "objectivesPanel"};
 
     engine::Ref<CheckFrameRate> checkframerate;  // the first drive's frame-rate probe
-    // The scene's scoring, message cards, heads-up display and pause menu; empty until those
-    // subsystems exist (the pause menu may stay empty).
-    engine::Ref<engine::Component> scoreController;
-    engine::Ref<engine::Component> messageSystem;
+    // The scene's scoring and message cards (made with the template), heads-up display and pause
+    // menu (empty until those subsystems exist; the pause menu may stay empty).
+    engine::Ref<ScoreController> scoreController;
+    engine::Ref<MessageSystem> messageSystem;
     engine::Ref<engine::Component> textController;
     engine::Ref<engine::Component> pauseMenuManager;
     engine::Ref<EndController> endController;

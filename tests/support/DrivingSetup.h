@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/cab/PauseHook.h"
+#include "game/cab/PlayerStopHook.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/PlayerWheelHook.h"
 #include "game/core/AllAssetManager.h"
@@ -39,6 +40,7 @@ inline void resetDrivingRegistries() {
     DrivingSceneLinks::reset();
     PauseHook::reset();
     PlayerWheelHook::reset();
+    PlayerStopHook::reset();
     TripEndHook::reset();
     TrainPlanner::reset();
     TrainManager::reset();

@@ -1,0 +1,36 @@
+#pragma once
+// What the run evaluation reads of the player's train and its station stops: the train's speed
+// (PlayerTrainManager::speed) and, of the station-stop controller, the kind of the stop in hand
+// (StationStopController::state as its number: 0 none, 1 first station, 2 intermediate, 3 last),
+// the signed stopping distance, the scheduled arrival the stop is rated against (timeDifference),
+// the stops made after the start (stationStoppedCount) and the station id of the stop in progress.
+// The registry of controllers points these at the player's train when it initialises; tests point
+// them at their own. Unset, they read as 0 (a standing train, no stop, no station).
+#include <functional>
+
+struct PlayerStopHook {
+    static constexpr int kFirstStation = 1;
+
+    static inline std::function<float()> playerSpeed;
+    static inline std::function<int()> stopState;
+    static inline std::function<float()> stoppingDistance;
+    static inline std::function<float()> timeDifference;
+    static inline std::function<int()> stationStoppedCount;
+    static inline std::function<int()> stoppedStationId;
+
+    static float speed() { return playerSpeed ? playerSpeed() : 0.0f; }
+    static bool atFirstStation() { return stopState && stopState() == kFirstStation; }
+    static float distance() { return stoppingDistance ? stoppingDistance() : 0.0f; }
+    static float scheduledArrival() { return timeDifference ? timeDifference() : 0.0f; }
+    static int stopsMade() { return stationStoppedCount ? stationStoppedCount() : 0; }
+    static int stoppedStation() { return stoppedStationId ? stoppedStationId() : 0; }
+
+    static void reset() {
+        playerSpeed = nullptr;
+        stopState = nullptr;
+        stoppingDistance = nullptr;
+        timeDifference = nullptr;
+        stationStoppedCount = nullptr;
+        stoppedStationId = nullptr;
+    }
+};
