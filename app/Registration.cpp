@@ -6,6 +6,8 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiRegistration.h"
+#include "game/cab/DrivingController.h"
+#include "game/cab/EnginePowerCalculation.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/PermitController.h"
 #include "game/presentation/AmbientStationSound.h"
@@ -30,6 +32,8 @@ void registerComponentTypes() {
     PeopleManager::registerTypes();
     SplineItemPlacement::registerTypes();
     engine::ComponentRegistry::registerComponent<AmbientStationSound>("AmbientStationSound");
+    engine::ComponentRegistry::registerComponent<DrivingController>("DrivingController");
+    engine::ComponentRegistry::registerComponent<EnginePowerCalculation>("EnginePowerCalculation");
 }
 
 }  // namespace app

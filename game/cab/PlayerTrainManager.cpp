@@ -1,68 +1,706 @@
 #include "game/cab/PlayerTrainManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "game/cab/DrivingController.h"
 #include "game/cab/PlayerWheelHook.h"
+#include "game/cab/SupervisorReports.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/content/DynamicLoad.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/CityClass.h"
 #include "game/core/Game.h"
+#include "game/core/GameData.h"
 #include "game/core/MainController.h"
-#include "game/trains/TrainController.h"
+#include "game/core/OptionsData.h"
+#include "game/core/PlayerDetails.h"
+#include "game/core/PlayerHistory.h"
+#include "game/evaluation/TripEndHook.h"
+#include "game/presentation/HudHook.h"
+#include "game/track/SignalController.h"
+#include "game/track/SpeedLimitController.h"
+#include "game/trains/CompartmentData.h"
 #include "game/trains/TrainData.h"
-#include "game/trains/TrainPathFinder.h"
 #include "game/trains/WheelData.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerTrainManager)
 
 float PlayerTrainManager::speed = 0.0f;
+int PlayerTrainManager::maxspeed = 200;
+int PlayerTrainManager::Accelsimple = 0;
 int PlayerTrainManager::speedData = 0;
+bool PlayerTrainManager::isOutPos = false;
+int PlayerTrainManager::rounding = 0;
 
 void PlayerTrainManager::reset() {
     speed = 0.0f;
+    maxspeed = 200;
+    Accelsimple = 0;
     speedData = 0;
+    isOutPos = false;
+    rounding = 0;
 }
+
+namespace {
+constexpr int kSwitch = 0, kBoard = 1, kStation = 2, kSignal = 3;
+
+const HudHook* hud() {
+    return HudHook::answered();
+}
+
+// End codes of the trip end (the numbers of the messages that announce them).
+constexpr int kSkippedStation = 11, kLeftPath = 31, kBufferCrash = 13;
+
+// A settings row of the gameplay page; a row not yet created reads as toggle off, button 0.
+GamePlayData gamePlayRow(GamePlayEnumData row) {
+    const OptionsData* options = MainController::optionData.get();
+    const auto i = static_cast<std::size_t>(row);
+    if (options && i < options->gamePlayData.size()) return options->gamePlayData[i];
+    return GamePlayData{false, 0};
+}
+
+int difficulty() {
+    return gamePlayRow(GamePlayEnumData::Difficulty).gamePlayButton;
+}
+
+// Nearest whole number, halves to the even one.
+std::string nearest(float v) {
+    return std::to_string(std::lrint(v));
+}
+
+std::string truncated(float v) {
+    return std::to_string(static_cast<long>(std::trunc(v)));
+}
+
+// The board's raw value for a travel direction: entry 0 running forward, entry 1 backward.
+int boardValue(const TrackItem& board, Direction d) {
+    const auto* limit = board.getComponent<SpeedLimitController>();
+    return limit ? limit->speedlimit[d == Direction::forward ? 0 : 1] : 0;
+}
+
+std::string nextStationName() {
+    const GameData* data = Game::gameData.get();
+    const AllAssetManager* catalogue = MainController::allAssetManager.get();
+    const auto i = static_cast<std::size_t>(Game::next_station_index);
+    if (!data || !catalogue || i >= data->stationid.size()) return {};
+    const CityClass* city = catalogue->GetCityClassFromID(data->stationid[i]);
+    return city ? city->object().name : std::string();
+}
+
+const char* signalName(int state) {
+    switch (state) {
+        case 0:
+            return "Red";
+        case 1:
+            return "Yellow";
+        case 2:
+            return "Green";
+        default:
+            return "none";
+    }
+}
+}  // namespace
+
+// ---------------------------------------------------------------- start, frame, end
 
 void PlayerTrainManager::start() {
     startRoutine(StartRoutine(), "PlayerTrainManager.StartRoutine");
 }
 
 engine::Routine PlayerTrainManager::StartRoutine() {
+    // 0.
+    isOutPos = false;
+    stationStopController = object().addComponent<StationStopController>();
+    Accelsimple = 0;
     speed = 0.0f;
-    speedData = 0;
-    train = getComponent<TrainController>();
+    state = PlayerState::stopping;
+    playerPathStatus = PlayerPathStatus::no_path;
+    if (!gamePlayRow(GamePlayEnumData::Driving_Control).gamePlayToggle) Accelsimple = 1;
+    const bool mph = gamePlayRow(GamePlayEnumData::Speed_Unit).gamePlayToggle;
+    speed_unitRange = mph ? 1.2428f : 2.0f;
+    if (const HudHook* h = hud())
+        for (TextTypes t : {TextTypes::speedLimit, TextTypes::trainSpeed, TextTypes::upcomingLimit})
+            h->setUnit(t, mph ? "MPH" : "KMPH");
+    gameState = GameState::playing;
+    near_limit = 300.0f;
     engine::Ref<PlayerTrainManager> self(this);
     PlayerWheelHook::wheelRotationDirection = [self](int direction) {
         if (PlayerTrainManager* s = self.get()) s->WheelRotationDirection(direction);
     };
-    // The planner is attached by the point's own start, which may come after this one.
-    while (!(pathFinder = getComponent<TrainPathFinder>())) co_await engine::nextFrame();
+
+    // 1. The vehicles and the planner (attached by the point's own start, which may come later).
+    auto* data = getComponent<TrainData>();
+    while (!(data = getComponent<TrainData>()) || data->TrainPattern.empty() ||
+           !getComponent<TrainPathFinder>())
+        co_await engine::nextFrame();
+    if (CompartmentData* lead = data->TrainPattern.front().get())
+        if (SoundData* sound = lead->soundData.get()) soundManager = sound->TrainSound;
+    clearSlots();
+    for (bool& s : isShowing) s = true;
+    stored_state = 5;
+    trainController = getComponent<TrainController>();
+    if (TrainController* t = trainController.get()) t->isPlayer = true;
+    pathFinder = getComponent<TrainPathFinder>();
     pathFound_ = pathFinder->pathFoundEvent.subscribe(this, [this] { pathFoundEventFired(); });
+    crossed_ = pathFinder->trackItemCrossed.subscribe(this, [this](TrackItem* i) { onTrackItemCrossed(i); });
+    crossedInPath_ = pathFinder->trackItemCrossedInPath.subscribe(
+        this, [this](TrackItem* i) { onTrackItemCrossedInPath(i); });
+    StationChangeActivitiesCheck = true;
+    for (int i = 0; i < object().childCount() && !powerCalculator; ++i)
+        powerCalculator = object().childAt(i)->getComponent<EnginePowerCalculation>();
+    if (EnginePowerCalculation* power = powerCalculator.get()) {
+        power->trainData = data;
+        power->init();
+    }
+    co_await engine::nextFrame();
+    // 2., 3.
+    co_await engine::nextFrame();
+    co_await engine::nextFrame();
+    // 4.
+    if (StationStopController* stops = stationStopController.get())
+        startRoutine(stops->StationChangeActivities(true), "StationStopController.StationChangeActivities");
+    startRoutine(SpeedLimitCheck(), "PlayerTrainManager.SpeedLimitCheck");
+    maxspeed = 400;
+    co_await engine::nextFrame();
+    // 5.
+    instantiated = true;
+}
+
+void PlayerTrainManager::unsubscribeAll() {
+    if (TrainPathFinder* p = pathFinder.get()) {
+        p->pathFoundEvent.unsubscribe(pathFound_);
+        p->trackItemCrossed.unsubscribe(crossed_);
+        p->trackItemCrossedInPath.unsubscribe(crossedInPath_);
+    }
 }
 
 void PlayerTrainManager::onDestroy() {
-    if (TrainPathFinder* p = pathFinder.get()) p->pathFoundEvent.unsubscribe(pathFound_);
+    unsubscribeAll();
+}
+
+bool PlayerTrainManager::inBorderBand(glm::vec2 p, int w, int h) {
+    return p.x > static_cast<float>(w - w / 4) || p.x < static_cast<float>(w / 10) ||
+           p.y < static_cast<float>(h / 8) || p.y > static_cast<float>(h - h / 8);
 }
 
 void PlayerTrainManager::update() {
-    TrainController* t = train.get();
+    // 1.
+    engine::Input& in = engine::Input::instance();
+    if (in.getMouseButton(0))
+        isOutPos = inBorderBand(in.mousePosition(), engine::Screen::width(), engine::Screen::height());
+    // 2.
+    if (state == PlayerState::stopping && speed > 0.0f) {
+        state = PlayerState::running;
+        SpeedChangeFunc(false);
+    } else if (state == PlayerState::running && speed == 0.0f) {
+        state = PlayerState::stopping;
+        SpeedChangeFunc(true);
+    }
+    // 3.
+    if (instantiated) ApplySpeeds();
+    TrainController* t = trainController.get();
     if (!t) return;
-    const float signedSpeed = speed * kFollowerSpeed;
-    t->current_speed = t->direction == Direction::backward ? -signedSpeed : signedSpeed;
+    // 4.
     t->MyUpdate(true);
+    // 5.
+    if (StationChangeActivitiesCheck) CheckForTrackItems();
+    // 6.
     WheelRotationUpdate();
+    logSpeed();
 }
 
-void PlayerTrainManager::pathFoundEventFired() {
-    TrainPathFinder* p = pathFinder.get();
-    if (!p || !p->selected_path) return;
-    TrackItem* last = p->selected_path->lastItem();
-    if (!last) return;
-    if (Game::target_station.get() != last) Game::currentStation = last;
-    Game::target_station = last;
+void PlayerTrainManager::logSpeed() {
+    const double now = engine::Time::time();
+    if (now < nextSpeedLog_) return;
+    nextSpeedLog_ = std::floor(now / 10.0) * 10.0 + 10.0;
+    engine::log::debug("speed " + nearest(speed * speed_unitRange) +
+                       (speed_unitRange == 2.0f ? " km/h" : " mph"));
 }
+
+// ---------------------------------------------------------------- speed model
+
+float PlayerTrainManager::simpleAccelation(float dt_speed) {
+    braking = 0.0f;
+    const DrivingController* controls = DrivingController::current();
+    if (!controls || controls->accCounterTranslation <= 0.01f) return 1.0f;
+    const float dt = engine::Time::deltaTime();
+    const float a = dt > 0.0f ? dt_speed / dt : 0.0f;
+    if (a >= 0.1f) return braking;
+    braking = std::min(0.1f - a, 2.2f) / 2.2f;
+    return braking;
+}
+
+void PlayerTrainManager::ApplySpeeds() {
+    EnginePowerCalculation* power = powerCalculator.get();
+    DrivingController* controls = DrivingController::current();
+    // 1.
+    speed_dt = 0.0f;
+    if (speed <= static_cast<float>(maxspeed)) {
+        temp_speed = speed;
+        if (power && controls) {
+            speed = power->calculateSpeed(speed, controls->accCounterTranslation);
+            speed_dt = speed - temp_speed;
+        }
+    }
+    // 2.-3.
+    if (power) {
+        temp_speed = speed;
+        speed = power->decelaration(speed);
+        speed_dt += speed - temp_speed;
+        if (controls) {
+            if (Accelsimple == 0) controls->brakeCounterTranslation = simpleAccelation(speed_dt);
+            speed = power->braking(speed);
+        }
+    }
+    // 4.
+    if (speed <= 0.0f) speed = 0.0f;
+    if (speed > static_cast<float>(maxspeed)) speed = static_cast<float>(maxspeed);
+    // 5.
+    if (TrainController* t = trainController.get())
+        t->current_speed = speed * (t->direction == Direction::forward ? kFollowerSpeed : -kFollowerSpeed);
+    // 6.
+    if (const HudHook* h = hud())
+        h->setValue(TextTypes::trainSpeed, nearest(std::fabs(speed * speed_unitRange)));
+    // 8.
+    if (speed != 0.0f)
+        if (PlayerHistory* history = MainController::playerHistory.get())
+            history->driverSpeed(speed, &speedData);
+}
+
+// ---------------------------------------------------------------- running and stopped
+
+void PlayerTrainManager::SpeedChangeFunc(bool stopped) {
+    DrivingController* controls = DrivingController::current();
+    // 1.
+    if (stopped && controls) controls->FwdRevBtnFunc(true, 1);
+    // 2.
+    CabController* cab = controls ? controls->cab() : nullptr;
+    engine::Button* reverser = cab ? cab->fwd_rev_CabObj_btn.get() : nullptr;
+    if (reverser) reverser->object().setActive(stopped);
+    if (!stopped) return;
+    // 3.
+    if (TrainController* t = trainController.get(); t && reverser && t->checkIfConnectingSpline())
+        reverser->object().setActive(false);
+    // 4.
+    const HudHook* h = hud();
+    if (!stoppedAtSignal && h && h->isShown(TextTypes::upcomingSignal) && h->signalLampIsRed() &&
+        playerPathStatus == PlayerPathStatus::in_path) {
+        SupervisorReports::messageQueue(9);
+        stoppedAtSignal = true;
+    }
+}
+
+// ---------------------------------------------------------------- item slots
+
+void PlayerTrainManager::clearSlot(int i) {
+    stored_track_item[i] = nullptr;
+    dist_to_trackitem[i] = kNone;
+    isSameTrack[i] = false;
+}
+
+void PlayerTrainManager::clearSlots() {
+    for (int i = 0; i < 4; ++i) {
+        clearSlot(i);
+        stored_train_pos[i] = 0.0f;
+        stored_train_track[i] = nullptr;
+        stored_distance[i] = 0.0f;
+    }
+}
+
+TrackItem* PlayerTrainManager::getNextIteminPath(TrackItemType type) const {
+    TrainPathFinder* p = pathFinder.get();
+    if (!p) return nullptr;
+    return p->getNextItemOfKind(type);
+}
+
+float PlayerTrainManager::getDistanceToItem(TrackItem* item) const {
+    TrainPathFinder* p = pathFinder.get();
+    return p ? p->getDistanceToTrackChangeItem(item) : 0.0f;
+}
+
+void PlayerTrainManager::getDistanceToItems() {
+    TrainPathFinder* p = pathFinder.get();
+    TrainController* t = trainController.get();
+    if (!p || !t || !p->selected_path) return;
+    const bool pathHasItems = p->selected_path->count() > 0;
+    for (int i = 0; i < 4; ++i) {
+        // A slot is worked again at most a few times: a fresh capture settles it.
+        for (int pass = 0; pass < 4; ++pass) {
+            if (!stored_track_item[i]) {
+                stored_track_item[i] = getNextIteminPath(static_cast<TrackItemType>(i));
+                isSameTrack[i] = false;
+            }
+            if (isSameTrack[i]) {
+                if (stored_train_track[i].get() == t->current_track.get()) {
+                    const float moved = std::fabs(stored_train_pos[i] - t->current_position);
+                    if (pathHasItems) {
+                        dist_to_trackitem[i] =
+                            t->isReverse ? stored_distance[i] + moved : stored_distance[i] - moved;
+                    } else if (!t->isReverse) {
+                        dist_to_trackitem[i] = stored_distance[i] + moved;
+                    }
+                    if (dist_to_trackitem[i] >= 0.0f) break;
+                    clearSlot(i);
+                    continue;
+                }
+                clearSlot(i);
+                continue;
+            }
+            TrackItem* item = stored_track_item[i].get();
+            if (!item) break;
+            stored_distance[i] = std::fabs(getDistanceToItem(item));
+            stored_train_pos[i] = t->current_position;
+            stored_train_track[i] = t->current_track;
+            isSameTrack[i] = true;
+        }
+    }
+}
+
+void PlayerTrainManager::CheckForTrackItems() {
+    TrainController* t = trainController.get();
+    if (!t) return;
+    // 1.
+    if (TrackItem* own = t->ownItem()) own->track_position = t->current_position;
+    // 2.
+    getDistanceToItems();
+    // 3.
+    if (Game::target_station) {
+        TrainPathFinder* p = pathFinder.get();
+        if (p && p->completion_state != PathCompletionState::full_path) {
+            if (const HudHook* h = hud(); h && h->valueOf(TextTypes::upcomingStation) != "TBD") {
+                h->setLabel(TextTypes::upcomingStation, nextStationName());
+                h->setValue(TextTypes::upcomingStation, "TBD");
+                h->DistToStationGreen(false);
+            }
+            if (PlayerDetails* details = MainController::playerDetails.get())
+                details->DistanceCovered(
+                    static_cast<float>(std::lrint(std::fabs(dist_to_trackitem[kStation]))), speed);
+        } else if (p && gameState == GameState::playing) {
+            CheckForStation();
+        }
+    }
+    // 4.
+    CheckForSignal();
+    CheckForTrackChange();
+    getDistanceToSpeedLimit();
+}
+
+void PlayerTrainManager::getDistanceToSpeedLimit() {
+    TrainController* t = trainController.get();
+    TrainPathFinder* p = pathFinder.get();
+    const HudHook* h = hud();
+    if (!t) return;
+    // 1.
+    condition = false;
+    TrackItem* board = stored_track_item[kBoard].get();
+    if (board) {
+        condition = true;
+    } else if ((!p || !p->selected_path) && t->is_item_exist[kBoard] && t->track_item[kBoard]) {
+        board = t->track_item[kBoard].get();
+        condition = true;
+        dist_to_trackitem[kBoard] = std::fabs(board->track_position - t->current_position);
+    }
+    if (board) {
+        speedlimit_item = board;
+        // 2.
+        const bool forward = t->direction == Direction::forward;
+        const auto* limit = board->getComponent<SpeedLimitController>();
+        const int here = limit ? limit->speedlimit[forward ? 0 : 1] : 0;
+        const int there = limit ? limit->speedlimit[forward ? 1 : 0] : 0;
+        current_speedlimit = std::trunc(static_cast<float>(here) * speed_unitRange);
+        next_speedlimit = std::trunc(static_cast<float>(there) * speed_unitRange);
+        // 3.
+        if (here == SpeedLimitController::kBufferStop) condition = false;
+    }
+    if (condition) {
+        // 4.
+        if (h) {
+            h->setValue(TextTypes::speedLimit, truncated(current_speedlimit));
+            if (dist_to_trackitem[kBoard] < near_limit)
+                h->setValue(TextTypes::upcomingLimitValue, nearest(next_speedlimit));
+            // 5.
+            if (!h->isShown(TextTypes::upcomingLimit)) h->SetContainerStatus(TextTypes::upcomingLimit, true);
+            h->setValue(TextTypes::upcomingLimit, nearest(dist_to_trackitem[kBoard] * speed_unitRange));
+        }
+        return;
+    }
+    // 6.
+    if (h && h->isShown(TextTypes::upcomingLimit)) h->SetContainerStatus(TextTypes::upcomingLimit, false);
+}
+
+// ---------------------------------------------------------------- checks
+
+void PlayerTrainManager::CheckForStation() {
+    TrainController* t = trainController.get();
+    TrainPathFinder* p = pathFinder.get();
+    const HudHook* h = hud();
+    if (!t || !p) return;
+    // 1.
+    actualTrainDirection = t->direction;
+    float& distance = dist_to_trackitem[kStation];
+    // 2.
+    if (StationChangeActivitiesCheck && h) {
+        h->setLabel(TextTypes::upcomingStation, nextStationName());
+        h->setValue(TextTypes::upcomingStation, nearest(std::fabs(distance)));
+    }
+    // 3.
+    if (PlayerDetails* details = MainController::playerDetails.get())
+        details->DistanceCovered(static_cast<float>(std::lrint(std::fabs(distance))), speed);
+    // 4.
+    if (!stored_track_item[kStation])
+        if (TrackItem* stop = Game::target_station.get()) {
+            const float ahead = stop->track_position - t->current_position;
+            const bool forward = actualTrainDirection == Direction::forward;
+            distance = forward != t->isReverse ? ahead : -ahead;
+        }
+    const float d = std::fabs(distance);
+    // 5.
+    if (p->selected_path) {
+        if (StationChangeActivitiesCheck && d < 200.0f) {
+            if (tStatus == TrainStoppingStatus::approachingStation) {
+                tStatus = TrainStoppingStatus::approachingRange;
+                SupervisorReports::messageQueue(6);
+                if (h) {
+                    startRoutine(h->DistToStationFlashOnce(), "TextController.DistToStationFlashOnce");
+                    h->StationNameIndication(true);
+                }
+            }
+        } else if (tStatus == TrainStoppingStatus::stopped) {
+            tStatus = TrainStoppingStatus::approachingStation;
+            if (h) {
+                h->StationNameIndication(false);
+                h->DistToStationGreen(false);
+            }
+        }
+    }
+    // 6.
+    if (StationChangeActivitiesCheck && d < stoppingRange) {
+        if (tStatus == TrainStoppingStatus::approachingRange) {
+            tStatus = TrainStoppingStatus::withinRange;
+            if (h) h->DistToStationGreen(true);
+        }
+        if (tStatus == TrainStoppingStatus::withinRange && t->current_speed == 0.0f) {
+            SupervisorReports::messageDequeue(8);
+            if (StationStopController* stops = stationStopController.get()) {
+                stops->stoppingDistance = distance;
+                startRoutine(stops->StationChangeActivities(false),
+                             "StationStopController.StationChangeActivities");
+            }
+            tStatus = TrainStoppingStatus::stopped;
+        }
+    } else if (tStatus == TrainStoppingStatus::withinRange) {
+        tStatus = TrainStoppingStatus::approachingRange;
+        if (h) h->DistToStationGreen(false);
+        SupervisorReports::CalculatePenalty(PenaltyType::StationMissed);
+    }
+}
+
+void PlayerTrainManager::CheckForSignal() {
+    TrainController* t = trainController.get();
+    TrainPathFinder* p = pathFinder.get();
+    const HudHook* h = hud();
+    if (!t) return;
+    // 1.
+    condition = false;
+    // 2.
+    if (TrackItem* s = stored_track_item[kSignal].get(); s && p && p->selected_path) {
+        condition = true;
+        const auto* signal = s->getComponent<SignalController>();
+        traincon_state = signal ? static_cast<int>(signal->state()) : 6;
+        if (traincon_state != stored_state) {
+            stored_state = traincon_state;
+            refreshLamp();
+        }
+    } else if (t->is_item_exist[kSignal] && t->track_item[kSignal]) {
+        // 3.
+        TrackItem* ahead = t->track_item[kSignal].get();
+        condition = true;
+        const auto* signal = ahead->getComponent<SignalController>();
+        traincon_state = signal ? static_cast<int>(signal->state()) : 6;
+        if (traincon_state != stored_state) {
+            stored_track_item[kSignal] = ahead;
+            stored_state = traincon_state;
+            refreshLamp();
+        }
+        dist_to_trackitem[kSignal] = std::fabs(t->current_position - ahead->track_position);
+    }
+    // 4.
+    const float d = dist_to_trackitem[kSignal];
+    if (d < near_limit && d > 3.0f && !t->isReverse && condition) {
+        if (!withinSignalRange) {
+            withinSignalRange = true;
+            refreshLamp();
+            if (difficulty() <= 1) showSignalReadout(true);
+        }
+        if (h) h->setValue(TextTypes::upcomingSignal, std::to_string(static_cast<long>(std::trunc(d)) - 3));
+    } else if (withinSignalRange) {
+        // 5.
+        withinSignalRange = false;
+        showSignalReadout(false);
+    }
+}
+
+void PlayerTrainManager::CheckForTrackChange() {
+    TrainController* t = trainController.get();
+    const HudHook* h = hud();
+    if (!t) return;
+    // 1.
+    TrackItem* end = stored_track_item[kSwitch].get();
+    condition = end && end->connected_track.get() == t->current_track.get() && !t->is_connecting_spline &&
+                dist_to_trackitem[kSwitch] < near_limit;
+    // 2.-4.
+    if (!condition && isShowing[kSwitch]) {
+        isShowing[kSwitch] = false;
+        if (h) h->SetContainerStatus(TextTypes::upcomingSwitch, false);
+        isSameTrack[kSwitch] = false;
+    } else if (condition && !isShowing[kSwitch]) {
+        isShowing[kSwitch] = true;
+        if (state == PlayerState::running) SupervisorReports::messageQueue(27);
+        if (h && difficulty() <= 1) h->SetContainerStatus(TextTypes::upcomingSwitch, true);
+    }
+    // 5.
+    if (condition && h) h->setValue(TextTypes::upcomingSwitch, truncated(dist_to_trackitem[kSwitch]));
+}
+
+engine::Routine PlayerTrainManager::SpeedLimitCheck() {
+    for (;;) {
+        // 1.
+        TrainController* t = trainController.get();
+        TrackItem* board = speedlimit_item.get();
+        const bool bufferStop =
+            t && board && boardValue(*board, t->direction) == SpeedLimitController::kBufferStop;
+        if (!bufferStop) {
+            const float v = speed * speed_unitRange;
+            const float limit = current_speedlimit;
+            const HudHook* h = hud();
+            if (overspeeding && limit > v) {
+                if (h) h->OverSpeedingRed(false);
+                SupervisorReports::messageDequeue(10);
+                overspeeding = false;
+                engine::log::debug("overspeed ends");
+            } else if (!overspeeding && limit < v) {
+                if (h) h->OverSpeedingRed(true);
+                SupervisorReports::CalculatePenalty(PenaltyType::Overspeed);
+                overspeeding = true;
+                engine::log::debug("overspeed: " + nearest(v) + " over " + truncated(limit));
+            }
+        }
+        // 2.-3.
+        co_await engine::seconds(0.5f);
+    }
+}
+
+// ---------------------------------------------------------------- path events
+
+void PlayerTrainManager::pathFoundEventFired() {
+    const GameData* data = Game::gameData.get();
+    TrainController* t = trainController.get();
+    const auto i = static_cast<std::size_t>(Game::next_station_index);
+    if (!data || !t || i >= data->stationid.size() || data->stationid[i] != t->target_station) return;
+    startRoutine(PathFoundRoutine(), "PlayerTrainManager.PathFoundRoutine");
+}
+
+engine::Routine PlayerTrainManager::PathFoundRoutine() {
+    // 1.
+    TrainPathFinder* p = pathFinder.get();
+    TrackItem* last = p && p->selected_path ? p->selected_path->lastItem() : nullptr;
+    if (last) {
+        if (Game::target_station.get() != last) Game::currentStation = last;
+        Game::target_station = last;
+    }
+    // 2.
+    clearSlots();
+    CheckForTrackItems();
+    StationChangeActivitiesCheck = true;
+    // 3.
+    co_await engine::seconds(1.0f);
+    playerPathStatus = PlayerPathStatus::in_path;
+}
+
+void PlayerTrainManager::onTrackItemCrossedInPath(TrackItem* item) {
+    if (!item || item->trackItemType != TrackItemType::Signal) return;
+    const auto* signal = item->getComponent<SignalController>();
+    const int aspect = signal ? static_cast<int>(signal->state()) : -1;
+    engine::log::debug("passed " + item->object().name + " at " + signalName(aspect));
+    if (aspect == static_cast<int>(SignalState::Red)) {
+        playerPathStatus = PlayerPathStatus::signal_missed;
+        SupervisorReports::CalculatePenalty(PenaltyType::SignalBroke);
+    } else if (aspect == static_cast<int>(SignalState::Green) &&
+               playerPathStatus == PlayerPathStatus::in_path) {
+        SupervisorReports::messageQueue(3);
+    } else if (aspect == static_cast<int>(SignalState::Yellow) &&
+               playerPathStatus == PlayerPathStatus::in_path) {
+        SupervisorReports::messageQueue(1);
+    }
+}
+
+void PlayerTrainManager::endTrip(int code) {
+    TripEndHook::startEndGame(*this, code);
+}
+
+void PlayerTrainManager::refreshLamp() const {
+    TrackItem* item = stored_track_item[kSignal].get();
+    const auto* signal = item ? item->getComponent<SignalController>() : nullptr;
+    if (const HudHook* h = hud(); h && signal) h->refreshSignalLights(static_cast<int>(signal->actualState));
+}
+
+void PlayerTrainManager::showSignalReadout(bool active) {
+    if (const HudHook* h = hud()) h->setSignalActive(active);
+    stoppedAtSignal = !active;
+}
+
+void PlayerTrainManager::onTrackItemCrossed(TrackItem* item) {
+    if (!item) return;
+    TrainController* t = trainController.get();
+    // 1.
+    if (item == Game::target_station.get()) playerPathStatus = PlayerPathStatus::station_missed;
+    // 2.
+    if (item->trackItemType == TrackItemType::speedlimit) {
+        if (const HudHook* h = hud())
+            startRoutine(h->SpeedLimitLabelFlash(), "TextController.SpeedLimitLabelFlash");
+        if (t && boardValue(*item, t->direction) == SpeedLimitController::kBufferStop) BufferCrash();
+    }
+    // 3.
+    if (item->trackItemType == TrackItemType::trackchange) {
+        if (playerPathStatus == PlayerPathStatus::station_missed) {
+            endTrip(kSkippedStation);
+        } else if (playerPathStatus == PlayerPathStatus::signal_missed) {
+            SupervisorReports::CalculatePenalty(PenaltyType::SignalBroke);
+            endTrip(kLeftPath);
+        }
+    }
+    // 4.
+    for (int i = 0; i < 4; ++i) clearSlot(i);
+    if (StationChangeActivitiesCheck) CheckForTrackItems();
+}
+
+void PlayerTrainManager::BufferCrash() {
+    if (speed < 20.0f) {
+        SupervisorReports::messageQueue(32);
+    } else {
+        SupervisorReports::CalculatePenalty(PenaltyType::CrashedBuffer);
+        endTrip(kBufferCrash);
+    }
+    engine::log::debug("buffer stop at speed " + nearest(speed));
+    speed = 0.0f;
+    if (TrainController* t = trainController.get()) {
+        t->current_speed = 0.0f;
+        if (engine::SplineController* follower = t->mysplinewalkerdistance.get()) follower->setSpeed(0.0f);
+    }
+    if (DrivingController* controls = DrivingController::current()) {
+        controls->setThrottle(0.0f);
+        controls->setBrake(0.0f);
+    }
+}
+
+// ---------------------------------------------------------------- wheels, reload
 
 namespace {
 template <class F>
@@ -88,6 +726,7 @@ void PlayerTrainManager::WheelRotationDirection(int direction) {
 engine::Routine PlayerTrainManager::SceneReload() {
     engine::World& w = world();
     if (DynamicLoad* load = MainController::dynamicLoad.get()) load->Initialize();
+    unsubscribeAll();
     if (TrainPathFinder* p = pathFinder.get()) p->unsubscribeAll();
     if (AssetBundleDownload* store = MainController::assetBundleDownload.get()) store->removeFromMemory();
     co_await engine::seconds(2.0f);

@@ -24,6 +24,15 @@ void AdScript::bannerHide() {
     }
 }
 
+void AdScript::ShowInterstitial() {
+    try {
+        engine::Ads& ads = engine::Ads::current();
+        if (ads.isLoaded(engine::AdKind::Interstitial)) ads.show(engine::AdKind::Interstitial);
+    } catch (const std::exception& e) {
+        FeatureManager::handleException(e.what());
+    }
+}
+
 void AdScript::registerTemplate() {
     if (engine::Resources::hasBuiltin(templatePath)) return;
     engine::Resources::registerBuiltin(templatePath, [](engine::World& world) {

@@ -13,6 +13,8 @@ class AdScript : public engine::Component {
 
     // Hides the banner; a failure goes to FeatureManager::handleException.
     void bannerHide();
+    // Shows the loaded interstitial, when there is one; returns at once.
+    void ShowInterstitial();
 
     // Registers the built-in template (once; again after Resources::reset).
     static void registerTemplate();

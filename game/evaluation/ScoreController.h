@@ -23,7 +23,7 @@
 #include "engine/core/Routine.h"
 #include "game/core/Agenda.h"
 #include "game/core/GameData.h"
-#include "game/evaluation/PenaltyType.h"
+#include "game/core/PenaltyType.h"
 
 class MessageSystem;
 

@@ -21,6 +21,14 @@ struct TripEndHook {
     static inline std::function<bool()> stopping;
 
     static bool isStopping() { return stopping && stopping(); }
+    // Ends the trip with a code as a routine of `owner`, unless a trip end has been started;
+    // false when none was started.
+    template <class Owner>
+    static bool startEndGame(Owner& owner, int code) {
+        if (!endGameStarted || endGameStarted() || !endGameRoutine || !keepEndGame) return false;
+        keepEndGame(owner.startRoutine(endGameRoutine(code), "EndController.EndGameRoutine"));
+        return true;
+    }
     static void reset() {
         messageQueue = nullptr;
         endGameStarted = nullptr;

@@ -4,9 +4,16 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/cab/PantographState.h"
 #include "game/cab/PlayerStopHook.h"
 #include "game/cab/PlayerTrainManager.h"
+#include "game/cab/StationStopController.h"
+#include "game/cab/SupervisorReports.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/EngineClass.h"
 #include "game/core/Game.h"
+#include "game/core/GameData.h"
+#include "game/core/MainController.h"
 #include "game/core/TimeData.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/MessageSystem.h"
@@ -46,20 +53,33 @@ void InputController::registerTemplate() {
         auto* scoring = world.createObject("ScoreController", root)->addComponent<ScoreController>();
         scoring->messageSystem = messages;
         controllers->scoreController = scoring;
+        controllers->textController =
+            world.createObject("TextController", root)->addComponent<TextController>();
+        controllers->pauseMenuManager =
+            world.createObject("PauseMenuManager", root)->addComponent<PauseMenuManager>();
         return root;
     });
 }
 
 engine::Routine InputController::initialize() {
     initialised.clear();
+    // 1.-3.
+    pantographStarting = PantographState::pantographStarting = true;
     playerTrain = engine::Object::find("trainPlayer");
-    if (engine::Object* train = playerTrain.get(); train && train->childCount() > 0)
-        cabController = train->childAt(0)->getComponentInChildren<CabController>(true);
+    if (engine::Object* train = playerTrain.get(); train && train->childCount() > 0) {
+        engine::Object* body = train->childAt(0);
+        if (engine::Object* cab = body->child("CabController"))
+            cabController = cab->getComponent<CabController>();
+        if (engine::Object* controls = body->child("DrivingController"))
+            drivingControls = controls->getComponent<DrivingController>();
+    }
+    // 4.
     if (!weatherInitialiser) {
         WeatherInitialiser::registerTemplate();
         if (engine::Object* t = engine::Resources::load(WeatherInitialiser::templatePath))
             weatherInitialiser = engine::instantiate(*t, &object())->getComponent<WeatherInitialiser>();
     }
+    // 5.-17., 19. and 23.
     for (const char* name : kInitialisers) {
         const std::string step = name;
         if (step == "objectivesPanel" && Game::gamemode != GameMode::career_mode) continue;
@@ -69,12 +89,31 @@ engine::Routine InputController::initialize() {
             engine::log::error("initialising " + step + " failed: " + e.what());
         }
         initialised.push_back(step);
+        // 18.
+        if (step == "gameClock")
+            if (TextController* hud = textController.get())
+                if (TextData* clock = hud->slot(TextTypes::time)) clock->object().setActive(true);
     }
+    // 20. The hints come with their own issue. 21.
+    const GameData* data = Game::gameData.get();
+    const AllAssetManager* catalogue = MainController::allAssetManager.get();
+    const EngineClass* engine =
+        data && catalogue ? catalogue->GetRecordFromID<EngineClass>(data->engine_id) : nullptr;
+    if (!engine || engine->jobType != JobType::Passenger)
+        pantographStarting = PantographState::pantographStarting = false;
+    // 22. The doors' task counts as handled until the doors exist. 24.
     transform().localScale = glm::vec3(1.0f);
     everythingInitialised = true;
     engine::log::debug("driving scene initialised");
     co_await engine::nextFrame();
 }
+
+namespace {
+StationStopController* playerStops() {
+    PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+    return supervisor ? supervisor->stationStopController.get() : nullptr;
+}
+}  // namespace
 
 void InputController::runInitialiser(const std::string& name) {
     if (name == "weather") {
@@ -86,20 +125,54 @@ void InputController::runInitialiser(const std::string& name) {
             TripEndHook::messageQueue = [panel](int slot) {
                 if (MessageSystem* m = panel.get()) m->messageQueue(slot);
             };
+            SupervisorReports::takeMessage = TripEndHook::messageQueue;
+            SupervisorReports::takeDequeue = [panel](int slot) {
+                if (MessageSystem* m = panel.get()) m->messageDequeue(slot);
+            };
         }
     } else if (name == "scoring") {
         PlayerStopHook::playerSpeed = [] { return PlayerTrainManager::speed; };
-        if (ScoreController* scoring = scoreController.get()) scoring->Initialize();
+        if (StationStopController* s = playerStops()) {
+            engine::Ref<StationStopController> stops(s);
+            PlayerStopHook::stopState = [stops] { return stops ? static_cast<int>(stops->state) : 0; };
+            PlayerStopHook::stoppingDistance = [stops] { return stops ? stops->stoppingDistance : 0.0f; };
+            PlayerStopHook::timeDifference = [stops] { return stops ? stops->timeDifference : 0.0f; };
+            PlayerStopHook::stationStoppedCount = [] { return StationStopController::stationStoppedCount; };
+        }
+        if (ScoreController* scoring = scoreController.get()) {
+            scoring->Initialize();
+            engine::Ref<ScoreController> score(scoring);
+            SupervisorReports::takePenalty = [score](PenaltyType type) {
+                if (ScoreController* s = score.get()) s->CalculatePenalty(type);
+            };
+        }
     } else if (name == "tripEnd") {
         if (EndController* end = endController.get()) end->Initialise();
     } else if (name == "gameClock") {
         if (TimeData* clock = Game::gameTimeData.get()) clock->Initalize();
+    } else if (name == "drivingControls") {
+        if (DrivingController* controls = drivingControls.get()) {
+            controls->Init();
+            if (PauseMenuManager* pause = pauseMenuManager.get())
+                pause->pauseEvent.subscribe(controls,
+                                            [controls](bool paused) { controls->PauseEventFired(paused); });
+        }
+    } else if (name == "pauseMenu") {
+        if (PauseMenuManager* pause = pauseMenuManager.get()) pause->Init();
+    } else if (name == "headsUpDisplay") {
+        if (TextController* hud = textController.get()) {
+            hud->Initialize();
+            if (PauseMenuManager* pause = pauseMenuManager.get())
+                pause->pauseEvent.subscribe(hud, [hud](bool paused) { hud->PauseEventFired(paused); });
+            if (StationStopController* stops = playerStops())
+                stops->StationStopEvent.subscribe(
+                    hud, [hud](bool stopped) { hud->StationStopEventFired(stopped); });
+        }
     }
-    // hints, cameras, the waiting-train overlay, the cab, the driving controls, the pause menu, the
-    // message cards, the heads-up display, scoring, the doors, the permit panel and the objectives
-    // panel are set up here by their subsystems.
+    // hints, cameras, the waiting-train overlay, the cab, the message cards, scoring, the doors, the
+    // permit panel and the objectives panel are set up here by their subsystems.
 }
 
 void InputController::MyUpdate() {
-    // The driving controls' per-frame step runs here once they exist.
+    if (DrivingController* controls = drivingControls.get()) controls->MyUpdate();
 }

@@ -16,10 +16,13 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
+#include "game/cab/DrivingController.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/ScoreController.h"
 #include "game/presentation/CheckFrameRate.h"
+#include "game/presentation/PauseMenuManager.h"
+#include "game/presentation/TextController.h"
 #include "game/presentation/WeatherInitialiser.h"
 #include "game/trains/CabController.h"
 
@@ -34,12 +37,12 @@ class InputController : public engine::Component {
         "tripEnd",         "doors",     "gameClock",    "permitPanel",         "objectivesPanel"};
 
     engine::Ref<CheckFrameRate> checkframerate;  // the first drive's frame-rate probe
-    // The scene's scoring and message cards (made with the template), heads-up display and pause
-    // menu (empty until those subsystems exist; the pause menu may stay empty).
+    // The scene's scoring and message cards (made with the template), the heads-up display and the
+    // pause menu (children of the template).
     engine::Ref<ScoreController> scoreController;
     engine::Ref<MessageSystem> messageSystem;
-    engine::Ref<engine::Component> textController;
-    engine::Ref<engine::Component> pauseMenuManager;
+    engine::Ref<TextController> textController;
+    engine::Ref<PauseMenuManager> pauseMenuManager;
     engine::Ref<EndController> endController;
     engine::Ref<WeatherInitialiser> weatherInitialiser;  // made by `initialize`; empty before
     // Lamp materials of the signals: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off.
@@ -48,7 +51,10 @@ class InputController : public engine::Component {
     // What `initialize` found of the player's train.
     engine::Ref<engine::Object> playerTrain;  // "trainPlayer"
     engine::Ref<CabController> cabController;
-    engine::Ref<engine::Component> drivingController;  // the driving controls, once they exist
+    engine::Ref<DrivingController> drivingControls;  // the locomotive's driving controls
+    // True while the trip's opening pantograph raise is pending (the cab reads it as
+    // PantographState::pantographStarting, which follows this field).
+    bool pantographStarting = false;
 
     bool everythingInitialised = false;
     std::vector<std::string> initialised;  // the initialisers run, in order
@@ -73,7 +79,8 @@ class InputController : public engine::Component {
         v("weatherInitialiser", weatherInitialiser);
         v("playerTrain", playerTrain);
         v("cabController", cabController);
-        v("drivingController", drivingController);
+        v("drivingControls", drivingControls);
+        v("pantographStarting", pantographStarting);
         v("everythingInitialised", everythingInitialised);
     }
 

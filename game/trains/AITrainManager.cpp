@@ -180,18 +180,7 @@ void AITrainManager::getDistanceToItems() {
 TrackItem* AITrainManager::getNextIteminPath(TrackItemType _type) const {
     TrainPathFinder* p = planner();
     if (!p) return nullptr;
-    switch (_type) {
-        case TrackItemType::trackchange:
-            return p->getNextTrackChangeItem();
-        case TrackItemType::speedlimit:
-            return p->getNextSpeedLimitItem();
-        case TrackItemType::station:
-            return p->getNextStationItem();
-        case TrackItemType::Signal:
-            return p->getNextSignalItem();
-        default:
-            return nullptr;
-    }
+    return p->getNextItemOfKind(_type);
 }
 
 float AITrainManager::getDistanceToItem(TrackItem* _item) const {

@@ -5,15 +5,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
 #include "game/trains/CabObject.h"
 
 class CabController : public engine::Component {
     ENGINE_COMPONENT(CabController)
   public:
     std::vector<engine::Ref<CabObject>> cabObjects;
+    // The reverser button, shown while the train stands (the driving controls lay one out when the
+    // content has none).
+    engine::Ref<engine::Button> fwd_rev_CabObj_btn;
 
     template <class V>
     void fields(V& v) {
         v("cabObjects", cabObjects);
+        v("fwd_rev_CabObj_btn", fwd_rev_CabObj_btn);
     }
 };

@@ -938,6 +938,21 @@ float TrainPathFinder::guardedDistance(const char* query, Sought sought, const T
     }
 }
 
+TrackItem* TrainPathFinder::getNextItemOfKind(TrackItemType type) const {
+    switch (type) {
+        case TrackItemType::trackchange:
+            return getNextTrackChangeItem();
+        case TrackItemType::speedlimit:
+            return getNextSpeedLimitItem();
+        case TrackItemType::station:
+            return getNextStationItem();
+        case TrackItemType::Signal:
+            return getNextSignalItem();
+        default:
+            return nullptr;
+    }
+}
+
 float TrainPathFinder::getDistanceToTrackChangeItem(TrackItem* item) const {
     return guardedDistance("getDistanceToTrackChangeItem", Sought::item, item);
 }

@@ -150,6 +150,8 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
     TrackItem* getNextSpeedLimitItem() const;
     TrackItem* getNextStationItem() const;
     TrackItem* getNextTrackChangeItem() const;
+    // The query above for an item kind (switch end, board, station, signal); none for other kinds.
+    TrackItem* getNextItemOfKind(TrackItemType type) const;
     float getDistanceToTrackChangeItem() const;
     float getDistanceToTrackChangeItem(TrackItem* item) const;
     float getDistanceToSignal() const;

@@ -2,6 +2,7 @@
 // A locomotive's sound manager.
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -12,11 +13,14 @@ class TrainSoundManager : public engine::Component {
     float speed = 0.0f;
     float braking = 0.0f;
     std::vector<engine::Ref<engine::Object>> compartments;  // the train's coach objects
+    engine::Ref<engine::AudioSource> hornSource;            // the locomotive's horn, when its content has one
+    bool hornOn = false;                                    // the horn sounds (the cab's horn button)
 
     template <class V>
     void fields(V& v) {
         v("speed", speed);
         v("braking", braking);
         v("compartments", compartments);
+        v("hornSource", hornSource);
     }
 };

@@ -64,7 +64,9 @@ TEST(DriveCameraTest, ChasesThePlayersTrainFromTheFrameAfterItIsBuilt) {
     EXPECT_NEAR(at.y, 0.0f, 0.5f);
     EXPECT_NEAR(at.z, DriveCamera::kHeight, 0.5f);
 
-    // The train runs off along the track; the camera keeps behind it.
+    // The train runs off along the track at a fixed speed (the supervisor, which would end the trip
+    // at the first red signal passed, is taken off); the camera keeps behind it.
+    Game::playerTrainManager->destroy();
     auto* mover = drive.world.createObject("mover")->addComponent<testsupport::FixedSpeedDriver>();
     mover->train = Game::player->getComponent<TrainController>();
     mover->speed = 15.0f;

@@ -11,10 +11,14 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "game/cab/DrivingController.h"
+#include "game/cab/PantographState.h"
 #include "game/cab/PauseHook.h"
 #include "game/cab/PlayerStopHook.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/PlayerWheelHook.h"
+#include "game/cab/StationStopController.h"
+#include "game/cab/SupervisorReports.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
 #include "game/core/CityClass.h"
@@ -26,6 +30,8 @@
 #include "game/core/PermitController.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/TripEndHook.h"
+#include "game/presentation/PauseMenuManager.h"
+#include "game/presentation/TextController.h"
 #include "game/track/DrivingSceneLinks.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
@@ -46,6 +52,12 @@ inline void resetDrivingRegistries() {
     TrainManager::reset();
     EndController::reset();
     PlayerTrainManager::reset();
+    StationStopController::reset();
+    SupervisorReports::reset();
+    DrivingController::reset();
+    PantographState::reset();
+    TextController::reset();
+    PauseMenuManager::reset();
 }
 
 // The catalogue from the built-in info objects, on an "AllAssetManager" object under `registry`;
