@@ -69,7 +69,7 @@ struct TrafficScene {
         catalogue = testsupport::loadCatalogue(world, registry);
         builtIn(kStarterElectric, "Bench/StarterElectric", [](engine::World& w, engine::Object& root) {
             makeVehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
-            w.createObject("EnginePower", &root);
+            testsupport::makeEnginePower(w, &root);
         });
         builtIn(kPassengerCoaches, "Bench/PassengerCoaches", [](engine::World& w, engine::Object& root) {
             engine::Object* set = w.createObject("Coach", &root);

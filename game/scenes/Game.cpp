@@ -11,6 +11,7 @@
 #include "engine/core/WaitWithDeadline.h"
 #include "engine/core/World.h"
 #include "engine/data/Prefs.h"
+#include "game/cab/EnginePowerCalculation.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/content/DownloadInstance.h"
@@ -315,6 +316,17 @@ engine::Routine Game::SpawnPlayer() {
     if (auto loaded = co_await contentLoaded(engine_model, "the locomotive did not load in time"); !loaded) {
         fail(loaded.reason);
         co_return;
+    }
+    // A locomotive whose content cannot be driven (no power object, no curve, no top speed) is
+    // refused here, before anything is built.
+    {
+        engine::Object* power = engine_power.get();
+        const auto* model = power ? power->getComponent<EnginePowerCalculation>() : nullptr;
+        const std::string problem = model ? model->contentProblem() : "it has no power object";
+        if (!problem.empty()) {
+            fail("locomotive " + std::to_string(data->engine_id) + " cannot be driven: " + problem);
+            co_return;
+        }
     }
     bool payload = false;
     if (coachEntry) {

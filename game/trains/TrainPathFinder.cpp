@@ -893,13 +893,14 @@ float TrainPathFinder::distanceAlongPath(Sought sought, const TrackItem* target)
     const engine::Spline* refTrack = tc.current_track.get();
     float refPosition = tc.current_position;
     if (tc.is_connecting_spline) {
+        // What is left of the connecting track ahead: counted from the end the train entered at
+        // (its first control point when connecting_spline_direction is forward), whichever way the
+        // train's own direction reads.
         const float length = tc.current_track->length();
-        const bool forward = tc.direction == Direction::forward;
+        const bool enteredAtFirstEnd = tc.connecting_spline_direction == Direction::forward;
         const TrackItem& startItem = *p.itemAt(begin);
-        if (sought == Sought::item) {
-            distance = forward ? std::fabs(length - tc.current_position) : tc.current_position;
-        } else {
-            distance = forward ? tc.current_position : std::fabs(length - tc.current_position);
+        distance = enteredAtFirstEnd ? std::fabs(length - tc.current_position) : tc.current_position;
+        if (sought != Sought::item) {
             if (isSought(&startItem, begin)) return distance;
             begin += 1;
         }

@@ -110,7 +110,7 @@ struct DrivingScene : contenttest::GameWorldTest {
     void useTestVehicles() {
         builtIn(kStarterElectric, "Test/StarterElectric", [](engine::World& w, engine::Object& root) {
             makeVehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
-            w.createObject("EnginePower", &root);
+            testsupport::makeEnginePower(w, &root);
         });
         integralSet(8);
         const auto coachSet = [](CoachModel kind, TrainType type, bool loadPoint) {
@@ -136,7 +136,7 @@ struct DrivingScene : contenttest::GameWorldTest {
                     for (int i = 0; i < cars; ++i)
                         makeVehicle(w, "Car" + std::to_string(i + 1), 25.0f,
                                     i == 0 ? CoachModel::Engine : CoachModel::Passenger, set);
-                    w.createObject("EnginePower", &root);
+                    testsupport::makeEnginePower(w, &root);
                 });
     }
 

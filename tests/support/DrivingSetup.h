@@ -12,6 +12,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/cab/DrivingController.h"
+#include "game/cab/EnginePowerCalculation.h"
 #include "game/cab/PantographState.h"
 #include "game/cab/PauseHook.h"
 #include "game/cab/PlayerStopHook.h"
@@ -58,6 +59,16 @@ inline void resetDrivingRegistries() {
     PantographState::reset();
     TextController::reset();
     PauseMenuManager::reset();
+}
+
+// A locomotive's power object "EnginePower" with a power model that can drive.
+inline engine::Object* makeEnginePower(engine::World& w, engine::Object* parent) {
+    engine::Object* o = w.createObject("EnginePower", parent);
+    auto* power = o->addComponent<EnginePowerCalculation>();
+    power->power_curve = {{0.0f, 1.0f}, {1.0f, 0.3f}};
+    power->top_speed = 160;
+    power->max_power = 1200;
+    return o;
 }
 
 // The catalogue from the built-in info objects, on an "AllAssetManager" object under `registry`;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/cab/EnginePowerCalculation.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -192,6 +194,7 @@ TEST_F(DrivingScene, ADriveThatCannotStartShowsTheReasonAndReturnsToTheMenus) {
         int engine, coach, payload;
         const char* reason;  // a part of the dialog's text
         bool corruptDiesel = false;
+        bool undrivable = false;  // the starter locomotive's power model has no top speed (last case)
     };
     const std::vector<Case> cases = {
         {"no platform reaches the next stop",
@@ -220,6 +223,14 @@ TEST_F(DrivingScene, ADriveThatCannotStartShowsTheReasonAndReturnsToTheMenus) {
          kPassengerCoaches,
          0,
          "not in the catalogue"},
+        {"a locomotive that cannot be driven",
+         {1, 2},
+         kStarterElectric,
+         kPassengerCoaches,
+         0,
+         "cannot be driven: its power model has no top speed",
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,6 +239,12 @@ TEST_F(DrivingScene, ADriveThatCannotStartShowsTheReasonAndReturnsToTheMenus) {
             std::filesystem::create_directories(data_path() / "assets/engines");
             std::ofstream(data_path() / "assets/engines/freight_diesel.assetBundles") << "not a package";
         }
+        if (c.undrivable)
+            builtIn(kStarterElectric, "Test/UndrivableElectric", [](engine::World& w, engine::Object& root) {
+                makeVehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
+                w.createObject("EnginePower", &root)->addComponent<EnginePowerCalculation>()->power_curve = {
+                    {0.0f, 1.0f}};
+            });
         engine::Dialogs::instance().clear();
         scenesLoaded.clear();
         trip(c.stops, c.engine, c.coach);

@@ -18,10 +18,14 @@ struct QueryNetwork : PlannerNetwork {
         crossoverLength = switchNamed("Crossover")->spline->length();
     }
     TrainPathFinder& p() const { return *a.planner; }
-    // The locomotive point part-way along the connecting track, entered at its first end.
-    void ontoConnectingTrack(float position) {
+    // The locomotive point part-way along the connecting track, running `direction`, entered at its
+    // first end (`entered` forward) or its other end.
+    void ontoConnectingTrack(float position, Direction direction = Direction::forward,
+                             Direction entered = Direction::forward) {
         TrainController& t = *a.loco;
         t.is_connecting_spline = true;
+        t.direction = direction;
+        t.connecting_spline_direction = entered;
         t.current_track = switchNamed("Crossover")->spline;
         t.current_position = position;
     }
@@ -79,33 +83,48 @@ TEST(TrainPathFinderQueries, DistancesAlongThePathOnTheMainTrack) {
     EXPECT_FLOAT_EQ(p.getDistanceToSpeedLimitItem(), 0.0f);
 }
 
+// On a connecting track only what is left of it counts, from the end the train entered at, whichever
+// way its own direction reads (the direction keeps its main-track value there).
 TEST(TrainPathFinderQueries, DistancesFromAConnectingTrack) {
-    {
-        // A lone locomotive has released the first end: the path starts at the far end.
-        QueryNetwork net(true, 0);
-        net.p().track_item_crossed(net.item("Signal001"), net.a.item(), false);
-        net.p().track_item_crossed(net.item("Signal002"), net.a.item(), false);
-        net.p().track_item_crossed(net.item("Crossover/CP0000"), net.a.item(), false);
-        net.ontoConnectingTrack(10.0f);
-        ASSERT_EQ(describePath(net.p()), "Crossover/CP0003, Signal003, South P2 B, South P2 F");
-        // The travelled part of the connecting track, then along Down from the far end.
-        EXPECT_FLOAT_EQ(net.p().getDistanceToSignal(), 10.0f + 630.0f);
-        EXPECT_FLOAT_EQ(net.p().getDistanceToStation(), 10.0f + 630.0f + 10.0f + 200.0f);
-    }
-    {
-        // With coaches the first end stays on the path marked crossed; the distance to the far end
-        // is what is left of the connecting track.
-        QueryNetwork net(true, 3);
-        net.p().track_item_crossed(net.item("Signal001"), net.a.item(), false);
-        net.p().track_item_crossed(net.item("Signal002"), net.a.item(), false);
-        net.p().itemCrossed(net.item("Crossover/CP0000"));
-        net.ontoConnectingTrack(10.0f);
-        ASSERT_EQ(describePath(net.p()),
-                  "Crossover/CP0000*, Crossover/CP0003, Signal003, South P2 B, South P2 F");
-        EXPECT_FLOAT_EQ(net.p().getDistanceToTrackChangeItem(net.item("Crossover/end1")),
-                        net.crossoverLength - 10.0f);
-        EXPECT_FLOAT_EQ(net.p().getDistanceToTrackChangeItem(net.item("Signal003")),
-                        net.crossoverLength - 10.0f + 630.0f);
+    struct Case {
+        const char* name;
+        Direction direction;
+        Direction entered;  // connecting_spline_direction: forward when entered at the first end
+        bool leftFirstEnd;  // the remaining part is length - 10, else 10
+    };
+    const std::vector<Case> cases = {
+        {"end 0, running forward", Direction::forward, Direction::forward, true},
+        {"end 0, running backward", Direction::backward, Direction::forward, true},
+        {"end 1, running forward", Direction::forward, Direction::backward, false},
+        {"end 1, running backward", Direction::backward, Direction::backward, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            // A lone locomotive has released the first end: the path starts at the far end.
+            QueryNetwork net(true, 0);
+            net.p().track_item_crossed(net.item("Signal001"), net.a.item(), false);
+            net.p().track_item_crossed(net.item("Signal002"), net.a.item(), false);
+            net.p().track_item_crossed(net.item("Crossover/CP0000"), net.a.item(), false);
+            net.ontoConnectingTrack(10.0f, c.direction, c.entered);
+            ASSERT_EQ(describePath(net.p()), "Crossover/CP0003, Signal003, South P2 B, South P2 F");
+            const float left = c.leftFirstEnd ? net.crossoverLength - 10.0f : 10.0f;
+            EXPECT_FLOAT_EQ(net.p().getDistanceToSignal(), left + 630.0f);
+            EXPECT_FLOAT_EQ(net.p().getDistanceToStation(), left + 630.0f + 10.0f + 200.0f);
+        }
+        {
+            // With coaches the first end stays on the path marked crossed.
+            QueryNetwork net(true, 3);
+            net.p().track_item_crossed(net.item("Signal001"), net.a.item(), false);
+            net.p().track_item_crossed(net.item("Signal002"), net.a.item(), false);
+            net.p().itemCrossed(net.item("Crossover/CP0000"));
+            net.ontoConnectingTrack(10.0f, c.direction, c.entered);
+            ASSERT_EQ(describePath(net.p()),
+                      "Crossover/CP0000*, Crossover/CP0003, Signal003, South P2 B, South P2 F");
+            const float left = c.leftFirstEnd ? net.crossoverLength - 10.0f : 10.0f;
+            EXPECT_FLOAT_EQ(net.p().getDistanceToTrackChangeItem(net.item("Crossover/end1")), left);
+            EXPECT_FLOAT_EQ(net.p().getDistanceToTrackChangeItem(net.item("Signal003")), left + 630.0f);
+        }
     }
 }
 
