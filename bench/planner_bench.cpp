@@ -18,6 +18,7 @@
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainPathFinder.h"
 #include "game/trains/TrainPlanner.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
@@ -118,9 +119,8 @@ struct PlanningScene {
   private:
     // Runs once the world exists: the registries start empty before the route is built.
     static BuiltRoute build(const Route& route) {
-        TrackChangeTechController::reset();
+        testsupport::resetAllRegistries();
         Game::isInitialised = false;
-        TrainPlanner::reset();
         TrainPathFinder::registerPlanner();
         RouteBuildOptions options;
         options.signalControllers = true;
@@ -156,8 +156,7 @@ void BM_PlanningRun(benchmark::State& state) {
     state.counters["candidates"] = static_cast<double>(candidates);
     state.counters["path_items"] = static_cast<double>(planner->selectedCount());
     state.counters["full_path"] = planner->completion_state == PathCompletionState::full_path ? 1.0 : 0.0;
-    TrackChangeTechController::reset();
-    TrainPlanner::reset();
+    testsupport::resetAllRegistries();
 }
 BENCHMARK(BM_PlanningRun)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
@@ -186,8 +185,7 @@ void BM_RankSelectReserve(benchmark::State& state) {
     }
     state.SetLabel(scene.route.label);
     state.counters["candidates"] = static_cast<double>(found.size());
-    TrackChangeTechController::reset();
-    TrainPlanner::reset();
+    testsupport::resetAllRegistries();
 }
 BENCHMARK(BM_RankSelectReserve)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 

@@ -29,19 +29,13 @@
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/trains/TrainConfigurationData.h"
 #include "tests/support/DrivingSetup.h"
+#include "tests/support/Registries.h"
 #include "tests/support/TrainStock.h"
 
 namespace {
 
 constexpr int kStarterElectric = 1001;
 constexpr int kPassengerCoaches = 1401;
-
-void resetAll() {
-    MainController::reset();
-    Game::reset();
-    PermitController::reset();
-    testsupport::resetDrivingRegistries();
-}
 
 using testsupport::makeVehicle;
 
@@ -53,7 +47,7 @@ struct TrafficScene {
     bool widened = false;  // the frame hook's, which runs for as long as the scene
 
     explicit TrafficScene(int wanted) {
-        resetAll();
+        testsupport::resetAllRegistries();
         std::filesystem::create_directories(data);
         engine::Paths::setPersistentData(data);
         engine::Paths::setResources(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "resources");
@@ -100,7 +94,7 @@ struct TrafficScene {
         world.runFrames(60 * 10);
         trains = static_cast<int>(Game::AITrains.size());
     }
-    ~TrafficScene() { resetAll(); }
+    ~TrafficScene() { testsupport::resetAllRegistries(); }
 
     void builtIn(int id, const std::string& path, std::function<void(engine::World&, engine::Object&)> make) {
         testsupport::registerTemplate(path, std::move(make));

@@ -26,6 +26,7 @@
 #include "game/trains/TrainLength.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
+#include "tests/support/Registries.h"
 #include "tests/support/TrainStock.h"
 
 namespace {
@@ -93,11 +94,7 @@ struct Scene {
     std::vector<PhysicalPosition*> bodies;
 
     Scene(int trains, bool active) {
-        TrackChangeTechController::reset();
-        PauseHook::reset();
-        PlayerWheelHook::reset();
-        TripEndHook::reset();
-        TrainPlanner::reset();
+        testsupport::resetAllRegistries();
         const int tracks = (trains + kTrainsPerTrack - 1) / kTrainsPerTrack;
         BuiltRoute built = RouteBuilder::build(generatedNetwork(tracks));
         auto* registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
@@ -143,12 +140,7 @@ struct Scene {
         for (BenchDriver* d : drivers) d->update();
         for (PhysicalPosition* body : bodies) body->lateUpdate();
     }
-    ~Scene() {
-        TrackChangeTechController::reset();
-        PauseHook::reset();
-        PlayerWheelHook::reset();
-        TripEndHook::reset();
-    }
+    ~Scene() { testsupport::resetAllRegistries(); }
 };
 
 void report(benchmark::State& state, int trains) {

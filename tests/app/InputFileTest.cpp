@@ -6,18 +6,18 @@
 #include "app/InputFile.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "tests/engine/data/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
-std::string writeFile(const testing_support::TempFolder& folder, const std::string& text) {
+std::string writeFile(const testsupport::TempFolder& folder, const std::string& text) {
     const std::string path = (folder / "drive.input").string();
     std::ofstream(path) << text;
     return path;
 }
 
 TEST(InputFileTest, PlaysTheScriptInItsFrames) {
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::World world;
     const std::string file = writeFile(folder, "# hold W for two frames\n3 press W\n5 release W\n");
     ASSERT_TRUE(app::playInputFile(world, file));
@@ -31,7 +31,7 @@ TEST(InputFileTest, PlaysTheScriptInItsFrames) {
 }
 
 TEST(InputFileTest, AMissingOrMalformedFileIsRefusedWithItsName) {
-    testing_support::TempFolder folder;
+    testsupport::TempFolder folder;
     engine::World world;
     const std::string missing = (folder / "none.input").string();
     auto absent = app::readInputScript(missing);

@@ -10,24 +10,19 @@
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
 #include "game/core/Game.h"
-#include "tests/engine/data/TempFolder.h"
 #include "tests/support/ContentTestSupport.h"
 #include "tests/support/DrivingSetup.h"
+#include "tests/support/Registries.h"
+#include "tests/support/TempFolder.h"
 
 namespace apptest {
 
-// Every registry of the game, the driving scene's included, back to its process-start values.
-inline void resetProgramRegistries() {
-    contenttest::resetRegistries();
-    testsupport::resetDrivingRegistries();
-}
-
 struct ProgramDrive {
-    testing_support::TempFolder data;
+    testsupport::TempFolder data;
     engine::World world;
 
     explicit ProgramDrive(bool withView = true) {
-        resetProgramRegistries();
+        testsupport::resetAllRegistries();
         engine::Paths::setPersistentData(data.path());
         app::Options options;
         options.headless = !withView;
@@ -39,8 +34,7 @@ struct ProgramDrive {
         world.loadScene(0);
     }
     ~ProgramDrive() {
-        resetProgramRegistries();
-        engine::Paths::reset();
+        testsupport::resetAllRegistries();
         engine::log::setVerbose(false);  // a headless program logs everything
     }
     ProgramDrive(const ProgramDrive&) = delete;

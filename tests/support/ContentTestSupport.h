@@ -20,6 +20,7 @@
 #include "game/content/AssetInstaller.h"
 #include "game/content/ContentMirrors.h"
 #include "game/content/DownloadInstance.h"
+#include "game/core/AssetBundleClass.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/GooglePlayService.h"
@@ -29,65 +30,27 @@
 #include "game/core/SubscribedClass.h"
 #include "game/menus/MenuController.h"
 #include "game/scenes/MenuInstantiator.h"
-#include "tests/engine/data/TempFolder.h"
+#include "tests/support/Registries.h"
+#include "tests/support/TempFolder.h"
 
 namespace contenttest {
 
-// Every registry of the game back to its process-start values.
-inline void resetRegistries() {
-    MainController::reset();
-    MenuInstantiator::reset();
-    MenuController::reset();
-    Game::reset();
-    PermitController::reset();
-    LocalizationManager::reset();
-    FeatureManager::reset();
-    AssetInstaller::reset();
-    GooglePlayService::reset();
-    AdScript::reset();
-    DownloadInstance::reset();
-    SubscribedClass::reset();
-    engine::Files::reset();
-}
-
 // The mirror folder below a served root.
-inline std::filesystem::path mirrorFolder(const std::filesystem::path& root) {
-    return root / ContentMirrors::folderPath;
-}
+std::filesystem::path mirrorFolder(const std::filesystem::path& root);
 
 // Builds the sample packages into `outputRoot`; fails the test when they do not build.
-inline std::vector<engine::BuiltPackage> buildSamplePackages(const std::filesystem::path& outputRoot) {
-    auto built = engine::ContentPackageBuilder::buildAll(
-        std::filesystem::path(VELMORA_SOURCE_ASSETS) / "packages", outputRoot);
-    EXPECT_TRUE(built) << built.error();
-    return built ? *built : std::vector<engine::BuiltPackage>{};
-}
+std::vector<engine::BuiltPackage> buildSamplePackages(const std::filesystem::path& outputRoot);
 
 // A world with its own data folder and clean registries.
 struct GameWorldTest : ::testing::Test {
-    testing_support::TempFolder data;
+    testsupport::TempFolder data;
     engine::World world;
 
-    GameWorldTest() {
-        resetRegistries();
-        engine::registerRenderComponents();  // the shipped vehicles have bodies, as at the program's start
-        engine::Paths::setPersistentData(data.path());
-        engine::Paths::setResources(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "resources");
-        engine::Paths::setStreamingAssets(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "streaming");
-    }
-    ~GameWorldTest() override { resetRegistries(); }
+    GameWorldTest();
+    ~GameWorldTest() override;
 
     // A catalogue entry on an object of its own.
-    AssetBundleClass* makeEntry(int id, std::string serverLink, std::string localLink,
-                                std::string assetName) {
-        auto* e = world.createObject("Entry" + std::to_string(id))->addComponent<AssetBundleClass>();
-        e->id = id;
-        e->downloadState = DownloadState::not_downloaded;
-        e->server_link = std::move(serverLink);
-        e->local_link = std::move(localLink);
-        e->asset_name = std::move(assetName);
-        return e;
-    }
+    AssetBundleClass* makeEntry(int id, std::string serverLink, std::string localLink, std::string assetName);
 };
 
 }  // namespace contenttest

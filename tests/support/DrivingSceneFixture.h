@@ -39,6 +39,7 @@
 #include "game/trains/TrainPlanner.h"
 #include "tests/support/ContentTestSupport.h"
 #include "tests/support/DrivingSetup.h"
+#include "tests/support/Registries.h"
 #include "tests/support/TrainStock.h"
 
 namespace drivetest {
@@ -50,11 +51,6 @@ constexpr int kRegionalSet = 1003;      // integral, built in
 constexpr int kPassengerCoaches = 1401;
 constexpr int kGoodsWagons = 1402;
 constexpr int kTimber = 1301;  // a payload package
-
-inline void resetDriveRegistries() {
-    contenttest::resetRegistries();
-    testsupport::resetDrivingRegistries();
-}
 
 using testsupport::makeVehicle;
 
@@ -69,7 +65,6 @@ struct DrivingScene : contenttest::GameWorldTest {
     std::vector<std::string> templates;
 
     DrivingScene() {
-        resetDriveRegistries();
         engine::Paths::setPackages(std::filesystem::path(VELMORA_SOURCE_ASSETS) / "packages");
         registry = world.createObject("Registry");
         registry->dontDestroyOnLoad();
@@ -87,7 +82,7 @@ struct DrivingScene : contenttest::GameWorldTest {
         useTestVehicles();
     }
     ~DrivingScene() override {
-        resetDriveRegistries();
+        testsupport::resetAllRegistries();
         for (const auto& t : templates) engine::Resources::unregisterBuiltin(t);
     }
 
@@ -142,7 +137,7 @@ struct DrivingScene : contenttest::GameWorldTest {
 
     // The sample packages built onto the device, where the catalogue expects them.
     void packagesOnDevice() {
-        testing_support::TempFolder built;
+        testsupport::TempFolder built;
         contenttest::buildSamplePackages(built.path());
         std::filesystem::create_directories(data_path() / "assets");
         std::filesystem::copy(

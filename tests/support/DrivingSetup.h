@@ -2,145 +2,38 @@
 // What the boot and the menus leave behind for a drive, made in code for tests and benches: the
 // catalogue from the built-in info objects, built-in templates, permits, options and a planned
 // trip. Free of the test framework, so benches can use it too.
-#include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Resources.h"
-#include "engine/core/Ref.h"
 #include "engine/core/World.h"
-#include "game/cab/DrivingController.h"
-#include "game/cab/EnginePowerCalculation.h"
-#include "game/cab/PantographState.h"
-#include "game/cab/PauseHook.h"
-#include "game/cab/PlayerStopHook.h"
-#include "game/cab/PlayerTrainManager.h"
-#include "game/cab/PlayerWheelHook.h"
-#include "game/cab/StationStopController.h"
-#include "game/cab/SupervisorReports.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
-#include "game/core/CityClass.h"
-#include "game/core/Game.h"
 #include "game/core/GameData.h"
-#include "game/core/MainController.h"
-#include "game/core/OptionsData.h"
-#include "game/core/Permit.h"
 #include "game/core/PermitController.h"
-#include "game/evaluation/EndController.h"
-#include "game/evaluation/TripEndHook.h"
-#include "game/presentation/PauseMenuManager.h"
-#include "game/presentation/TextController.h"
-#include "game/track/DrivingSceneLinks.h"
-#include "game/track/TrackChangeTechController.h"
-#include "game/track/TrackManager.h"
-#include "game/trains/TrainManager.h"
-#include "game/trains/TrainPlanner.h"
 
 namespace testsupport {
 
-// The registries a drive fills, from the track network's to the player train's.
-inline void resetDrivingRegistries() {
-    TrackChangeTechController::reset();
-    DrivingSceneLinks::reset();
-    PauseHook::reset();
-    PlayerWheelHook::reset();
-    PlayerStopHook::reset();
-    TripEndHook::reset();
-    TrainPlanner::reset();
-    TrainManager::reset();
-    EndController::reset();
-    PlayerTrainManager::reset();
-    StationStopController::reset();
-    SupervisorReports::reset();
-    DrivingController::reset();
-    PantographState::reset();
-    TextController::reset();
-    PauseMenuManager::reset();
-}
-
-// A locomotive's power object "EnginePower" with a power model that can drive.
-inline engine::Object* makeEnginePower(engine::World& w, engine::Object* parent) {
-    engine::Object* o = w.createObject("EnginePower", parent);
-    auto* power = o->addComponent<EnginePowerCalculation>();
-    power->power_curve = {{0.0f, 1.0f}, {1.0f, 0.3f}};
-    power->top_speed = 160;
-    power->max_power = 1200;
-    return o;
-}
-
 // The catalogue from the built-in info objects, on an "AllAssetManager" object under `registry`;
 // it becomes the main controller's.
-inline AllAssetManager* loadCatalogue(engine::World& world, engine::Object* registry) {
-    engine::Object* holder = world.createObject("AllAssetManager", registry);
-    auto* catalogue = holder->addComponent<AllAssetManager>();
-    if (engine::Object* info = engine::Resources::load("Velmora_info/gameinfo_velmora"))
-        catalogue->gameInfo = engine::instantiate(*info, holder);
-    for (int i = 0; i < kInfoKindCount; ++i) {
-        const std::string path =
-            std::string("Velmora_info/") + AssetBundleTypeName(AssetBundleType(i)) + "info";
-        engine::Object* t = engine::Resources::load(path);
-        catalogue->Infos.emplace_back(t ? engine::instantiate(*t, holder) : nullptr);
-    }
-    MainController::allAssetManager = catalogue;
-    return catalogue;
-}
+AllAssetManager* loadCatalogue(engine::World& world, engine::Object* registry);
 
 // Registers, in place of any earlier one, a built-in template at `path` whose "content" root
 // `make` fills.
-inline void registerTemplate(const std::string& path,
-                             std::function<void(engine::World&, engine::Object&)> make) {
-    engine::Resources::unregisterBuiltin(path);
-    engine::Resources::registerBuiltin(path, [make](engine::World& w) {
-        engine::Object* root = w.createTemplate("content");
-        make(w, *root);
-        return root;
-    });
-}
+void registerTemplate(const std::string& path, std::function<void(engine::World&, engine::Object&)> make);
 
 // A "PermitManager" under `registry`, the main controller's; with `owned`, the player has bought
 // that entry's permit.
-inline PermitController* makePermits(engine::World& world, engine::Object* registry,
-                                     const AssetBundleClass* owned) {
-    engine::Object* holder = world.createObject("PermitManager", registry);
-    auto* permits = holder->addComponent<PermitController>();
-    MainController::permitController.reset(permits);
-    if (owned) {
-        auto* p = world.createObject("starter permit", holder)->addComponent<Permit>();
-        p->permitId = owned->PermitId;
-        p->state = PermitState::purchased;
-        permits->permits.push_back(p);
-    }
-    return permits;
-}
+PermitController* makePermits(engine::World& world, engine::Object* registry, const AssetBundleClass* owned);
+
+// A locomotive's power object "EnginePower" with a power model that can drive.
+engine::Object* makeEnginePower(engine::World& w, engine::Object* parent);
 
 // Options with the rail-traffic setting as given, the main controller's.
-inline void useOptions(bool railTraffic) {
-    auto options = std::make_shared<OptionsData>();
-    options->gamePlayData.resize(4);
-    options->gamePlayData[static_cast<std::size_t>(GamePlayEnumData::Rail_Traffic)].gamePlayToggle =
-        railTraffic;
-    MainController::optionData = options;
-}
+void useOptions(bool railTraffic);
 
 // A free drive on route 1 between the given stations, stopping at each.
-inline void planTrip(GameData& scenario, AllAssetManager& catalogue, const std::vector<int>& stops,
-                     int engineId, int coachId, int coaches) {
-    scenario.route_id = 1;
-    scenario.engine_id = engineId;
-    scenario.coach_id = coachId;
-    scenario.number_of_cars = coaches;
-    scenario.stationid = stops;
-    scenario.StationList.clear();
-    for (std::size_t i = 1; i < stops.size(); ++i)
-        scenario.StationList.push_back(
-            {engine::Ref<CityClass>(catalogue.GetCityClassFromID(stops[i])), StopState::none});
-    scenario.starting_station = stops.front();
-    scenario.ending_station = stops.back();
-    scenario.ClearData();
-    Game::gamemode = GameMode::custom_mode;
-}
+void planTrip(GameData& scenario, AllAssetManager& catalogue, const std::vector<int>& stops, int engineId,
+              int coachId, int coaches);
 
 }  // namespace testsupport

@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Files.h"
-#include "tests/engine/data/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
@@ -206,7 +206,7 @@ void writeFile(const std::filesystem::path& p, const std::string& text) {
 }  // namespace
 
 TEST(ContentPackageBuilder, BuildsEveryManifestAndRefusesBrokenSources) {
-    testing_support::TempFolder src, out;
+    testsupport::TempFolder src, out;
     writeFile(src / "locos/diesel.package.json",
               R"({"id": "velmora.loco", "output": "Engines/diesel.assetBundles",
                   "assets": [{"name": "diesel", "file": "diesel.json"}]})");
@@ -249,7 +249,7 @@ TEST(ContentPackageBuilder, BuildsEveryManifestAndRefusesBrokenSources) {
         {"no assets", R"({"id": "x", "output": "x.assetBundles", "assets": []})", "\"assets\""},
     };
     for (const auto& k : cases) {
-        testing_support::TempFolder broken, target;
+        testsupport::TempFolder broken, target;
         std::filesystem::copy(src.path(), broken.path(), std::filesystem::copy_options::recursive);
         writeFile(broken / "c/z.package.json", k.manifest);
         writeFile(broken / "c/a.json", "{}");

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/data/Paths.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Files;
 using engine::Status;
-using testing_support::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 struct FilesTest : ::testing::Test {

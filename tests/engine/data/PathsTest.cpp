@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <optional>
 
-#include "TempFolder.h"
 #include "engine/core/World.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Paths;
-using testing_support::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

@@ -4,18 +4,18 @@
 
 #include <string>
 
-#include "TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
 #include "engine/data/Prefs.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 
 TEST(PrefsFuzzRegression, ANumberBeyondAFloatMakesTheFileUnreadableNotTheNextOne) {
     // 1e300 was read as an infinite float; the next save wrote it as null, and the start after
     // that set the whole file aside.
-    testing_support::TempFolder dir;
+    testsupport::TempFolder dir;
     Paths::setPersistentData(dir.path());
     for (const char* text : {R"({"volume": 1e300, "name": "x"})", R"({"volume": -3.5e38})"}) {
         Prefs::reset();

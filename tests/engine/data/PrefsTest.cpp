@@ -6,13 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempFolder.h"
 #include "engine/core/World.h"
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
-using testing_support::TempFolder;
+using testsupport::TempFolder;
 
 namespace {
 

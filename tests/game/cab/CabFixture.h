@@ -15,6 +15,7 @@
 #include "game/core/Game.h"
 #include "game/presentation/HudHook.h"
 #include "tests/support/DrivingSetup.h"
+#include "tests/support/Registries.h"
 
 namespace cabtest {
 
@@ -28,8 +29,7 @@ class CabScene : public ::testing::Test {
     std::map<TextTypes, std::string> readouts;  // the values written to the heads-up display
 
     void SetUp() override {
-        testsupport::resetDrivingRegistries();
-        Game::reset();
+        testsupport::resetAllRegistries();
         world.runFrame();  // the frame time is set from here on
         engine::Object* body = world.createObject("EngineModel");
         controls = world.createObject("DrivingController", body)->addComponent<DrivingController>();
@@ -48,10 +48,7 @@ class CabScene : public ::testing::Test {
         supervisor->speed_unitRange = 2.0f;
         Game::playerTrainManager = supervisor;
     }
-    void TearDown() override {
-        testsupport::resetDrivingRegistries();
-        Game::reset();
-    }
+    void TearDown() override { testsupport::resetAllRegistries(); }
 
     static float dt() { return engine::Time::deltaTime(); }
 };

@@ -15,7 +15,7 @@ const std::string kLocoPath =
     std::string("/") + ContentMirrors::folderPath + "engines/freight_diesel.assetBundles";
 
 struct StoreTest : GameWorldTest {
-    testing_support::TempFolder served;
+    testsupport::TempFolder served;
     testsupport::LocalHttpServer server{served.path()};
     AssetBundleDownload* store = nullptr;
     AssetBundleClass* loco = nullptr;

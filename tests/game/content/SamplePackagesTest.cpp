@@ -18,7 +18,7 @@ std::vector<AssetBundleClass*> entriesOf(const engine::Object* root) {
 // Every catalogue entry that is not built in names a sample package that exists at its server
 // link, holds its asset and opens in the game.
 TEST_F(GameWorldTest, EveryDownloadableCatalogueEntryHasItsSamplePackage) {
-    testing_support::TempFolder out;
+    testsupport::TempFolder out;
     const auto built = contenttest::buildSamplePackages(out.path());
     ASSERT_GE(built.size(), 5u);
 
@@ -55,7 +55,7 @@ TEST_F(GameWorldTest, EveryDownloadableCatalogueEntryHasItsSamplePackage) {
 // The info packages are the built-in catalogue, the update with newer versions: the same
 // entries, no version lower than the built-in one, and only the engine kind changed.
 TEST_F(GameWorldTest, TheInfoUpdatePackagesMatchTheBuiltInCatalogue) {
-    testing_support::TempFolder out;
+    testsupport::TempFolder out;
     contenttest::buildSamplePackages(out.path());
     auto open = [&](const std::string& file, const std::string& asset) -> engine::Object* {
         auto bytes = engine::Files::readBytes(out.path() / file);

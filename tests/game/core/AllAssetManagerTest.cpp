@@ -10,6 +10,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/Routeinfo.h"
+#include "tests/support/Registries.h"
 
 using Ids = std::vector<int>;
 
@@ -68,7 +69,7 @@ struct RouteQueries : ::testing::Test {
         scenario = world.createObject("GameData")->addComponent<GameData>();
         Game::gameData.reset(scenario);
     }
-    void TearDown() override { Game::reset(); }
+    void TearDown() override { testsupport::resetAllRegistries(); }
 
     std::vector<StationListClass> stops(const Ids& ids, const std::vector<StopState>& states = {}) {
         std::vector<StationListClass> out;

@@ -22,13 +22,11 @@ struct PermitTest : SavedRecordTest {
     AllAssetManager* catalogue = nullptr;
 
     PermitTest() {
-        PermitController::reset();
         MainController::playerdata = profile;
         root = world.createObject("PermitManager");
         controller = root->addComponent<PermitController>();
         MainController::permitController.reset(controller);
     }
-    ~PermitTest() override { PermitController::reset(); }
 
     template <class T = Permit>
     T* add(std::string name, int id, int level, PermitState state = PermitState::dependent, int gems = 0,

@@ -21,6 +21,7 @@
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
 #include "game/core/TimeCalculation.h"
+#include "tests/support/Registries.h"
 
 struct SavedRecordTest : ::testing::Test {
     std::filesystem::path folder;
@@ -35,22 +36,13 @@ struct SavedRecordTest : ::testing::Test {
                  ("velmora_records_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        testsupport::resetAllRegistries();
         engine::Paths::setPersistentData(folder);
         engine::registerRenderComponents();  // the shipped vehicles have bodies, as at the program's start
-        MainController::reset();
-        Game::reset();
-        FeatureManager::reset();
-        LocalizationManager::reset();
-        engine::Files::reset();
         DeviceClock::current().setNow(kNoon);
     }
     ~SavedRecordTest() override {
-        MainController::reset();
-        Game::reset();
-        FeatureManager::reset();
-        LocalizationManager::reset();
-        engine::Files::reset();
-        engine::Paths::reset();
+        testsupport::resetAllRegistries();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }

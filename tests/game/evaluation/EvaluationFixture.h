@@ -24,6 +24,7 @@
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/ScoreController.h"
 #include "tests/game/core/StationGraphFixture.h"
+#include "tests/support/Registries.h"
 
 namespace evaltest {
 
@@ -36,17 +37,9 @@ struct StopFacts {
     int stationId = 0;
 };
 
-inline void resetRegistries() {
-    Game::reset();
-    MainController::reset();
-    LocalizationManager::reset();
-    EndController::reset();
-    PlayerStopHook::reset();
-}
-
 struct RunEvaluation : ::testing::Test {
     engine::World world;
-    StationGraph graph = (resetRegistries(), StationGraph::valley(world));
+    StationGraph graph = (testsupport::resetAllRegistries(), StationGraph::valley(world));
     GameData* scenario = nullptr;
     MessageSystem* panel = nullptr;
     ScoreController* scoring = nullptr;
@@ -78,7 +71,7 @@ struct RunEvaluation : ::testing::Test {
         scoring = world.createObject("ScoreController", scene)->addComponent<ScoreController>();
         scoring->messageSystem = panel;
     }
-    ~RunEvaluation() override { resetRegistries(); }
+    ~RunEvaluation() override { testsupport::resetAllRegistries(); }
 
     void setDifficulty(int level) {
         auto& rows = MainController::optionData->gamePlayData;

@@ -29,8 +29,8 @@ TEST(CheckFrameRate, TurnsTheMeanIntoAGraphicsLevel) {
     for (const Case& c : {Case{40.5f, 2, "Graphics set to High"}, Case{40.0f, 1, "Graphics set to Medium"},
                           Case{20.0f, 1, "Graphics set to Medium"}, Case{19.9f, -1, "Graphics set to Low"}}) {
         SCOPED_TRACE(c.average);
-        testing_support::TempFolder data;
-        contenttest::resetRegistries();
+        testsupport::TempFolder data;
+        testsupport::resetAllRegistries();
         engine::World world;
         engine::Paths::setPersistentData(data.path());
         MainController::googlePlayService =
@@ -47,6 +47,6 @@ TEST(CheckFrameRate, TurnsTheMeanIntoAGraphicsLevel) {
         EXPECT_NE(engine::Object::find("Checkframerate"), nullptr);
         world.runFrames(4 * 60 + 2);
         EXPECT_EQ(engine::Object::find("Checkframerate"), nullptr);
-        contenttest::resetRegistries();
+        testsupport::resetAllRegistries();
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Prefs.h"
 #include "tests/support/DrivingSceneFixture.h"
+#include "tests/support/Registries.h"
 
 using namespace drivetest;
 
@@ -266,7 +267,7 @@ TEST_F(DrivingScene, ADriveThatCannotStartShowsTheReasonAndReturnsToTheMenus) {
 
 TEST(GameUniqueIds, HandsOutEveryIdOnceAndThenRefuses) {
     engine::World world;
-    Game::reset();
+    testsupport::resetAllRegistries();
     auto* game = world.createObject("Game")->addComponent<Game>();
     std::set<int> drawn;
     for (int i = 0; i < 3; ++i) drawn.insert(game->getUniqueID(0, 3));
@@ -279,5 +280,5 @@ TEST(GameUniqueIds, HandsOutEveryIdOnceAndThenRefuses) {
     EXPECT_GE(game->getUniqueID(1, 3), 0);
     EXPECT_EQ(game->getUniqueID(2, 3), -1);
     EXPECT_EQ(game->getUniqueID(1, 0), -1);
-    Game::reset();
+    testsupport::resetAllRegistries();
 }

@@ -70,7 +70,7 @@ struct BootTest : contenttest::GameWorldTest {
 
     // The sample packages on the device, where the catalogue expects them.
     void storeOnDevice(const std::vector<std::string>& files) {
-        testing_support::TempFolder built;
+        testsupport::TempFolder built;
         contenttest::buildSamplePackages(built.path());
         for (const auto& f : files) {
             std::filesystem::create_directories((data.path() / "assets" / f).parent_path());
@@ -109,7 +109,7 @@ TEST(ContentVersion, TheMigrationTableFiresAtMostOnce) {
         {std::nullopt, 0, 11}, {-3, 1, 11}, {0, 1, 11}, {1, 1, 11}, {2, 2, 11}, {3, 3, 11}, {5, 3, 11},
         {10, 3, 11},           {11, 0, 11}, {12, 0, 12}};
     for (const auto& c : cases) {
-        testing_support::TempFolder data;
+        testsupport::TempFolder data;
         engine::World world;
         engine::Paths::setPersistentData(data.path());
         if (c.stored) engine::Prefs::setInt("gameversion", *c.stored);
@@ -219,7 +219,7 @@ TEST_F(BootTest, ARunWithTheScenarioRecordPresentOpensTheMenuAtOnce) {
 }
 
 TEST_F(BootTest, BootFailuresGoToTheCrashReportAndTheMenuSceneStillOpens) {
-    testing_support::TempFolder empty;
+    testsupport::TempFolder empty;
     engine::Paths::setResources(empty.path());  // no built-in resources at all
     engine::LogCapture log;
     world.loadScene(0);
@@ -235,7 +235,7 @@ TEST_F(BootTest, BootFailuresGoToTheCrashReportAndTheMenuSceneStillOpens) {
 
 namespace {
 struct UpdateCheckTest : BootTest {
-    testing_support::TempFolder mirror;
+    testsupport::TempFolder mirror;
     MenuInstantiator* check = nullptr;
 
     UpdateCheckTest() {

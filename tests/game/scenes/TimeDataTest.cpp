@@ -10,6 +10,7 @@
 #include "game/core/TimeData.h"
 #include "game/presentation/WeatherInitialiser.h"
 #include "game/scenes/InputController.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ struct Clock : ::testing::Test {
     engine::Object* separator = nullptr;
 
     Clock() {
-        Game::reset();
+        testsupport::resetAllRegistries();
         scenario = world.createObject("GameData")->addComponent<GameData>();
         Game::gameData = scenario;
         auto* controllers = world.createObject("InputController")->addComponent<InputController>();
@@ -37,7 +38,7 @@ struct Clock : ::testing::Test {
         clock->readoutValue = value;
         clock->readoutSeparator = separator;
     }
-    ~Clock() override { Game::reset(); }
+    ~Clock() override { testsupport::resetAllRegistries(); }
 
     // Engine times at which the clock ticked within `seconds`.
     std::vector<double> ticks(double seconds) {

@@ -10,6 +10,7 @@
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/track/PlayerStopList.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
@@ -18,18 +19,14 @@ struct StopListWorld {
     GameData* data = nullptr;
 
     StopListWorld() {
-        Game::reset();
-        MainController::reset();
+        testsupport::resetAllRegistries();
         data = engine::createObject("GameData")->addComponent<GameData>();
         data->route_id = 1;
         Game::gameData.reset(data);
         MainController::allAssetManager.reset(
             engine::createObject("AllAssetManager")->addComponent<AllAssetManager>());
     }
-    ~StopListWorld() {
-        Game::reset();
-        MainController::reset();
-    }
+    ~StopListWorld() { testsupport::resetAllRegistries(); }
     // A stop at a station of route 1 (another route when `onRoute` is false).
     void stop(int station, StopState state = StopState::none, bool onRoute = true) {
         auto* city = engine::createObject("city " + std::to_string(station))->addComponent<CityClass>();

@@ -6,6 +6,7 @@
 
 #include "TrackTestSupport.h"
 #include "game/core/Game.h"
+#include "tests/support/Registries.h"
 
 namespace {
 struct Snapshot {
@@ -35,8 +36,7 @@ TEST(Registration, TheSceneStartUpMatchesTheImmediateRegistration) {
         immediate = Snapshot::of(net.built.network);
     }
 
-    TrackChangeTechController::reset();
-    DrivingSceneLinks::reset();
+    testsupport::resetAllRegistries();
     engine::World world;
     engine::Random::seed(11);
     BuiltRoute built = RouteBuilder::build(route);
@@ -73,6 +73,5 @@ TEST(Registration, TheSceneStartUpMatchesTheImmediateRegistration) {
     registry->object().destroy();
     world.runFrame();
     EXPECT_FALSE(TrackChangeTechController::trackManager);
-    TrackChangeTechController::reset();
-    DrivingSceneLinks::reset();
+    testsupport::resetAllRegistries();
 }

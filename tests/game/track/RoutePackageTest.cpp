@@ -8,6 +8,7 @@
 #include "engine/assets/ContentPackage.h"
 #include "game/core/Game.h"
 #include "game/track/RoutePackage.h"
+#include "tests/support/Registries.h"
 
 namespace {
 std::string readFile(const std::string& path) {
@@ -26,8 +27,7 @@ std::vector<std::uint8_t> packageWith(const std::string& id, const std::string& 
 }  // namespace
 
 TEST(RoutePackage, ARouteAssetBuildsATemplateThatStartsInTheScene) {
-    TrackChangeTechController::reset();
-    DrivingSceneLinks::reset();
+    testsupport::resetAllRegistries();
     engine::ContentPackage::resetBuilders();
     RoutePackage::registerBuilder();
     engine::World world;
@@ -56,8 +56,7 @@ TEST(RoutePackage, ARouteAssetBuildsATemplateThatStartsInTheScene) {
         << "the copy's items lie on the copy's tracks";
 
     engine::ContentPackage::resetBuilders();
-    TrackChangeTechController::reset();
-    DrivingSceneLinks::reset();
+    testsupport::resetAllRegistries();
 }
 
 TEST(RoutePackage, ABrokenRouteIsRefusedWhenLoaded) {

@@ -4,6 +4,7 @@
 #include "TrackTestSupport.h"
 #include "game/track/ChangingSignal.h"
 #include "game/track/SignalController.h"
+#include "tests/support/Registries.h"
 
 namespace {
 struct SignalScene : ::testing::Test {
@@ -13,7 +14,7 @@ struct SignalScene : ::testing::Test {
     TrackItem* item = nullptr;
 
     void SetUp() override {
-        DrivingSceneLinks::reset();
+        testsupport::resetAllRegistries();
         engine::Random::seed(7);
         RouteBuildOptions options;
         options.signalControllers = true;
@@ -24,7 +25,7 @@ struct SignalScene : ::testing::Test {
         lamps = item->object().child("model")->getComponent<ChangingSignal>();
         world.runFrame();  // start
     }
-    void TearDown() override { DrivingSceneLinks::reset(); }
+    void TearDown() override { testsupport::resetAllRegistries(); }
 
     engine::Renderer* lamp(const char* name) const {
         return lamps->object().child(name)->getComponent<engine::Renderer>();

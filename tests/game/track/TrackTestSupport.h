@@ -14,6 +14,7 @@
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/track/TrainPoint.h"
+#include "tests/support/Registries.h"
 
 // A locomotive or coach point as far as the track network sees it.
 class FakeTrainPoint : public engine::Component, public TrainPoint {
@@ -72,17 +73,13 @@ struct BuiltNetwork {
     explicit BuiltNetwork(const RouteDescription& description, bool connect = true,
                           const RouteBuildOptions& options = {})
         : route(description) {
-        TrackChangeTechController::reset();
-        DrivingSceneLinks::reset();
+        testsupport::resetAllRegistries();
         built = RouteBuilder::build(route, nullptr, options);
         registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
         finder = engine::createObject("Game")->addComponent<PathFinder>();
         if (connect) RouteBuilder::connect(built.network, registry, *finder);
     }
-    ~BuiltNetwork() {
-        TrackChangeTechController::reset();
-        DrivingSceneLinks::reset();
-    }
+    ~BuiltNetwork() { testsupport::resetAllRegistries(); }
 
     TrackItem* item(const std::string& name) const {
         TrackItem* i = built.network.item(name);

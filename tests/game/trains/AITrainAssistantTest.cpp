@@ -16,6 +16,7 @@
 #include "game/core/RouteClass.h"
 #include "game/core/Routeinfo.h"
 #include "game/trains/AITrainAssistant.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ struct StopRules : ::testing::Test {
     std::vector<CityClass*> cities;
 
     StopRules() {
-        MainController::reset();
-        Game::reset();
+        testsupport::resetAllRegistries();
         routes = world.createObject("Route Info")->addComponent<Routeinfo>();
         MainController::routeInfo.reset(routes);
         // Route 1 built in, route 2 a package that is not on the device, route 3 built in.
@@ -45,10 +45,7 @@ struct StopRules : ::testing::Test {
         Game::gameData.reset(data);
         planner = world.createObject("planner")->addComponent<AITrainAssistant>();
     }
-    ~StopRules() override {
-        MainController::reset();
-        Game::reset();
-    }
+    ~StopRules() override { testsupport::resetAllRegistries(); }
 
     CityClass* city(int id, std::vector<int> routeIds) {
         auto* c = world.createObject("City " + std::to_string(id))->addComponent<CityClass>();

@@ -13,6 +13,7 @@
 #include "game/trains/TrainData.h"
 #include "game/trains/WheelData.h"
 #include "tests/game/trains/TrainTestSupport.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(VehicleBodies, ADriverAttachedLateIsStillFound) {
 
 TEST(Wheels, TurnAboutTheirOwnAxisUnlessPaused) {
     engine::World world;
-    PauseHook::reset();
+    testsupport::resetAllRegistries();
     engine::Object* vehicle = engine::createObject("Wagon");
     auto* wheels = vehicle->addComponent<WheelData>();
     engine::Object* axle = engine::createObject("Axle", engine::createObject("Bogie", vehicle));
@@ -152,7 +153,7 @@ TEST(Wheels, TurnAboutTheirOwnAxisUnlessPaused) {
         world.runFrames(15);  // a quarter second at 60 frames a second
         EXPECT_NEAR(angle(), c.degreesPerSecond * 0.25f, 0.05f) << c.what;
     }
-    PauseHook::reset();
+    testsupport::resetAllRegistries();
 }
 
 TEST(CrashColliders, TriggerBoxesWithFrozenBodies) {

@@ -14,6 +14,7 @@
 #include "engine/data/Prefs.h"
 #include "game/trains/HumanMovement.h"
 #include "game/trains/PeopleManager.h"
+#include "tests/support/Registries.h"
 
 inline engine::Object* makeFigure(const std::string& name, engine::Object* pool) {
     engine::Object* f = engine::createObject(name, pool);
@@ -76,17 +77,17 @@ struct CrowdScene {
     CrowdScene(int pool1Size, int pool2Size, std::optional<int> graphics = std::nullopt,
                std::uint32_t seed = 1, bool developer = false)
         : world(engine::WorldOptions{1.0 / 60.0, seed, developer}) {
+        testsupport::resetAllRegistries();
         engine::Prefs::deleteAll();
         if (graphics) engine::Prefs::setInt("graphics", *graphics);
-        HumanMovement::reset();
         pool1 = makePool(PeopleManager::pool1Name, pool1Size);
         pool2 = makePool(PeopleManager::pool2Name, pool2Size);
         manager = engine::createObject("People")->addComponent<PeopleManager>();
         world.runFrame();  // start
     }
     ~CrowdScene() {
-        HumanMovement::reset();
         engine::Prefs::deleteAll();
+        testsupport::resetAllRegistries();
     }
 
     void runSeconds(float s) { world.runFrames(static_cast<int>(s * 60.0f + 0.5f)); }

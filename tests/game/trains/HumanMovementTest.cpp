@@ -6,6 +6,7 @@
 
 #include "CrowdTestSupport.h"
 #include "engine/core/Log.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct FigureScene {
     HumanMovement* movement = nullptr;
 
     FigureScene() {
-        HumanMovement::reset();
+        testsupport::resetAllRegistries();
         runner = engine::createObject("Runner")->addComponent<WalkRunner>();
         figure = makeFigure("Figure", nullptr);
         figure->setActive(true);
@@ -34,7 +35,7 @@ struct FigureScene {
         movement->point.reset(figure);
         world.runFrames(6);  // started and idle
     }
-    ~FigureScene() { HumanMovement::reset(); }
+    ~FigureScene() { testsupport::resetAllRegistries(); }
 
     Object* door(const glm::vec3& at, float yaw = 0.0f) {
         Object* d = engine::createObject("Door");
@@ -144,7 +145,7 @@ TEST(HumanMovement, NothingToWalkToEndsTheWalkWhereTheFigureStands) {
 
 TEST(HumanMovement, TheIdleStepWaitsForItsPointThenSnapsToIt) {
     engine::World world;
-    HumanMovement::reset();
+    testsupport::resetAllRegistries();
     Object* figure = makeFigure("Figure", nullptr);
     figure->setActive(true);
     auto* m = figure->addComponent<HumanMovement>();

@@ -18,6 +18,7 @@
 #include "game/track/RouteBuilder.h"
 #include "game/track/RouteDescription.h"
 #include "game/track/TrackChangeTechController.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
@@ -294,7 +295,7 @@ namespace {
 
 TEST(PeopleManager, EveryPassengerPlatformOfRoute1GetsIdlePointsBesideItsTrain) {
     engine::World world;
-    TrackChangeTechController::reset();
+    testsupport::resetAllRegistries();
     const RouteDescription route =
         RouteDescription::load(std::string(VELMORA_SOURCE_ASSETS) + "/packages/routes/valley_line.json");
     BuiltRoute built = RouteBuilder::build(route);
@@ -329,7 +330,7 @@ TEST(PeopleManager, EveryPassengerPlatformOfRoute1GetsIdlePointsBesideItsTrain) 
             EXPECT_LT(glm::dot(p->transform.forward(), right * side), -0.8f) << p->name;
         }
     }
-    TrackChangeTechController::reset();
+    testsupport::resetAllRegistries();
 }
 
 TEST(PeopleManager, TheSampleCrowdStandsOnARoute1Platform) {
@@ -338,8 +339,7 @@ TEST(PeopleManager, TheSampleCrowdStandsOnARoute1Platform) {
     PeopleManager::registerTypes();
     engine::World world;
     engine::Prefs::deleteAll();
-    HumanMovement::reset();
-    TrackChangeTechController::reset();
+    testsupport::resetAllRegistries();
     const RouteDescription route =
         RouteDescription::load(std::string(VELMORA_SOURCE_ASSETS) + "/packages/routes/valley_line.json");
     BuiltRoute built = RouteBuilder::build(route);
@@ -368,8 +368,7 @@ TEST(PeopleManager, TheSampleCrowdStandsOnARoute1Platform) {
     world.runFrames(5);
     for (const auto& f : manager->peopleSet1)
         EXPECT_EQ(f->getComponent<HumanMovement>()->playingAnim, "idle");
-    HumanMovement::reset();
-    TrackChangeTechController::reset();
+    testsupport::resetAllRegistries();
 }
 
 }  // namespace

@@ -67,14 +67,9 @@ struct PlannerNetwork : BuiltNetwork {
     explicit PlannerNetwork(const RouteDescription& description)
         : BuiltNetwork(description, true, withSignalControllers()) {
         Game::isInitialised = false;  // the planners' timers wait for the drive to be placed
-        TrainPlanner::reset();
         TrainPathFinder::registerPlanner();
         TrackChangeTechController::trackManager.reset(registry);
         world.runFrames(3);  // the switches and signals run their start-up
-    }
-    ~PlannerNetwork() {
-        Game::isInitialised = false;
-        TrainPlanner::reset();
     }
 
     // A train whose locomotive point stands at `position` on `trackName`, running `d`, bound for

@@ -26,21 +26,11 @@
 #include "game/trains/TrainLength.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
+#include "tests/support/Registries.h"
 #include "tests/support/TrainStock.h"
 
 inline std::string routeFixture(const std::string& name) {
     return std::string(VELMORA_FIXTURES) + "/routes/" + name;
-}
-
-inline void resetTrainRegistries() {
-    TrackChangeTechController::reset();
-    DrivingSceneLinks::reset();
-    PauseHook::reset();
-    PlayerWheelHook::reset();
-    TripEndHook::reset();
-    TrainPlanner::reset();
-    TrainManager::reset();
-    Game::reset();
 }
 
 using TestDriver = testsupport::FixedSpeedDriver;
@@ -74,7 +64,7 @@ struct TrainWorld {
 
     explicit TrainWorld(const RouteDescription& description, double frameTime = 1.0 / 60.0)
         : world(engine::WorldOptions{frameTime, 1, false}), route(description) {
-        resetTrainRegistries();
+        testsupport::resetAllRegistries();
         built = RouteBuilder::build(route);
         registry = engine::createObject("TrackManager")->addComponent<TrackManager>();
         auto* finder = engine::createObject("PathFinder")->addComponent<PathFinder>();
@@ -84,7 +74,7 @@ struct TrainWorld {
     }
     explicit TrainWorld(const std::string& fixture, double frameTime = 1.0 / 60.0)
         : TrainWorld(RouteDescription::load(routeFixture(fixture)), frameTime) {}
-    ~TrainWorld() { resetTrainRegistries(); }
+    ~TrainWorld() { testsupport::resetAllRegistries(); }
 
     TrackItem* item(const std::string& name) const {
         TrackItem* i = built.network.item(name);

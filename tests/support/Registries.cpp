@@ -1,0 +1,77 @@
+#include "tests/support/Registries.h"
+
+#include "engine/data/Files.h"
+#include "engine/data/Paths.h"
+#include "engine/data/Prefs.h"
+#include "game/cab/DrivingController.h"
+#include "game/cab/PantographState.h"
+#include "game/cab/PauseHook.h"
+#include "game/cab/PlayerStopHook.h"
+#include "game/cab/PlayerTrainManager.h"
+#include "game/cab/PlayerWheelHook.h"
+#include "game/cab/StationStopController.h"
+#include "game/cab/SupervisorReports.h"
+#include "game/content/AdScript.h"
+#include "game/content/AssetInstaller.h"
+#include "game/content/DownloadInstance.h"
+#include "game/core/FeatureManager.h"
+#include "game/core/Game.h"
+#include "game/core/GooglePlayService.h"
+#include "game/core/LocalizationManager.h"
+#include "game/core/MainController.h"
+#include "game/core/PermitController.h"
+#include "game/core/SubscribedClass.h"
+#include "game/evaluation/EndController.h"
+#include "game/evaluation/TripEndHook.h"
+#include "game/menus/MenuController.h"
+#include "game/presentation/PauseMenuManager.h"
+#include "game/presentation/TextController.h"
+#include "game/scenes/MenuInstantiator.h"
+#include "game/track/DrivingSceneLinks.h"
+#include "game/track/TrackChangeTechController.h"
+#include "game/track/TrackManager.h"
+#include "game/trains/HumanMovement.h"
+#include "game/trains/TrainManager.h"
+#include "game/trains/TrainPlanner.h"
+
+namespace testsupport {
+
+void resetAllRegistries() {
+    // The boot, the menus and the content store.
+    MainController::reset();
+    MenuInstantiator::reset();
+    MenuController::reset();
+    Game::reset();
+    PermitController::reset();
+    LocalizationManager::reset();
+    FeatureManager::reset();
+    AssetInstaller::reset();
+    GooglePlayService::reset();
+    AdScript::reset();
+    DownloadInstance::reset();
+    SubscribedClass::reset();
+    // The driving scene: the track network, the trains, the player's train and the trip end.
+    TrackChangeTechController::reset();
+    DrivingSceneLinks::reset();
+    PauseHook::reset();
+    PlayerWheelHook::reset();
+    PlayerStopHook::reset();
+    TripEndHook::reset();
+    TrainPlanner::reset();
+    TrainManager::reset();
+    HumanMovement::reset();
+    EndController::reset();
+    PlayerTrainManager::reset();
+    StationStopController::reset();
+    SupervisorReports::reset();
+    DrivingController::reset();
+    PantographState::reset();
+    TextController::reset();
+    PauseMenuManager::reset();
+    // The engine's file services.
+    engine::Files::reset();
+    engine::Paths::reset();
+    engine::Prefs::reset();
+}
+
+}  // namespace testsupport
