@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SmoothFollow.h"
 #include "engine/spline/Spline.h"
+#include "game/cab/PlayerTrainManager.h"
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/trains/TrainController.h"
 #include "tests/app/ProgramDrive.h"
