@@ -24,6 +24,7 @@
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/TripEndHook.h"
 #include "game/menus/MenuController.h"
+#include "game/presentation/HudHook.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/presentation/TextController.h"
 #include "game/scenes/MenuInstantiator.h"
@@ -68,6 +69,7 @@ void resetAllRegistries() {
     PantographState::reset();
     TextController::reset();
     PauseMenuManager::reset();
+    HudHook::reset();
     // The engine's file services.
     engine::Files::reset();
     engine::Paths::reset();

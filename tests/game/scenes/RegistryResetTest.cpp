@@ -17,7 +17,7 @@ TEST(RegistryReset, TheTestsResetEveryClassWithAStaticReset) {
     };
     const std::string list = read(root / "tests/support/Registries.cpp");
     ASSERT_FALSE(list.empty());
-    const std::regex classWord(R"((?:class|struct)\s+(\w+)[^;{()>]*\{)");
+    const std::regex classWord(R"((enum\s+)?(?:class|struct)\s+(\w+)[^;{()>]*\{)");
     std::set<std::string> missing;
     int classes = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "game")) {
@@ -29,7 +29,7 @@ TEST(RegistryReset, TheTestsResetEveryClassWithAStaticReset) {
             std::string owner;
             const std::string before = text.substr(0, at);
             for (std::sregex_iterator m(before.begin(), before.end(), classWord), end; m != end; ++m)
-                owner = (*m)[1];
+                if (!(*m)[1].matched) owner = (*m)[2];  // an enum class declares no reset
             ++classes;
             if (owner.empty() || list.find(owner + "::reset();") == std::string::npos)
                 missing.insert(owner.empty() ? entry.path().string() : owner);
