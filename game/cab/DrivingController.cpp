@@ -108,9 +108,7 @@ void DrivingController::buildPanel() {
     engine::Object* bar = uiparts::rect("meterFrame", panel, {1.0f, 0.0f}, {-135.0f, 70.0f}, {230.0f, 18.0f});
     uiparts::image(bar, {0.1f, 0.1f, 0.1f, 0.8f});
     meter = uiparts::rect("meter", bar, {0.0f, 0.5f}, {0.0f, 0.0f}, {230.0f, 18.0f}, {0.0f, 0.5f});
-    engine::Image* fill = uiparts::image(meter.get(), {0.2f, 0.8f, 0.3f, 1.0f});
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    fill->setFillAmount(0.0f);
+    uiparts::image(meter.get(), {0.2f, 0.8f, 0.3f, 1.0f});
     meter->transform.localScale = glm::vec3(0.0f, 1.0f, 1.0f);
 
     // The reverser button (the cab's, shown while the train stands) and the emergency brake.
@@ -241,6 +239,7 @@ void DrivingController::MyUpdate() {
         }
     }
     // 4.
+    const bool dragEnds = in.getMouseButtonUp(0) && (inputFlag || binputFlag);
     if (in.getMouseButtonUp(0)) {
         oldAccCounter = std::fabs(accCounter);
         inputFlag = false;
@@ -256,6 +255,10 @@ void DrivingController::MyUpdate() {
     // A clamp outside a drag is a write too: the next drag starts from the clamped value.
     if (!inputFlag) oldAccCounter = accCounter;
     if (!binputFlag) oldBrakeCounter = brakeCounter;
+    if (dragEnds || in.getKeyUp(engine::Key::W) || in.getKeyUp(engine::Key::S) ||
+        in.getKeyUp(engine::Key::Up) || in.getKeyUp(engine::Key::Down))
+        engine::log::debug("levers: throttle " + std::to_string(std::lrint(accCounter)) + ", brake " +
+                           std::to_string(std::lrint(brakeCounter)));
     // 6. The levers show a drag, and a key's or clamp's change as well.
     showShafts(inputFlag || accCounter != throttleBefore, binputFlag || brakeCounter != brakeBefore);
 }
@@ -267,7 +270,6 @@ void DrivingController::showShafts(bool throttle, bool brakeLever) {
         placeHandle(accelerator.get(), accCounterTranslation);
         if (engine::Object* m = meter.get()) {
             m->transform.localScale = glm::vec3(accCounterTranslation, 1.0f, 1.0f);
-            if (auto* fill = m->getComponent<engine::Image>()) fill->setFillAmount(accCounterTranslation);
         }
     }
     brakeCounterTranslation = brakeCounter / 100.0f;

@@ -532,6 +532,8 @@ void PlayerTrainManager::CheckForSignal() {
         dist_to_trackitem[kSignal] = std::fabs(t->current_position - ahead->track_position);
     }
     // 4.
+    // The readout's state is followed only once there is a display to show it.
+    if (!h) return;
     const float d = dist_to_trackitem[kSignal];
     if (d < near_limit && d > 3.0f && !t->isReverse && condition) {
         if (!withinSignalRange) {
@@ -551,6 +553,7 @@ void PlayerTrainManager::CheckForTrackChange() {
     TrainController* t = trainController.get();
     const HudHook* h = hud();
     if (!t) return;
+    if (!h) return;  // the readout's state is followed once there is a display
     // 1.
     TrackItem* end = stored_track_item[kSwitch].get();
     condition = end && end->connected_track.get() == t->current_track.get() && !t->is_connecting_spline &&

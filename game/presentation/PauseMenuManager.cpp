@@ -28,7 +28,7 @@ engine::Button* menuButton(const char* name, engine::Object* parent, glm::vec2 a
 void PauseMenuManager::buildMenu() {
     // The pause button lives on a canvas of its own, so that disabling the menu's canvas keeps it.
     engine::Object* bar = uiparts::canvas("PauseButtonCanvas", &object(), 20);
-    pause_btn = menuButton("pause_btn", bar, {0.0f, 1.0f}, {70.0f, -40.0f}, {110.0f, 44.0f}, "PAUSE (Esc)",
+    pause_btn = menuButton("pause_btn", bar, {0.0f, 1.0f}, {70.0f, -120.0f}, {110.0f, 44.0f}, "PAUSE (Esc)",
                            {0.2f, 0.2f, 0.25f, 0.85f});
     engine::Object* menu = uiparts::canvas("PauseMenu", &object(), 30);
     uiparts::image(uiparts::rect("shade", menu, {0.5f, 0.5f}, {0.0f, 0.0f}, {4000.0f, 4000.0f}),

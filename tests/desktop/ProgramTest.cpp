@@ -3,7 +3,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <glm/glm.hpp>
 
 #include "DesktopTestSupport.h"
 
@@ -23,6 +26,38 @@ TEST(ProgramTest, AScreenshotRunWritesThePngOfItsLastFrameAndExits) {
     engine::desktop::Image img = engine::desktop::readPng(shot.string());
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
+    std::filesystem::remove_all(dir);
+}
+
+// A drive whose script holds W for a second once the levers show (throttle 50): the throttle meter
+// is drawn at half its length, and the signal readout's lamp is red for the signal at the platform end.
+TEST(ProgramTest, ADriveShowsTheLeversTheMeterAndTheRedSignalLamp) {
+    SKIP_WITHOUT_DISPLAY();
+    auto dir = std::filesystem::temp_directory_path() / "velmora_program_drive_test";
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "hold-w.input";
+    std::ofstream(script) << "600 press W\n660 release W\n";
+    const auto shot = dir / "drive.png";
+    ASSERT_EQ(runProgram("--drive --frames 665 --input " + script.string() + " --screenshot " +
+                         shot.string() + " --data-dir " + (dir / "data").string()),
+              0);
+    engine::desktop::Image img = engine::desktop::readPng(shot.string());
+    ASSERT_EQ(img.width, 1280);
+    auto pixel = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * img.width + x) * 4;
+        return glm::ivec3(img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]);
+    };
+    // The meter: 230 pixels from x 1030, its centre 70 pixels above the bottom.
+    int lit = 0;
+    for (int x = 1020; x < 1270; ++x) {
+        const glm::ivec3 p = pixel(x, 720 - 70);
+        if (p.g > 160 && p.r < 100 && p.b < 120) ++lit;
+    }
+    EXPECT_NEAR(lit, 115, 12);
+    // The lamp: a red square at the left of the signal readout.
+    const glm::ivec3 lamp = pixel(594, 27);
+    EXPECT_GT(lamp.r, 200);
+    EXPECT_LT(lamp.g, 60);
     std::filesystem::remove_all(dir);
 }
 
