@@ -95,7 +95,7 @@ void Game::onDestroy() {
 // ---------------------------------------------------------------- start routine
 
 engine::Routine Game::StartRoutine() {
-    // 1.
+    // The hooks, the train names, the templates and the train builder from its template.
     publishLinks();
     failure.clear();
     alltrainName.assign(trainName.begin(), trainName.end());
@@ -106,7 +106,7 @@ engine::Routine Game::StartRoutine() {
     }
     co_await engine::nextFrame();
 
-    // 2.
+    // The route loader, and the route's stations as the computer-driven trains' spawn stations.
     if (engine::Object* loader = engine::Object::find("LoadRouteAssets"))
         loadRouteAsstes = loader->getComponent<LoadRouteAssets>();
     next_station_index = 0;
@@ -115,17 +115,17 @@ engine::Routine Game::StartRoutine() {
         for (CityClass* c : catalogue->GetCityClassesFromRouteId(gameData->route_id, true))
             AI_Stations.emplace_back(c);
 
-    // 3.
+    // Once the track registry is published: fresh ids, and a second for the network to settle.
     while (!TrackChangeTechController::trackManager) co_await engine::nextFrame();
     usedIDs = {};
     isInitialised = false;
     co_await engine::seconds(1.0f);
 
-    // 4.
+    // The path finder.
     uniqueID = 0;
     pathfinder = object().addComponent<PathFinder>();
 
-    // 5.
+    // The platforms' targets, once every platform is ready.
     for (;;) {
         TrackManager* registry = TrackChangeTechController::trackManager.get();
         if (registry && registry->checkIfAllPlatformsInitialized()) {
@@ -136,18 +136,17 @@ engine::Routine Game::StartRoutine() {
     }
     co_await engine::nextFrame();
 
-    // 6.
+    // The player's train, which starts the computer-driven trains in its turn.
     startRoutine(SpawnPlayer(), "Game.SpawnPlayer");
     co_await engine::nextFrame();
 
-    // 7.
     co_await engine::nextFrame();
 
-    // 8.
+    // The sound volume; the frame-rate probe a while later.
     SoundInit();
     co_await engine::seconds(kProbeDelaySeconds);
 
-    // 9.
+    // The frame-rate probe, on the first drive only.
     if (!engine::Prefs::hasKey("checkFrame")) {
         auto* probe = world().createObject("Checkframerate")->addComponent<CheckFrameRate>();
         if (InputController* controllers = inputController.get()) controllers->checkframerate = probe;
@@ -282,7 +281,8 @@ engine::Routine Game::SpawnPlayer() {
     engine::World& w = world();
     const auto fail = [&w](const std::string& reason) { failDrive(w, reason); };
 
-    // 1.
+    // The locomotive's catalogue entry, the coach set's for a mixable locomotive, and the locomotive's
+    // content.
     engine_model = nullptr;
     coach_model = nullptr;
     engine_power = nullptr;
@@ -312,7 +312,6 @@ engine::Routine Game::SpawnPlayer() {
         co_return;
     }
 
-    // 2.
     if (auto loaded = co_await contentLoaded(engine_model, "the locomotive did not load in time"); !loaded) {
         fail(loaded.reason);
         co_return;
@@ -334,7 +333,6 @@ engine::Routine Game::SpawnPlayer() {
             fail(problem);
             co_return;
         }
-        // 3.
         if (auto loaded = co_await contentLoaded(coach_model, "the coach set did not load in time");
             !loaded) {
             fail(loaded.reason);
@@ -347,7 +345,7 @@ engine::Routine Game::SpawnPlayer() {
             payload = true;
         }
     }
-    // 4.
+    // The payload of a goods train.
     if (payload) {
         if (auto loaded = co_await contentLoaded(permitAssets, "the payload did not load in time"); !loaded) {
             fail(loaded.reason);
@@ -355,7 +353,7 @@ engine::Routine Game::SpawnPlayer() {
         }
     }
 
-    // 5a.
+    // The start platform.
     TrackManager* registry = TrackChangeTechController::trackManager.get();
     TrackItem* startPlatform = nullptr;
     if (registry && data->stationid.size() >= 2)
@@ -368,15 +366,15 @@ engine::Routine Game::SpawnPlayer() {
         co_return;
     }
     currentStation = startPlatform;
-    // 5b. An integral set runs with all of its vehicles; a set of fewer than six is never asked for
+    // An integral set runs with all of its vehicles; a set of fewer than six is never asked for
     // more than it has.
     if (!mixable) data->number_of_cars = engine_model->childCount();
-    // 5c.
+    // The trip's counters.
     const int count = data->number_of_cars;
     compartment_count = count;
     total_target_stations = static_cast<int>(data->stationid.size());
     next_station_index = 1;
-    // 5d.
+    // The train's root object, and the builder's report of the new locomotive point.
     engine::Ref<engine::Object> root(w.createObject("train"));
     returned_point = nullptr;
     TrainManager* builder = trainManager.get();
@@ -386,7 +384,7 @@ engine::Routine Game::SpawnPlayer() {
     }
     pointSubscription_ =
         builder->EnginePointReturnEvent.subscribe(this, [this](engine::Object* p) { OnPointReturned(p); });
-    // 5e.
+    // The build: an integral set on its own, or a locomotive with its coach set.
     if (!coach_model) {
         startRoutine(
             builder->varnelTrainGeneratingOnpoint(startPlatform, count, root.get(), engine_model.get(),
@@ -399,7 +397,7 @@ engine::Routine Game::SpawnPlayer() {
                      "TrainManager.varnelTrainGeneratingOnepoint");
     }
 
-    // 6.
+    // The built train becomes the player's.
     if (auto built =
             co_await engine::waitWithDeadline([this] { return static_cast<bool>(returned_point); },
                                               kBuildWaitSeconds, "the player's train could not be built");
@@ -427,23 +425,21 @@ engine::Routine Game::SpawnPlayer() {
                        std::to_string(count) + (mixable ? " coaches" : " vehicles"));
     co_await engine::nextFrame();
 
-    // 7.
     co_await engine::nextFrame();
 
-    // 8.
+    // The computer-driven trains.
     startRoutine(SpawnEnemy(), "Game.SpawnEnemy");
     co_await engine::nextFrame();
 
-    // 9.
+    // A first re-planning pass over every train, and the controllers' start.
     refreshAllTrains(nullptr);
     if (InputController* controllers = inputController.get())
         startRoutine(controllers->initialize(), "InputController.initialize");
     co_await engine::nextFrame();
 
-    // 10.
     co_await engine::nextFrame();
 
-    // 11.
+    // The end of the player's first path, once the planner has selected one.
     for (;;) {
         engine::Object* p = player.get();
         TrainController* t = p ? p->getComponent<TrainController>() : nullptr;
@@ -456,8 +452,6 @@ engine::Routine Game::SpawnPlayer() {
     }
     if (TrackItem* end = target_station.get())
         engine::log::debug("player's first path ends at " + end->object().name);
-
-    // 12. Nothing to collect.
 }
 
 int Game::getUniqueID(int type, int length) {
