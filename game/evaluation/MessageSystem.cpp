@@ -23,6 +23,7 @@
 #include "game/evaluation/MessageBlink.h"
 #include "game/evaluation/MessageCard.h"
 #include "game/evaluation/MessageDestruct.h"
+#include "game/evaluation/RunEvaluationHook.h"
 
 ENGINE_REGISTER_COMPONENT(MessageSystem)
 ENGINE_REGISTER_COMPONENT(MessageCard)
@@ -162,6 +163,22 @@ void MessageSystem::init() {
     queue.clear();
     for (const auto& [index, record] : filledSlots()) *kind[static_cast<std::size_t>(index)] = record;
     if (engine::Canvas* canvas = container.get()) canvas->setEnabled(true);
+    engine::Ref<MessageSystem> self(this);
+    RunEvaluationHook::messageQueue = [self](int slot) {
+        if (MessageSystem* m = self.get()) m->messageQueue(slot);
+    };
+    RunEvaluationHook::messageDequeue = [self](int slot) {
+        if (MessageSystem* m = self.get()) m->messageDequeue(slot);
+    };
+    RunEvaluationHook::agendaTask = [self](bool isActive) {
+        if (MessageSystem* m = self.get()) m->AgendaTaskController(isActive);
+    };
+    RunEvaluationHook::hideTaskBanner = [self] {
+        if (engine::Object* banner = self ? self->taskContainer.get() : nullptr) banner->setActive(false);
+    };
+    RunEvaluationHook::showCards = [self] {
+        if (engine::Canvas* canvas = self ? self->container.get() : nullptr) canvas->setEnabled(true);
+    };
 }
 
 bool MessageSystem::validSlot(int index, const char* what) const {

@@ -13,6 +13,7 @@
 #include "game/core/PlayerData.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/MessageSystem.h"
+#include "game/evaluation/RunEvaluationHook.h"
 
 ENGINE_REGISTER_COMPONENT(ScoreController)
 
@@ -70,6 +71,24 @@ void ScoreController::Initialize() {
         keep();
     }
     previousSpeed = 0.0f;
+    engine::Ref<ScoreController> self(this);
+    RunEvaluationHook::calculatePenalty = [self](int type) {
+        if (ScoreController* s = self.get()) s->CalculatePenalty(static_cast<PenaltyType>(type));
+    };
+    RunEvaluationHook::rateAccuracy = [self] {
+        if (ScoreController* s = self.get()) {
+            s->CalculateAccuracy();
+            s->StoreAccuracyScore();
+            s->DisplayAccuracyScore();
+        }
+    };
+    RunEvaluationHook::rateTimeliness = [self] {
+        if (ScoreController* s = self.get()) {
+            s->CalculateTimeliness();
+            s->StoreTimelinessScore();
+            s->DisplayTimelinessScore();
+        }
+    };
     startRoutine(CalculateComfort(), "ScoreController.CalculateComfort");
 }
 

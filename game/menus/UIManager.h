@@ -31,6 +31,8 @@ class UIManager : public engine::Component {
     std::vector<engine::Ref<engine::Object>> MenuScreens;  // indexed by ScreenNames; empty slots allowed
     ScreenNames _currentScreenNames = ScreenNames::mainmenu;
     bool screenShown = false;  // a top-level screen has been opened
+    // The colour of unselected items (the next-task banner's caption, unselected angle buttons).
+    static inline engine::Color unSel{0.55f, 0.55f, 0.55f, 1.0f};
     std::vector<engine::Ref<engine::Text>> creditText;
     std::vector<engine::Ref<engine::Text>> gemText;
     std::vector<engine::Ref<engine::Text>> driverLevelText;

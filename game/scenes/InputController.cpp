@@ -19,6 +19,7 @@
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/ScoreController.h"
 #include "game/evaluation/TripEndHook.h"
+#include "game/menus/UIManager.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/WeatherClockHook.h"
 #include "game/presentation/WeatherInitialiser.h"
@@ -120,6 +121,7 @@ void InputController::runInitialiser(const std::string& name) {
         if (WeatherInitialiser* weather = weatherInitialiser.get()) weather->Initialise();
     } else if (name == "messageCards") {
         if (MessageSystem* messages = messageSystem.get()) {
+            messages->unselectedColor = UIManager::unSel;
             messages->init();
             engine::Ref<MessageSystem> panel(messages);
             TripEndHook::messageQueue = [panel](int slot) {

@@ -1,5 +1,6 @@
 #include "game/scenes/LoadRouteAssets.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -17,6 +18,7 @@
 #include "game/core/Routeinfo.h"
 #include "game/core/TimeData.h"
 #include "game/scenes/Gameinstantiator.h"
+#include "game/scenes/SceneryStreamHook.h"
 #include "game/track/RouteDescription.h"
 #include "game/track/RoutePackage.h"
 #include "game/track/TrackChangeTechController.h"
@@ -25,7 +27,24 @@
 ENGINE_REGISTER_COMPONENT(LoadRouteAssets)
 
 void LoadRouteAssets::start() {
+    engine::Ref<LoadRouteAssets> self(this);
+    SceneryStreamHook::instantiateObject = [self](int from, int to, bool isChange) {
+        return self ? self->InstantiateObject(from, to, isChange) : engine::Routine();
+    };
     startRoutine(InstantiateObject(), "LoadRouteAssets.InstantiateObject");
+}
+
+engine::Routine LoadRouteAssets::InstantiateObject(int statingIndex, int endingIndex, bool _isChange) {
+    const GameData* data = Game::gameData.get();
+    if (!data || _isChange) co_return;
+    const int reached = Game::next_station_index - 1;
+    const int count = static_cast<int>(data->stationid.size());
+    std::string stations;
+    for (int i = std::max(reached, 0); i < std::min(endingIndex, count); ++i)
+        stations += " " + std::to_string(data->stationid[static_cast<std::size_t>(i)]);
+    co_await engine::seconds(0.5f);
+    engine::log::debug("station scenery (" + std::to_string(statingIndex) + ", " +
+                       std::to_string(endingIndex) + ") for the stations" + stations);
 }
 
 void LoadRouteAssets::onDestroy() {

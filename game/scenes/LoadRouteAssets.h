@@ -31,6 +31,11 @@ class LoadRouteAssets : public engine::Component {
     void start() override;
     void onDestroy() override;
     engine::Routine InstantiateObject();
+    // The station scenery of the way ahead: the scenery of every station but the stop just reached
+    // (position Game::next_station_index - 1) goes, then that of the stations up to the stop at
+    // position endingIndex - 1 is made. Until scenery is streamed by detail level this logs the
+    // stations it would unload and make.
+    engine::Routine InstantiateObject(int statingIndex, int endingIndex, bool _isChange);
 
     template <class V>
     void fields(V& v) {

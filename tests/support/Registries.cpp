@@ -22,9 +22,11 @@
 #include "game/core/PermitController.h"
 #include "game/core/SubscribedClass.h"
 #include "game/evaluation/EndController.h"
+#include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
 #include "game/menus/MenuController.h"
 #include "game/presentation/HudHook.h"
+#include "game/scenes/SceneryStreamHook.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/presentation/TextController.h"
 #include "game/scenes/MenuInstantiator.h"
@@ -58,6 +60,8 @@ void resetAllRegistries() {
     PlayerWheelHook::reset();
     PlayerStopHook::reset();
     TripEndHook::reset();
+    RunEvaluationHook::reset();
+    SceneryStreamHook::reset();
     TrainPlanner::reset();
     TrainManager::reset();
     HumanMovement::reset();
