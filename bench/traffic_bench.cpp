@@ -7,17 +7,23 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
+#include "game/cab/DrivingController.h"
+#include "game/cab/PlayerTrainManager.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
@@ -27,12 +33,38 @@
 #include "game/core/MainController.h"
 #include "game/core/PermitController.h"
 #include "game/scenes/LoadRouteAssets.h"
+#include "game/trains/CabController.h"
 #include "game/trains/TrainConfigurationData.h"
 #include "tests/support/DrivingSetup.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TrainStock.h"
 
 namespace {
+std::atomic<std::size_t>& allocationCounter();
+}  // namespace
+
+// Every allocation of the program is counted, so a bench can report allocations per frame.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocationCounter().fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+std::atomic<std::size_t>& allocationCounter() {
+    static std::atomic<std::size_t> count{0};
+    return count;
+}
+std::size_t allocationCount() {
+    return allocationCounter().load(std::memory_order_relaxed);
+}
 
 constexpr int kStarterElectric = 1001;
 constexpr int kPassengerCoaches = 1401;
@@ -62,7 +94,9 @@ struct TrafficScene {
             world.createObject("assetBundleDownload", registry)->addComponent<AssetBundleDownload>();
         catalogue = testsupport::loadCatalogue(world, registry);
         builtIn(kStarterElectric, "Bench/StarterElectric", [](engine::World& w, engine::Object& root) {
-            makeVehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
+            engine::Object* body = makeVehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
+            w.createObject("CabController", body)->addComponent<CabController>();
+            w.createObject("DrivingController", body)->addComponent<DrivingController>();
             testsupport::makeEnginePower(w, &root);
         });
         builtIn(kPassengerCoaches, "Bench/PassengerCoaches", [](engine::World& w, engine::Object& root) {
@@ -128,6 +162,41 @@ BENCHMARK(BM_DrivingSceneFrame)
     ->Arg(20)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The player's train moving on route 1: the frame of the whole driving scene with the supervisor
+// integrating the speed, moving the train and checking the items ahead, and the heads-up readouts
+// written. The throttle is opened once the platform signal has cleared (about 49 s into the drive).
+void BM_PlayerTrainFrame(benchmark::State& state) {
+    TrafficScene scene(1);
+    scene.world.runUntil([] { return engine::Time::time() >= 52.0; }, 60 * 120);
+    DrivingController* controls = DrivingController::current();
+    if (!controls || !Game::playerTrainManager) {
+        state.SkipWithError("the player's train has no driving controls");
+        return;
+    }
+    controls->setThrottle(35.0f);
+    scene.world.runFrames(60 * 5);  // under way
+    std::vector<double> nanos;
+    std::size_t allocations = 0;
+    const int frames = 60 * 20;
+    for (auto _ : state) {
+        nanos.clear();
+        const std::size_t before = allocationCount();
+        for (int f = 0; f < frames; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            scene.world.runFrame();
+            const auto t1 = std::chrono::steady_clock::now();
+            nanos.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
+        }
+        allocations = allocationCount() - before;
+        std::sort(nanos.begin(), nanos.end());
+    }
+    state.counters["speed_kmh"] = PlayerTrainManager::speed * 2.0f;
+    state.counters["median_ns"] = nanos[nanos.size() / 2];
+    state.counters["p99_ns"] = nanos[nanos.size() * 99 / 100];
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+}
+BENCHMARK(BM_PlayerTrainFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
