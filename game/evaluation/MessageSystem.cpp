@@ -176,6 +176,9 @@ void MessageSystem::init() {
     RunEvaluationHook::hideTaskBanner = [self] {
         if (engine::Object* banner = self ? self->taskContainer.get() : nullptr) banner->setActive(false);
     };
+    RunEvaluationHook::setPhrase = [self](int slot, const std::string& phrase) {
+        if (Message* record = self ? self->slot(slot) : nullptr) record->phrase = phrase;
+    };
     RunEvaluationHook::showCards = [self] {
         if (engine::Canvas* canvas = self ? self->container.get() : nullptr) canvas->setEnabled(true);
     };

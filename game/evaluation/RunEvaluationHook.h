@@ -7,6 +7,7 @@
 // ScoreController::Initialize and MessageSystem::init point these at themselves; tests point them at
 // their own. Unset, the calls do nothing.
 #include <functional>
+#include <string>
 
 struct RunEvaluationHook {
     static inline std::function<void(int)> calculatePenalty;
@@ -17,6 +18,8 @@ struct RunEvaluationHook {
     static inline std::function<void(bool)> agendaTask;
     static inline std::function<void()> hideTaskBanner;
     static inline std::function<void()> showCards;
+    // Rewrites the phrase of a message slot (the station stop's "Reached" card).
+    static inline std::function<void(int, const std::string&)> setPhrase;
 
     static void penalty(int type) {
         if (calculatePenalty) calculatePenalty(type);
@@ -40,5 +43,6 @@ struct RunEvaluationHook {
         agendaTask = nullptr;
         hideTaskBanner = nullptr;
         showCards = nullptr;
+        setPhrase = nullptr;
     }
 };

@@ -140,6 +140,7 @@ void InputController::runInitialiser(const std::string& name) {
             PlayerStopHook::stoppingDistance = [stops] { return stops ? stops->stoppingDistance : 0.0f; };
             PlayerStopHook::timeDifference = [stops] { return stops ? stops->timeDifference : 0.0f; };
             PlayerStopHook::stationStoppedCount = [] { return StationStopController::stationStoppedCount; };
+            PlayerStopHook::stoppedStationId = [stops] { return stops ? stops->reachedStationId : 0; };
         }
         if (ScoreController* scoring = scoreController.get()) {
             scoring->Initialize();
