@@ -13,7 +13,9 @@
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
 #include "game/core/PackageLocation.h"
+#include "game/core/PayLoadData.h"
 #include "game/core/PayLoadInfo.h"
+#include "game/core/RouteAssetType.h"
 #include "game/core/Routeinfo.h"
 
 namespace {

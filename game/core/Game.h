@@ -8,6 +8,10 @@
 // registry of controllers), the master volume and, on the first drive after installation, the
 // frame-rate probe. Every frame it runs the registry of controllers' step.
 //
+// The statics are defined with the registry (game/core/GameRegistry.cpp); the component's behaviour
+// is the driving scene's root, beside the other scene roots (game/scenes/Game.cpp and
+// GameSpawnEnemy.cpp), since it assembles every subsystem of the drive.
+//
 // The statics live for the whole process; one that refers to an object of an earlier drive reads as
 // empty once that object has gone with its scene. `reset()` puts them back to their registry-start
 // values (tests).
@@ -158,7 +162,7 @@ class Game : public engine::Component {
                                           std::string timeoutReason);
     void subscribeDownloads(int id);
     void unsubscribeDownloads();
-    // Links the track network and the trains to this registry.
+    // Registers the train types and the planner that every new locomotive point gets.
     static void publishLinks();
 
     engine::Subscription downloadSubscription_;

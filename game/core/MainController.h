@@ -3,6 +3,10 @@
 // Service slots are weak references that read as empty until their object exists. `reset()` puts
 // every slot back to its registry-start value (used by tests).
 //
+// The statics are defined with the registry (game/core/MainControllerRegistry.cpp); the component's
+// behaviour is the boot's, beside the other scene roots (game/scenes/MainController.cpp), since it
+// creates the content store's services and starts the menus.
+//
 // The component sits on the boot scene's object "MainController", which survives scene loads and
 // carries every object the boot creates. Its start routine creates the install queue, finds the
 // localisation manager, keeps the object across scenes and loads the saved options; the menu

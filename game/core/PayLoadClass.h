@@ -15,11 +15,3 @@ class PayLoadClass : public engine::Component {
         v("payloadWeight", payloadWeight);
     }
 };
-
-// Marks a payload's content object; it has no data and no behaviour.
-class PayLoadData : public engine::Component {
-    ENGINE_COMPONENT(PayLoadData)
-
-    template <class V>
-    void fields(V&) {}
-};

@@ -1,4 +1,10 @@
 #include "game/core/PermitController.h"
+#include "game/core/CameraPermit.h"
+#include "game/core/DrivingPermit.h"
+#include "game/core/FeaturePermit.h"
+#include "game/core/LocationPermit.h"
+#include "game/core/LocoPermit.h"
+#include "game/core/PayloadPermit.h"
 
 #include <algorithm>
 #include <string>

@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
 #include "game/core/Permit.h"
+#include "game/core/PermitData.h"
 #include "game/core/StoredPermitData.h"
 
 class AllAssetManager;

@@ -19,18 +19,6 @@ class RouteClass : public engine::Component {
     }
 };
 
-// The shared objects of a route's content.
-class RouteAssetType : public engine::Component {
-    ENGINE_COMPONENT(RouteAssetType)
-
-    std::vector<engine::Ref<engine::Object>> AssetTypeData;
-
-    template <class V>
-    void fields(V& v) {
-        v("AssetTypeData", AssetTypeData);
-    }
-};
-
 // One loaded piece of station scenery, kept by the route loader.
 struct RouteObject {
     engine::Ref<engine::Object> routeObjectData;

@@ -1,4 +1,5 @@
 #include "game/core/TimeData.h"
+#include "game/core/TimeController.h"
 
 #include <cmath>
 #include <cstdio>

@@ -69,12 +69,3 @@ class TimeData : public engine::Component {
     engine::Routine SeperatorBlink();
     void writeReadout(float hours);
 };
-
-// The clock's pause and view calls come through TimeData::TimeController; this component carries
-// no data and does nothing.
-class TimeController : public engine::Component {
-    ENGINE_COMPONENT(TimeController)
-  public:
-    template <class V>
-    void fields(V&) {}
-};

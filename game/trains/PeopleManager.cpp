@@ -14,6 +14,8 @@
 #include "game/core/CommonFunctions.h"
 #include "game/track/PlatformController.h"
 #include "game/trains/HumanMovement.h"
+#include "game/trains/SpawnPlayer.h"
+#include "game/trains/TrainPoints.h"
 #include "game/trains/TrainSpawnning.h"
 
 void PeopleManager::registerTypes() {

@@ -38,6 +38,7 @@
 #include "game/trains/TrainManagerPosition.h"
 #include "game/trains/TrainSoundManager.h"
 #include "game/trains/WheelData.h"
+#include "game/trains/WheelType.h"
 
 engine::Ref<engine::Object> TrainManager::last_compart;
 

@@ -2,8 +2,8 @@
 // Laying out vehicles by hand in a test scene. TrainSpawnning puts the vehicles of the built-in test
 // set "Engine and Compartments/Engine_Test" (its child "EngineModel": vehicles, each with a spline
 // controller and a TrainLength) along one spline nose to tail, vehicle centre to vehicle centre,
-// from `Position` towards larger positions, one vehicle every second frame. TrainPoints only holds
-// a list of spline point objects; SpawnPlayer is empty.
+// from `Position` towards larger positions, one vehicle every second frame. The scene's other parts
+// are TrainPoints and SpawnPlayer.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,22 +36,4 @@ class TrainSpawnning : public engine::Component {
         v("Train_Model", Train_Model);
         v("Train_Model_Position", Train_Model_Position);
     }
-};
-
-class TrainPoints : public engine::Component {
-    ENGINE_COMPONENT(TrainPoints)
-  public:
-    std::vector<engine::Ref<engine::Object>> train_points;
-
-    template <class V>
-    void fields(V& v) {
-        v("train_points", train_points);
-    }
-};
-
-class SpawnPlayer : public engine::Component {
-    ENGINE_COMPONENT(SpawnPlayer)
-  public:
-    template <class V>
-    void fields(V&) {}
 };

@@ -1,4 +1,5 @@
 #include "game/trains/WheelData.h"
+#include "game/trains/WheelType.h"
 
 #include <glm/gtc/quaternion.hpp>
 

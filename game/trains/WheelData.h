@@ -5,18 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-
-// Marks a wheel object of a vehicle template.
-class WheelType : public engine::Component {
-    ENGINE_COMPONENT(WheelType)
-  public:
-    engine::Ref<engine::Object> wheel;  // the object it sits on, set when it starts
-
-    void awake() override;
-
-    template <class V>
-    void fields(V&) {}
-};
+#include "game/trains/WheelType.h"
 
 // Spins the wheels: each frame every wheel turns about its own x axis by
 // direction x speed x frame time x 60 degrees, unless the drive is paused.

@@ -7,6 +7,8 @@
 #include "game/core/EngineClass.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
+#include "game/core/LocoPermit.h"
+#include "game/core/PayloadPermit.h"
 
 using IdList = std::vector<int>;
 

@@ -12,6 +12,7 @@
 #include "game/core/MainController.h"
 #include "game/core/Permit.h"
 #include "game/core/PermitController.h"
+#include "game/core/PermitData.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SaveTextFile.h"
 

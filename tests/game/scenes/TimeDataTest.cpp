@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
+#include "game/core/TimeController.h"
 #include "game/core/TimeData.h"
 #include "game/presentation/WeatherInitialiser.h"
 #include "game/scenes/InputController.h"

@@ -12,6 +12,7 @@
 #include "game/trains/PhysicalPosition.h"
 #include "game/trains/TrainData.h"
 #include "game/trains/WheelData.h"
+#include "game/trains/WheelType.h"
 #include "tests/game/trains/TrainTestSupport.h"
 #include "tests/support/Registries.h"
 
