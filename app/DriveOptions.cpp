@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "game/cab/PlayerTrainManager.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
@@ -352,6 +353,8 @@ int finishDrive(engine::World& world) {
     if (!session->failure.empty()) summary += ", failed: " + session->failure;
     if (const GameData* data = Game::gameData.get(); data && session->trainBuilt)
         summary += ", clock at " + TimeData::formatReadout(data->timer);
+    if (session->trainBuilt)
+        summary += ", top speed " + std::to_string(PlayerTrainManager::speedData * 2) + " km/h";
     std::printf("%s\n", summary.c_str());
     for (const std::string& line : session->events) std::printf("  %s\n", line.c_str());
     return ok ? 0 : 1;
