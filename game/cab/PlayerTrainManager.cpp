@@ -28,6 +28,8 @@
 #include "game/track/SpeedLimitController.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/TrainData.h"
+#include "game/trains/TrainLength.h"
+#include "game/trains/TrainSpacing.h"
 #include "game/trains/WheelData.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerTrainManager)
@@ -153,6 +155,14 @@ engine::Routine PlayerTrainManager::StartRoutine() {
     crossedInPath_ = pathFinder->trackItemCrossedInPath.subscribe(
         this, [this](TrackItem* i) { onTrackItemCrossedInPath(i); });
     StationChangeActivitiesCheck = true;
+    // The spacing of the vehicles, and the length within which a buffer stop behind a reversing
+    // train counts as hit: the whole train.
+    Realigning_pos.clear();
+    RetakingTrainPosition(trainController ? trainController->ownItem() : nullptr);
+    train_length = 0.0f;
+    for (const auto& vehicle : data->TrainPattern)
+        if (CompartmentData* c = vehicle.get())
+            if (TrainLength* length = c->lengthData.get()) train_length += length->length;
     for (int i = 0; i < object().childCount() && !powerCalculator; ++i)
         powerCalculator = object().childAt(i)->getComponent<EnginePowerCalculation>();
     if (EnginePowerCalculation* power = powerCalculator.get()) {
@@ -167,6 +177,8 @@ engine::Routine PlayerTrainManager::StartRoutine() {
     if (StationStopController* stops = stationStopController.get())
         startRoutine(stops->StationChangeActivities(true), "StationStopController.StationChangeActivities");
     startRoutine(SpeedLimitCheck(), "PlayerTrainManager.SpeedLimitCheck");
+    startRoutine(ReverseBufferRoutine(), "PlayerTrainManager.ReverseBufferRoutine");
+    startRoutine(ReassigningPositionLoop(), "PlayerTrainManager.ReassigningPositionLoop");
     maxspeed = 400;
     co_await engine::nextFrame();
     // 5.
@@ -700,6 +712,47 @@ void PlayerTrainManager::BufferCrash() {
     if (DrivingController* controls = DrivingController::current()) {
         controls->setThrottle(0.0f);
         controls->setBrake(0.0f);
+        controls->autoShaftMovement();  // the levers show what the counters hold
+    }
+}
+
+void PlayerTrainManager::ReverseBufferCheck() {
+    TrainController* t = trainController.get();
+    if (!t || !t->is_item_exist[kBoard]) return;
+    TrackItem* board = t->track_item[kBoard].get();
+    if (board && std::fabs(board->track_position - t->current_position) < train_length &&
+        boardValue(*board, t->direction) == SpeedLimitController::kBufferStop)
+        BufferCrash();
+}
+
+engine::Routine PlayerTrainManager::ReverseBufferRoutine() {
+    co_await engine::seconds(0.4f);
+    for (;;) {
+        const TrainController* t = trainController.get();
+        if (gameState == GameState::playing && speed > 0.0f && t && t->isReverse) ReverseBufferCheck();
+        co_await engine::seconds(0.4f);
+    }
+}
+
+TrackItem* PlayerTrainManager::RetakingTrainPosition(TrackItem* player) {
+    return TrainSpacing::measure(player, Realigning_pos);
+}
+
+TrackItem* PlayerTrainManager::ReassigningPosition(TrackItem* player) {
+    const TrainController* t = trainController.get();
+    if (!t) return nullptr;
+    // Counted back from the locomotive along the travel direction.
+    const bool forward = t->direction == Direction::forward;
+    const float sign = forward != t->isReverse ? 1.0f : -1.0f;
+    return TrainSpacing::respace(player, Realigning_pos, sign);
+}
+
+engine::Routine PlayerTrainManager::ReassigningPositionLoop() {
+    co_await engine::seconds(3.0f);
+    for (;;) {
+        if (TrainController* t = trainController.get(); t && !t->checkIfConnectingSpline())
+            ReassigningPosition(t->ownItem());
+        co_await engine::seconds(3.0f);
     }
 }
 

@@ -115,6 +115,12 @@ class PlayerTrainManager : public engine::Component {
     void onTrackItemCrossed(TrackItem* item);
     void onTrackItemCrossedInPath(TrackItem* item);
     void BufferCrash();
+    // A reversing train whose locomotive point has a buffer-stop board within train_length ahead.
+    void ReverseBufferCheck();
+    // The vehicle spacing: measured once at start, put back every 3 s (not while any point is on a
+    // switch's connecting track).
+    TrackItem* RetakingTrainPosition(TrackItem* player);
+    TrackItem* ReassigningPosition(TrackItem* player);
 
     void WheelRotationUpdate();
     void WheelRotationDirection(int direction);
@@ -136,6 +142,8 @@ class PlayerTrainManager : public engine::Component {
   private:
     engine::Routine StartRoutine();
     engine::Routine PathFoundRoutine();
+    engine::Routine ReverseBufferRoutine();
+    engine::Routine ReassigningPositionLoop();
     void clearSlot(int i);
     void clearSlots();
     void unsubscribeAll();

@@ -23,6 +23,7 @@
 #include "game/trains/TrainData.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPathFinder.h"
+#include "game/trains/TrainSpacing.h"
 
 const char* aiStateName(AIState s) {
     return engine::enumName(s).data();
@@ -444,24 +445,8 @@ void AITrainManager::onDestroy() {
 
 // ---------------------------------------------------------------- coach re-spacing
 
-namespace {
-engine::SplineController* controllerOf(TrackItem* item) {
-    return item ? item->getComponent<engine::SplineController>() : nullptr;
-}
-}  // namespace
-
 TrackItem* AITrainManager::RetakingAITrainPosition(TrackItem* player) {
-    TrackItem* p = player;
-    while (p && p->isTrainPoint()) {
-        TrainPoint* point = TrainPoint::of(p);
-        TrackItem* next = point ? point->nextPoint() : nullptr;
-        if (!next) return p;
-        engine::SplineController* a = controllerOf(p);
-        engine::SplineController* b = controllerOf(next);
-        if (a && b) Realignning_pos.push_back(std::fabs(a->position() - b->position()));
-        p = next;
-    }
-    return nullptr;
+    return TrainSpacing::measure(player, Realignning_pos);
 }
 
 engine::Routine AITrainManager::ReassingLoop() {
@@ -479,31 +464,7 @@ engine::Routine AITrainManager::ReassingLoop() {
 TrackItem* AITrainManager::ReassigningPosition(TrackItem* _player) {
     TrainController* train = trainController.get();
     const float sign = train && train->direction == Direction::backward ? -1.0f : 1.0f;
-    const std::size_t gaps = Realignning_pos.size();
-    // The cursor belongs to this pass: a pass that ends early leaves nothing behind.
-    std::size_t rounding = 0;
-    TrackItem* p = _player;
-    for (;;) {
-        if (rounding == gaps) rounding = 0;
-        if (!p || !p->isTrainPoint()) return nullptr;
-        if (rounding >= gaps) return nullptr;
-        TrainPoint* point = TrainPoint::of(p);
-        TrackItem* next = point ? point->nextPoint() : nullptr;
-        if (!next) return p;
-        TrainPoint* nextPoint = TrainPoint::of(next);
-        engine::SplineController* front = controllerOf(p);
-        engine::SplineController* back = controllerOf(next);
-        // A point on another track than the one in front keeps its place: the gap along one spline
-        // means nothing across two.
-        if (front && back && nextPoint && point->pointTrack() == nextPoint->pointTrack() &&
-            front->spline() == back->spline()) {
-            back->setPosition(front->position() - sign * Realignning_pos[rounding]);
-            if (auto* coach = next->getComponent<CompartmentController>())
-                coach->current_position = back->position();
-        }
-        p = next;
-        ++rounding;
-    }
+    return TrainSpacing::respace(_player, Realignning_pos, sign);
 }
 
 // ---------------------------------------------------------------- sound and detail
