@@ -105,7 +105,7 @@ class DriveSession : public engine::Component {
     static bool menuOpen() {
         UIManager* ui = MenuController::ui_manager.get();
         PermitController* permits = MainController::permitController.get();
-        return ui && ui->screenShown && permits && permits->loaded && Game::gameData &&
+        return ui && ui->screenShown() && permits && permits->loaded && Game::gameData &&
                MainController::allAssetManager;
     }
 

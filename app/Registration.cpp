@@ -11,6 +11,7 @@
 #include "game/core/AllAssetManager.h"
 #include "game/core/PermitController.h"
 #include "game/presentation/AmbientStationSound.h"
+#include "game/menus/MenuScene.h"
 #include "game/track/RoutePackage.h"
 #include "game/track/SplineItemPlacement.h"
 #include "game/trains/PeopleManager.h"
@@ -34,6 +35,7 @@ void registerComponentTypes() {
     engine::ComponentRegistry::registerComponent<AmbientStationSound>("AmbientStationSound");
     engine::ComponentRegistry::registerComponent<DrivingController>("DrivingController");
     engine::ComponentRegistry::registerComponent<EnginePowerCalculation>("EnginePowerCalculation");
+    MenuScene::registerTypes();
 }
 
 }  // namespace app

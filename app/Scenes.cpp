@@ -11,8 +11,7 @@
 #include "game/content/DynamicLoad.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
-#include "game/menus/MenuController.h"
-#include "game/menus/UIManager.h"
+#include "game/menus/MenuScene.h"
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/scenes/MenuInstantiator.h"
 
@@ -23,27 +22,18 @@ namespace {
 // Scene 0, the boot: the registry, the localisation manager, the main canvas and the boot itself.
 void buildBoot(engine::World& world) {
     world.createObject("MainController")->addComponent<MainController>();
-    world.createObject("LocalizationManager")->addComponent<LocalizationManager>();
+    world.createObject("LocalizationManager")->addComponent<LocalizationManager>()->languageName = {
+        "English.json", "German.json"};
     engine::Object* canvas = world.createObject("mainCanvas");
     canvas->addComponent<engine::RectTransform>()->stretch();
     canvas->addComponent<engine::Canvas>();
     world.createObject("MenuInstantiator")->addComponent<MenuInstantiator>();
 }
 
-// Scene 1, the menus: the entry component and the screen manager with its top-level screens (the
-// main menu is an empty screen until the menus are built).
+// Scene 1, the menus: the chrome with the screen manager and the entry component, and every top-level
+// screen (see game/menus/MenuScene.h).
 void buildMenus(engine::World& world) {
-    engine::Object* root = world.createObject("UIManager");
-    root->addComponent<engine::RectTransform>()->stretch();
-    root->addComponent<engine::Canvas>();
-    auto* ui = root->addComponent<UIManager>();
-    ui->MenuScreens.resize(static_cast<std::size_t>(ScreenNames::community) + 1);
-    engine::Object* mainMenu = world.createObject("MainMenu", root);
-    mainMenu->addComponent<engine::RectTransform>()->stretch();
-    ui->MenuScreens[static_cast<std::size_t>(ScreenNames::mainmenu)] = mainMenu;
-
-    auto* entry = world.createObject("MenuController")->addComponent<MenuController>();
-    entry->uiManager = ui;
+    if (!MenuScene::build(world)) engine::log::error("the menu scene could not be built");
 }
 
 // Scene 2, the driving scene: the route loader, which builds the rest from the trip's route. A

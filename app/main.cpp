@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
+#include "engine/ui/UiPointer.h"
 #ifdef VELMORA_HAS_DESKTOP
 #include "engine/desktop/DesktopFrontEnd.h"
 #endif
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     world.loadScene(0);
+    // Both front ends work the UI with the pointer through the same pass.
+    engine::UiPointer::of(world);
 
 #ifdef VELMORA_HAS_DESKTOP
     if (!options.headless) {
@@ -95,7 +98,10 @@ int main(int argc, char** argv) {
         desktop.gameMinutes = options.gameMinutes;
         desktop.screenshot = screenshot;
         desktop.fixedFrameTime = !screenshot.empty();
-        if (frontEnd.open(desktop)) return frontEnd.run();
+        if (frontEnd.open(desktop)) {
+            const int code = frontEnd.run();
+            return world.quitRequested() ? world.exitCode() : code;
+        }
         if (!screenshot.empty()) return 1;
         engine::log::warning("no window could be opened; running headless");
     }
@@ -107,8 +113,10 @@ int main(int argc, char** argv) {
     while (true) {
         if (frames >= 0 && world.time().frameCount >= frames) break;
         if (limitSeconds >= 0 && world.time().time >= limitSeconds) break;
+        if (world.quitRequested()) break;
         world.runFrame();
     }
     engine::log::debug("headless run ended after " + std::to_string(world.time().frameCount) + " frames");
-    return app::finishDrive(world);
+    const int driveCode = app::finishDrive(world);
+    return world.quitRequested() ? world.exitCode() : driveCode;
 }

@@ -1,10 +1,13 @@
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <set>
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Files.h"
@@ -127,6 +130,73 @@ Object* Resources::loadFromText(World& world, std::string_view json, std::string
     } catch (const PrefabError& e) {
         return failed(e.what(), nullptr);
     }
+}
+
+namespace {
+void eachPart(Object& root, const std::function<void(Lifetime&)>& f) {
+    f(root);
+    for (const auto& c : root.components()) f(*c);
+    for (int i = 0; i < root.childCount(); ++i) eachPart(*root.childAt(i), f);
+}
+void eachComponent(Object& root, const std::function<void(Component&)>& f) {
+    for (const auto& c : root.components()) f(*c);
+    for (int i = 0; i < root.childCount(); ++i) eachComponent(*root.childAt(i), f);
+}
+}  // namespace
+
+int Resources::unloadUnusedAssets() {
+    return unloadUnusedAssets(World::current());
+}
+
+int Resources::unloadUnusedAssets(World& world) {
+    ResourceCache* cache = world.findService<ResourceCache>();
+    if (!cache) return 0;
+    // Every part of every loaded template maps to itself; the fields that hit one keep it.
+    RefRemap finder;
+    finder.recordHits();
+    std::map<const Lifetime*, Object*> owner;  // part -> its template's root
+    for (auto& [path, ref] : cache->templates)
+        if (Object* root = ref.get())
+            eachPart(*root, [&](Lifetime& part) {
+                finder.add(&part, &part);
+                owner[&part] = root;
+            });
+    // What the fields of one tree point at, other than the tree itself.
+    auto refersTo = [&](Object& root, Object* self) {
+        std::set<Object*> out;
+        finder.clearHits();
+        eachComponent(root, [&](Component& c) { c.remapRefs(finder); });
+        for (const Lifetime* hit : finder.hits())
+            if (Object* o = owner[hit]; o && o != self) out.insert(o);
+        return out;
+    };
+    // In use: what the world's objects refer to, and what a template in use refers to.
+    std::set<Object*> used;
+    std::vector<Object*> pending;
+    for (Object* root : world.rootObjects())
+        for (Object* t : refersTo(*root, nullptr))
+            if (used.insert(t).second) pending.push_back(t);
+    while (!pending.empty()) {
+        Object* t = pending.back();
+        pending.pop_back();
+        for (Object* next : refersTo(*t, t))
+            if (used.insert(next).second) pending.push_back(next);
+    }
+    int freed = 0;
+    for (auto it = cache->templates.begin(); it != cache->templates.end();) {
+        Object* root = it->second.get();
+        if (root && used.count(root)) {
+            ++it;
+            continue;
+        }
+        if (root) {
+            world.destroyTemplate(root);
+            ++freed;
+        }
+        it = cache->templates.erase(it);
+    }
+    if (freed) log::debug("unloaded " + std::to_string(freed) + " unused resource templates");
+    return freed;
 }
 
 void Resources::registerBuiltin(std::string path, Maker maker) {

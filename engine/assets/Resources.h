@@ -35,6 +35,12 @@ class Resources {
     static Object* loadFromText(std::string_view json, std::string_view nameForErrors);
     static Object* loadFromText(World& world, std::string_view json, std::string_view nameForErrors);
 
+    // Frees the world's loaded templates that nothing refers to: no field of a component of the
+    // world's objects points into them, nor a field of a template still in use. A later load of such a path
+    // reads it again. Returns how many templates were freed.
+    static int unloadUnusedAssets();
+    static int unloadUnusedAssets(World& world);
+
     // Process-wide: templates made from C++ for a path. Worlds that already loaded the path keep
     // what they loaded.
     static void registerBuiltin(std::string path, Maker maker);

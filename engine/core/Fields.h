@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -35,6 +36,12 @@ class RefRemap {
         return it == map_.end() ? nullptr : it->second;
     }
 
+    // From now on, every mapped target that a visited field points at is kept in hits() (with a map
+    // of targets to themselves this finds what the visited fields refer to, changing nothing).
+    void recordHits() { recording_ = true; }
+    const std::unordered_set<const Lifetime*>& hits() const { return hits_; }
+    void clearHits() { hits_.clear(); }
+
     template <class T>
     void operator()(const char*, T& value) {
         visit(value);
@@ -47,6 +54,7 @@ class RefRemap {
             using Target = typename IsRef<T>::Target;
             if (Target* old = value.get()) {
                 if (Lifetime* to = find(static_cast<const Lifetime*>(old))) {
+                    if (recording_) hits_.insert(static_cast<const Lifetime*>(old));
                     value.reset(dynamic_cast<Target*>(to));
                 }
             }
@@ -72,6 +80,8 @@ class RefRemap {
         }
     }
     std::unordered_map<const Lifetime*, Lifetime*> map_;
+    std::unordered_set<const Lifetime*> hits_;
+    bool recording_ = false;
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <unordered_set>
 
 #include "engine/core/Log.h"
@@ -76,6 +77,13 @@ void World::runFrame() {
     runFrame(options_.fixedDeltaTime);
 }
 
+void World::quit(int code) {
+    if (quitRequested_) return;  // the first request decides the code
+    quitRequested_ = true;
+    exitCode_ = code;
+    log::debug("quit requested with exit code " + std::to_string(code));
+}
+
 void World::runFrame(double deltaTime) {
     World* saved = g_current;
     g_current = this;
@@ -114,6 +122,12 @@ void World::runFrame(double deltaTime) {
         if (!c || !c->started_ || c->destroyed_ || c->owner_->destroyed_ || !c->isActiveAndEnabled())
             continue;
         guarded(c, "lateUpdate", [&] { c->lateUpdate(); });
+    }
+
+    // 5b. the UI's pointer pass
+    for (std::size_t i = 0; i < preDrawHooks_.size(); ++i) {
+        auto hook = preDrawHooks_[i];
+        hook();
     }
 
     // 6. drawing

@@ -101,6 +101,14 @@ class World {
     void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
     // The front end's drawing (step 6).
     void setDrawHook(std::function<void()> hook) { drawHook_ = std::move(hook); }
+    // Runs after late update and before drawing (between steps 5 and 6), in the order added: the UI's
+    // pointer pass, so that a click's handlers run and are drawn in the frame that sees the release.
+    void addPreDrawHook(std::function<void()> hook) { preDrawHooks_.push_back(std::move(hook)); }
+
+    // --- quitting: asks the front end to end the program with this exit code after the frame.
+    void quit(int code = 0);
+    bool quitRequested() const { return quitRequested_; }
+    int exitCode() const { return exitCode_; }
 
     std::size_t componentCount() const;
     std::size_t objectCount() const;
@@ -146,6 +154,9 @@ class World {
     std::unique_ptr<Scheduler> scheduler_;
     std::function<void()> drawHook_;
     std::vector<std::function<void()>> frameHooks_;
+    std::vector<std::function<void()>> preDrawHooks_;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
     std::map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::shared_ptr<void>> serviceOrder_;
     bool inFrame_ = false;

@@ -17,6 +17,7 @@
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Screen.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/ui/UiPointer.h"
 
 namespace engine::desktop {
 
@@ -38,6 +39,7 @@ bool DesktopFrontEnd::open(const DesktopOptions& options) {
     }
     if (options.audio) audio_.open(AudioSystem::of(world_));
     Input::of(world_).setMouseAsTouch(true);
+    UiPointer::of(world_);
     ScreenCapture::of(world_).setFrontEndAttached(true);
     world_.setDrawHook([this] { draw(); });
     lastCounter_ = SDL_GetPerformanceCounter();
@@ -73,7 +75,7 @@ bool DesktopFrontEnd::step() {
     if (!open_) return false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
-    if (quit_) return false;
+    if (quit_ || world_.quitRequested()) return false;
 
     unsigned long long now = SDL_GetPerformanceCounter();
     double measured =
@@ -91,7 +93,7 @@ bool DesktopFrontEnd::step() {
 
     world_.runFrame(dt);
     audio_.pump(AudioSystem::of(world_));
-    return !quit_;
+    return !quit_ && !world_.quitRequested();
 }
 
 int DesktopFrontEnd::run() {
@@ -115,7 +117,7 @@ int DesktopFrontEnd::run() {
         if (!writePng(lastFrame_, options_.screenshot)) return 1;
         log::debug("screenshot written to " + options_.screenshot);
     }
-    return 0;
+    return world_.exitCode();
 }
 
 void DesktopFrontEnd::developerControls() {
@@ -126,7 +128,7 @@ void DesktopFrontEnd::developerControls() {
         if (freeLook_) overviewAuto_ = true;
     }
     if (in.getKeyDown(Key::F3)) overviewAuto_ = true;  // frame the whole scene again
-    if (ui_ && ui_->pointerOverUi()) return;
+    if (UiPointer::of(world_).pointerOverUi(world_, glm::vec2(window_.drawableSize()))) return;
     glm::vec2 d = in.mouseDelta();
     if (in.getMouseButton(1) || in.getMouseButton(2) || (in.getMouseButton(0) && freeLook_)) {
         if (d != glm::vec2(0.0f)) overviewAuto_ = false;

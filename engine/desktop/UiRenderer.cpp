@@ -24,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPointer.h"
 
 namespace engine::desktop {
 namespace {
@@ -169,17 +170,10 @@ void drawText(const Painter& p, const Text& t, const Rect& r, float alpha) {
                     r.width, &clip);
 }
 
-struct Target {
-    Ref<Component> widget;
-    Rect rect;
-};
-
 struct Walk {
     UiRenderer& ui;
     const Painter& painter;
     Rect screen;
-    std::vector<Target>& targets;
-    bool overlayOnly = false;
 
     void object(const Object& o, float dim) {
         if (!Canvas::isShown(o)) return;
@@ -227,20 +221,10 @@ struct Walk {
             painter.list->AddCircleFilled(painter.p(h), std::max(4.0f, std::min(r.width, r.height) * 0.4f),
                                           Painter::col({0.9f * dim, 0.9f * dim, 0.9f * dim, 1.0f}, alpha));
         }
-        for (const auto& c : o.components()) {
-            auto* s = dynamic_cast<Selectable*>(c.get());
-            if (s && s->isInteractable() && CanvasGroup::allowsInteraction(o))
-                targets.push_back({Ref<Component>(s), r});
-        }
         for (int i = 0; i < o.childCount(); ++i) object(*o.childAt(i), dim);
     }
 };
 
-Rect rowRect(const Rect& dropdown, int row) {
-    Rect r = dropdown;
-    r.y = dropdown.y - dropdown.height * static_cast<float>(row + 1);
-    return r;
-}
 }  // namespace
 
 const UiRenderer::Sprite* UiRenderer::sprite(const std::string& name) {
@@ -275,29 +259,22 @@ void UiRenderer::releaseTextures() {
 
 void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
     Input& input = Input::of(world);
+    UiPointer& pass = UiPointer::of(world);
     const glm::vec2 pointer = input.mousePosition();
-    const bool down = input.getMouseButtonDown(0), held = input.getMouseButton(0),
-               up = input.getMouseButtonUp(0);
     Painter painter{ImGui::GetForegroundDrawList(), static_cast<float>(screenSize.y)};
     const Rect screen{0, 0, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y)};
 
-    std::vector<Target> targets;
-    Walk walk{*this, painter, screen, targets};
+    Walk walk{*this, painter, screen};
     for (Canvas* canvas : Canvas::drawOrder(world)) walk.object(canvas->object(), 1.0f);
 
     // The open drop-down list, over every canvas.
-    auto* list = dynamic_cast<Dropdown*>(openList_.get());
-    if (list && !list->isInteractable()) list = nullptr, openList_.reset();
-    Rect listRect;
-    int hoveredRow = -1;
-    if (list) {
-        listRect = RectTransform::screenRectOf(list->object(), screen);
+    if (Dropdown* list = pass.openList()) {
+        const Rect listRect = RectTransform::screenRectOf(list->object(), screen);
+        const int hoveredRow = pass.listRowAt(pointer, screen);
         for (int i = 0; i < static_cast<int>(list->options.size()); ++i) {
-            Rect row = rowRect(listRect, i);
-            bool hover = row.contains(pointer);
-            if (hover) hoveredRow = i;
+            Rect row = UiPointer::listRow(listRect, i);
             painter.rect(row, Painter::col(i == list->value() ? Color{0.25f, 0.4f, 0.7f, 1}
-                                           : hover            ? Color{0.3f, 0.3f, 0.35f, 1}
+                                           : i == hoveredRow  ? Color{0.3f, 0.3f, 0.35f, 1}
                                                               : Color{0.15f, 0.15f, 0.18f, 1}));
             Text t;
             t.text = list->options[static_cast<std::size_t>(i)].text;
@@ -314,12 +291,11 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
     // The dialog on top of everything; while it is open nothing under it can be worked.
     Dialogs& dialogs = Dialogs::of(world);
     const Dialog* dialog = dialogs.currentDialog();
-    Rect buttonRect;
     dialogButton_ = Rect{};
     if (dialog) {
+        const UiPointer::DialogLayout layout = UiPointer::dialogLayout(screen);
         painter.rect(screen, IM_COL32(0, 0, 0, 110));
-        float w = std::min(screen.width * 0.8f, 520.0f), h = std::min(screen.height * 0.6f, 220.0f);
-        Rect box{(screen.width - w) / 2, (screen.height - h) / 2, w, h};
+        const Rect& box = layout.box;
         painter.rect(box, IM_COL32(245, 245, 245, 255));
         painter.frame(box, IM_COL32(60, 60, 60, 255), 2.0f);
         Text title;
@@ -327,15 +303,13 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
         title.fontSize = 22;
         title.color = colors::black;
         title.fontStyle = FontStyle::Bold;
-        Rect titleRect{box.x + 16, box.yMax() - 44, box.width - 32, 32};
-        drawText(painter, title, titleRect, 1.0f);
+        drawText(painter, title, layout.title, 1.0f);
         Text message;
         message.text = dialog->message;
         message.fontSize = 16;
         message.color = {0.15f, 0.15f, 0.15f, 1};
-        Rect messageRect{box.x + 16, box.y + 64, box.width - 32, box.height - 64 - 52};
-        drawText(painter, message, messageRect, 1.0f);
-        buttonRect = Rect{box.xMax() - 16 - 140, box.y + 14, 140, 40};
+        drawText(painter, message, layout.message, 1.0f);
+        const Rect& buttonRect = layout.button;
         dialogButton_ = buttonRect;
         bool hover = buttonRect.contains(pointer);
         painter.rect(buttonRect, hover ? IM_COL32(40, 110, 200, 255) : IM_COL32(30, 90, 170, 255));
@@ -361,61 +335,6 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
         painter.list->AddRectFilled(painter.p({box.xMin(), box.yMax()}), painter.p({box.xMax(), box.yMin()}),
                                     IM_COL32(40, 40, 40, 220), 12.0f);
         drawText(painter, t, box, 1.0f);
-    }
-
-    // --- the pointer
-    Component* hovered = nullptr;
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it)
-        if (it->widget && it->rect.contains(pointer)) {
-            hovered = it->widget.get();
-            break;
-        }
-    pointerOverUi_ =
-        dialog != nullptr || hovered != nullptr || (list && (hoveredRow >= 0 || listRect.contains(pointer)));
-
-    if (dialog) {
-        if (down) dialogPressed_ = buttonRect.contains(pointer);
-        if (up) {
-            if (dialogPressed_ && buttonRect.contains(pointer)) dialogs.press();
-            dialogPressed_ = false;
-        }
-        pressed_.reset();
-        return;
-    }
-    dialogPressed_ = false;
-    if (list) {
-        if (down) {
-            if (hoveredRow >= 0) list->select(hoveredRow);
-            openList_.reset();
-            pressed_.reset();  // the press that closes the list works nothing else
-        }
-        return;
-    }
-    if (down) pressed_.reset(hovered);
-    if (held) {
-        if (auto* slider = dynamic_cast<Slider*>(pressed_.get())) {
-            Rect r = RectTransform::screenRectOf(slider->object(), screen);
-            bool vertical = slider->direction == SliderDirection::BottomToTop ||
-                            slider->direction == SliderDirection::TopToBottom;
-            bool reversed = slider->direction == SliderDirection::RightToLeft ||
-                            slider->direction == SliderDirection::TopToBottom;
-            float f = vertical ? (pointer.y - r.y) / std::max(r.height, 1.0f)
-                               : (pointer.x - r.x) / std::max(r.width, 1.0f);
-            f = std::clamp(reversed ? 1.0f - f : f, 0.0f, 1.0f);
-            slider->slideTo(slider->minValue() + f * (slider->maxValue() - slider->minValue()));
-        }
-    }
-    if (up) {
-        Component* p = pressed_.get();
-        pressed_.reset();
-        if (p && p == hovered) {
-            if (auto* b = dynamic_cast<Button*>(p))
-                b->click();
-            else if (auto* t = dynamic_cast<Toggle*>(p))
-                t->click();
-            else if (auto* d = dynamic_cast<Dropdown*>(p))
-                openList_.reset(d);
-        }
     }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
-// Draws the UI toolkit's widget trees with Dear ImGui and works them with the pointer: canvases in
-// sort order, images (colour, fill), texts, buttons, toggles, sliders, drop-down lists, and on top the
-// one-button dialog and the toast. Hit tests are the UI's own: the topmost interactable widget under
-// the pointer takes a press; a click is a press and a release on the same widget.
+// Draws the UI toolkit's widget trees with Dear ImGui: canvases in sort order, images (colour, fill),
+// texts, buttons, toggles, sliders, drop-down lists, and on top the one-button dialog and the toast.
+// The pointer works them through the UI's own pass (engine::UiPointer), which runs before drawing.
 #include <map>
 #include <string>
 #include <vector>
@@ -23,8 +22,6 @@ class UiRenderer {
   public:
     // Draws into the current ImGui frame for a screen of this size in pixels.
     void draw(World& world, glm::ivec2 screen);
-    // Whether the pointer was over a widget (or a dialog) in the last frame drawn.
-    bool pointerOverUi() const { return pointerOverUi_; }
     // Where the open dialog's button was drawn (UI units, from the bottom-left); empty without a dialog.
     const Rect& dialogButton() const { return dialogButton_; }
 
@@ -39,10 +36,6 @@ class UiRenderer {
     void releaseTextures();
 
   private:
-    bool pointerOverUi_ = false;
-    Ref<Component> pressed_;   // the widget the primary button went down on
-    Ref<Component> openList_;  // a drop-down whose list is open
-    bool dialogPressed_ = false;
     Rect dialogButton_;
     std::map<std::string, Sprite> sprites_;  // texture 0: no picture for that name
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -71,7 +72,12 @@ Rect layoutRect(const Object& o, const RectTransform& rt, const Rect& parentLoca
 }
 
 Frame frameOf(const Object& o, const Rect& screen) {
-    if (isRootCanvas(o)) return {screen, glm::vec2(1.0f), screen.size()};
+    if (isRootCanvas(o)) {
+        const CanvasScaler* scaler = o.getComponent<CanvasScaler>();
+        if (!scaler || !scaler->enabled()) return {screen, glm::vec2(1.0f), screen.size()};
+        const float s = scaler->scaleFactor(screen.size());
+        return {screen, glm::vec2(s), screen.size() / s};
+    }
     Frame parent = o.parent() ? frameOf(*o.parent(), screen) : Frame{screen, glm::vec2(1.0f), screen.size()};
     const RectTransform* rt = o.getComponent<RectTransform>();
     if (!rt) return parent;

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -22,6 +23,7 @@ void forEachUiComponentType(F&& f) {
     f.template operator()<RectTransform>();
     f.template operator()<Canvas>();
     f.template operator()<CanvasGroup>();
+    f.template operator()<CanvasScaler>();
     f.template operator()<Text>();
     f.template operator()<Image>();
     f.template operator()<Button>();

@@ -2,7 +2,12 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/services/Device.h"
+#include "engine/services/GameServices.h"
 #include "engine/ui/Dialogs.h"
+#include "game/core/FeatureManager.h"
+
+#include <exception>
 
 ENGINE_REGISTER_COMPONENT(GooglePlayService)
 
@@ -32,4 +37,42 @@ void GooglePlayService::MessageToast(const std::string& text) {
 engine::Routine GooglePlayService::MessageHide(float seconds) {
     co_await engine::realSeconds(seconds);
     hideAlert(message);
+}
+
+bool GooglePlayService::isSignedIn() {
+    return engine::GameServices::current().isSignedIn();
+}
+
+engine::Routine GooglePlayService::SignIn() {
+    co_await engine::nextFrame();
+    try {
+        engine::GameServices& services = engine::GameServices::current();
+        if (!engine::Device::current().hasInternet() || services.isSignedIn()) co_return;
+        if (services.availability() != 0) {
+            engine::Ref<GooglePlayService> self(this);
+            services.makeAvailable([self](bool ok) {
+                if (GooglePlayService* s = self.get(); s && ok) s->SignedIn();
+            });
+        } else {
+            SignedIn();
+        }
+    } catch (const std::exception& e) {
+        FeatureManager::SendEmail(e.what());
+    }
+}
+
+void GooglePlayService::SignedIn() {
+    try {
+        gso = "games sign-in: id, email, profile";
+        client = "games sign-in client (" + gso + ")";
+        engine::GameServices::current().signIn([](bool ok) {
+            if (ok)
+                engine::log::debug("signed in to the game services as " +
+                                   engine::GameServices::current().accountId());
+            else
+                engine::log::debug("the sign-in to the game services failed");
+        });
+    } catch (const std::exception& e) {
+        FeatureManager::SendEmail(e.what());
+    }
 }

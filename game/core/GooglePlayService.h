@@ -1,7 +1,8 @@
 #pragma once
 // The game-services component on the persistent object "GooglePlayService". For now it carries the
 // app-wide toast: a one-button alert dialog (empty title, the text, "Okay") that closes by itself
-// 2 s after it is shown. Sign-in and cloud saves come with the online services.
+// 2 s after it is shown. It also signs the player in to the game services (what a sign-in leads to,
+// the leaderboards and the cloud saves, comes with the online services).
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,19 @@ class GooglePlayService : public engine::Component {
     static std::uint64_t showAlert(const std::string& text);
     // Hides the dialog with this id when it is the one on top; false otherwise.
     static bool hideAlert(std::uint64_t id);
+
+    // The sign-in options and the client of the last sign-in.
+    std::string gso;
+    std::string client;
+
+    // The sign-in routine (the caller starts it on its own component): one frame later, with an
+    // internet connection and nobody signed in, makes the game services available when they are not
+    // and signs in (SignedIn). A failed request ends it quietly.
+    engine::Routine SignIn();
+    // Builds the sign-in options and client and asks the services to sign in.
+    void SignedIn();
+    // Whether the game services have a signed-in account.
+    static bool isSignedIn();
 
     static void reset();
 

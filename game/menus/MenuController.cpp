@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Text.h"
@@ -12,12 +13,15 @@
 #include "game/core/FeatureManager.h"
 #include "game/core/MainController.h"
 #include "game/menus/BalanceDisplayHook.h"
+#include "game/menus/MainMenuScreenController.h"
+#include "game/menus/PlaceholderScreenController.h"
 #include "game/menus/UIManager.h"
 #include "game/scenes/SecondStartHook.h"
 
 ENGINE_REGISTER_COMPONENT(MenuController)
 
 engine::Ref<UIManager> MenuController::ui_manager;
+engine::Ref<MainController> MenuController::mainController;
 bool MenuController::secondStartDone = false;
 
 namespace {
@@ -40,7 +44,11 @@ void showAll(const std::vector<engine::Ref<engine::Text>>& texts, int value) {
 
 void MenuController::reset() {
     ui_manager = nullptr;
+    mainController = nullptr;
     secondStartDone = false;
+    UIManager::isFirst = false;
+    MainMenuScreenController::reset();
+    PermitScreenController::reset();
 }
 
 void MenuController::start() {
@@ -48,24 +56,24 @@ void MenuController::start() {
 }
 
 engine::Routine MenuController::StartRoutine() {
+    if (!uiManager) uiManager = getComponent<UIManager>();
     if (!uiManager) {
         if (engine::Object* o = engine::Object::find("UIManager")) uiManager = o->getComponent<UIManager>();
     }
     ui_manager = uiManager;
-    if (!secondStartDone) {
+    if (!mainController) {
         engine::Object* registry = engine::Object::find("MainController");
-        MainController* main = registry ? registry->getComponent<MainController>() : nullptr;
+        mainController = registry ? registry->getComponent<MainController>() : nullptr;
         co_await engine::nextFrame();
-        if (main && SecondStartHook::secondStart) {
+        if (MainController* main = mainController.get(); main && SecondStartHook::secondStart) {
             secondStartDone = true;
             SecondStartHook::secondStart(*main);
         } else {
             engine::log::error("the menu scene found no MainController: the second start cannot run");
         }
-    } else if (UIManager* ui = ui_manager.get()) {
-        ui->startRoutine(ui->Init(), "UIManager::Init");
     }
     try {
+        engine::Resources::unloadUnusedAssets(world());
         if (AssetBundleDownload* store = MainController::assetBundleDownload.get()) store->removeFromMemory();
     } catch (const std::exception& e) {
         FeatureManager::SendEmail(e.what());

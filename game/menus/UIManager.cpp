@@ -5,52 +5,130 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/FeatureManager.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
 #include "game/core/OptionsData.h"
-#include "game/core/PermitController.h"
 #include "game/core/PlayerData.h"
-#include "game/core/PlayerDetails.h"
+#include "game/menus/OptionsScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(UIManager)
 
-engine::Object* UIManager::screen(ScreenNames name) const {
+bool UIManager::isFirst = false;
+
+ScreenType* UIManager::screen(ScreenNames name) const {
     const auto i = static_cast<std::size_t>(name);
     return i < MenuScreens.size() ? MenuScreens[i].get() : nullptr;
 }
 
+void UIManager::setCanvasEnabled(ScreenType& s, bool enabled) {
+    if (engine::Canvas* canvas = s.getComponent<engine::Canvas>()) canvas->setEnabled(enabled);
+}
+
+void UIManager::show(const engine::Ref<engine::Object>& o, bool shown) {
+    if (engine::Object* object = o.get()) object->setActive(shown);
+}
+
+void UIManager::showNextGroup(bool shown) {
+    if (engine::Button* next = nextB.get())
+        if (engine::Object* group = next->object().parent()) group->setActive(shown);
+}
+
+void UIManager::setTitleKey(std::string_view key) {
+    engine::Text* title = bottomBarText.get();
+    if (!title) return;
+    LocalizationManager* words = LocalizationManager::instance.get();
+    title->text = words ? words->GetLocalizedValue(key) : std::string(key);
+}
+
+bool UIManager::backKeyFor(ScreenNames name) const {
+    return _currentScreenNames == name && engine::Input::of(world()).getKeyDown(engine::Key::Escape);
+}
+
+void UIManager::start() {
+    if (isFirst && !initStarted_) startRoutine(Init(), "UIManager::Init");
+}
+
 engine::Routine UIManager::Init() {
+    initStarted_ = true;
     for (const auto& s : MenuScreens)
-        if (engine::Object* o = s.get()) o->setActive(false);
-    co_await engine::frames(2);
+        if (ScreenType* screen = s.get()) setCanvasEnabled(*screen, false);
+    co_await engine::nextFrame();
+    co_await engine::nextFrame();
     try {
+        show(bottomBar, true);
+        if (engine::Button* next = nextB.get())
+            next->onClick.subscribe(this, [this] { onNextButtonPressed(); });
+        if (engine::Button* back = backB.get())
+            back->onClick.subscribe(this, [this] { onBackButtonPresssed(); });
+        show(bottomBar, false);
+
         MainController::optionData->DeSerializeOptionData();
         if (!MainController::playerdata) MainController::playerdata = std::make_shared<PlayerData>();
         MainController::playerdata->DeSerializedPlayerData();
         const PlayerData& p = *MainController::playerdata;
-        for (const auto& t : driverLevelText)
-            if (engine::Text* text = t.get()) text->text = std::to_string(p.driverLevel);
-        for (const auto& t : gemText)
-            if (engine::Text* text = t.get()) text->text = std::to_string(p.availableGems);
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (i < driverLevelText.size())
+                if (engine::Text* t = driverLevelText[i].get()) t->text = std::to_string(p.driverLevel);
+            if (i < gemText.size())
+                if (engine::Text* t = gemText[i].get()) t->text = std::to_string(p.availableGems);
+        }
+        if (OptionsScreenController* options = optionsScreenController.get()) options->InitPages();
         ShowScreen(MainController::lastPlayedCareer ? ScreenNames::career : ScreenNames::mainmenu);
+        isFirst = true;
     } catch (const std::exception& e) {
         FeatureManager::SendEmail(e.what());
     }
 }
 
 void UIManager::ShowScreen(ScreenNames name) {
-    if (screenShown)
-        if (engine::Object* current = screen(_currentScreenNames)) current->setActive(false);
+    show(creditBarVertical, false);
+    show(creditBarHorizontal, false);
+    ScreenType* next = screen(name);
     _currentScreenNames = name;
-    screenShown = true;
-    if (engine::Object* next = screen(name)) next->setActive(true);
-    if (name == ScreenNames::mainmenu) onMainMenuOpened();
+    if (ScreenType* current = currentScreen.get()) {
+        previousScreen = current;
+        current->onClose();
+        setCanvasEnabled(*current, false);
+    }
+    currentScreen = next;
+    if (next) {
+        setCanvasEnabled(*next, true);
+        next->onOpen();
+    } else {
+        engine::log::warning(std::string("the menu has no screen \"") + std::string(engine::enumName(name)) +
+                             "\"");
+    }
+    _previousScreenNames = _currentScreenNames;
     engine::log::debug(std::string("menu screen ") + std::string(engine::enumName(name)) + " open");
+    if (name == ScreenNames::mainmenu) engine::log::debug("main menu open");
     screenOpened.raise(name);
 }
 
-void UIManager::onMainMenuOpened() {
-    if (PlayerDetails* details = MainController::playerDetails.get()) details->menuTimer();
-    if (PermitController* permits = MainController::permitController.get()) permits->PermitCheckStatus();
-    engine::log::debug("main menu open");
+void UIManager::onBackButtonPresssed() {
+    if (ScreenType* s = currentScreen.get()) s->onBackButtonPressed();
+}
+
+void UIManager::onNextButtonPressed() {
+    if (ScreenType* s = currentScreen.get()) s->onNextButtonPressed();
+}
+
+void UIManager::AskConfirmation(const std::string& question, std::function<void()> yes,
+                                std::function<void()> no) {
+    if (engine::Text* text = exitcontainerText.get()) text->text = question;
+    show(extitContainer, true);
+    if (engine::Button* b = exitYes.get()) {
+        b->onClick.clear();
+        b->onClick.subscribe(this, std::move(yes));
+    }
+    if (engine::Button* b = exitNo.get()) {
+        b->onClick.clear();
+        b->onClick.subscribe(this, std::move(no));
+    }
+}
+
+void UIManager::HideConfirmation() {
+    show(extitContainer, false);
 }

@@ -146,3 +146,26 @@ TEST(ComponentRegistry, KeepsOneClassPerNameAndOneNamePerClass) {
     EXPECT_TRUE(wheel->isTypeOf(*made));
     EXPECT_STREQ(made->typeName(), "WheelData");
 }
+
+TEST_F(ResourcesTest, UnloadingUnusedAssetsFreesOnlyTemplatesNothingRefersTo) {
+    Ref<Object> train(Resources::load("Train"));
+    ASSERT_TRUE(train);
+    EXPECT_EQ(Resources::unloadUnusedAssets(world), 1);
+    EXPECT_FALSE(train);
+
+    // The wagon's template refers to the train's; a live component refers to the wagon's.
+    Ref<Object> wagon(Resources::load("Cars/Wagon"));
+    train.reset(Resources::load("Train"));
+    ASSERT_TRUE(wagon);
+    auto* holder = world.createObject("holder")->addComponent<TrackItem>();
+    holder->target = wagon.get();
+    EXPECT_EQ(Resources::unloadUnusedAssets(world), 0);
+    EXPECT_TRUE(train);
+    EXPECT_EQ(Resources::load("Cars/Wagon"), wagon.get());
+
+    holder->target = nullptr;
+    EXPECT_EQ(Resources::unloadUnusedAssets(world), 2);
+    EXPECT_FALSE(wagon);
+    EXPECT_FALSE(train);
+    ASSERT_NE(Resources::load("Train"), nullptr);  // a freed path loads again
+}

@@ -388,3 +388,23 @@ TEST(Routines, StoppingFromOnDestroyWhileTheWorldCloses) {
     EXPECT_EQ(world->runningRoutineCount(), 1);
     world.reset();  // runs onDestroy, which stops its routine
 }
+
+namespace {
+struct Quitter : Component {
+    ENGINE_COMPONENT(Quitter)
+    void update() override { world().quit(3); }
+};
+}  // namespace
+
+TEST(WorldQuit, TheFirstRequestDecidesTheExitCodeAndTheFrameStillEnds) {
+    World world;
+    EXPECT_FALSE(world.quitRequested());
+    bool hookRan = false;
+    world.addFrameHook([&] { hookRan = world.quitRequested(); });
+    world.createObject("q")->addComponent<Quitter>();
+    world.runFrame();
+    world.quit(0);
+    EXPECT_TRUE(world.quitRequested());
+    EXPECT_EQ(world.exitCode(), 3);
+    EXPECT_TRUE(hookRan);
+}

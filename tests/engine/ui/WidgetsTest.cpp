@@ -301,7 +301,7 @@ TEST(UiComponents, EveryTypeIsListedOnceUnderItsOwnName) {
         EXPECT_EQ(std::string(T::staticTypeName()), component.typeName());
     });
     EXPECT_EQ(names,
-              (std::vector<std::string>{"RectTransform", "Canvas", "CanvasGroup", "Text", "Image", "Button",
-                                        "Toggle", "ToggleGroup", "Slider", "Dropdown",
+              (std::vector<std::string>{"RectTransform", "Canvas", "CanvasGroup", "CanvasScaler", "Text",
+                                        "Image", "Button", "Toggle", "ToggleGroup", "Slider", "Dropdown",
                                         "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup"}));
 }

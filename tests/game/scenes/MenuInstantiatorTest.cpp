@@ -15,6 +15,7 @@
 #include "game/core/EngineInfo.h"
 #include "game/core/GameData.h"
 #include "game/core/PlayerDetails.h"
+#include "game/menus/MainMenuScreenController.h"
 #include "game/menus/UIManager.h"
 #include "tests/support/ContentTestSupport.h"
 
@@ -39,7 +40,8 @@ struct BootTest : contenttest::GameWorldTest {
         world.registerScene(1, [this](engine::World& w) {
             auto* ui = w.createObject("UIManager")->addComponent<UIManager>();
             ui->MenuScreens.resize(7);
-            ui->MenuScreens[0] = w.createObject("MainMenu", &ui->object());
+            ui->MenuScreens[0] =
+                w.createObject("MainMenu", &ui->object())->addComponent<MainMenuScreenController>();
             ui->screenOpened.subscribe([this](ScreenNames s) {
                 if (s != ScreenNames::mainmenu || menuFrame) return;
                 menuFrame = engine::Time::frameCount();

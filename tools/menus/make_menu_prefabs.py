@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""Writes the menu scene's prefabs (assets/resources/Menus/*.json).
+
+The menus are laid out on a 1920x1080 reference canvas (the chrome's CanvasScaler scales it to the
+window); y grows upwards from the bottom-left. Edit the layout here and run the script again:
+    python3 tools/menus/make_menu_prefabs.py
+"""
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "Menus")
+
+BG = "#0D1118"
+PANEL = "#1A2230"
+BAR = "#141A24F2"
+DARK_BUTTON = "#2B3A52"
+ACCENT = "#E08A1E"
+LIGHT = "#F2F4F8"
+MUTED = "#9AA7BA"
+UNSEL = "#DBE0E6"
+
+
+def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(inset=0):
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-2 * inset, -2 * inset))
+
+
+def node(name, comps, children=(), active=True):
+    n = {"name": name, "components": comps}
+    if children:
+        n["children"] = list(children)
+    if not active:
+        n["active"] = False
+    return n
+
+
+def image(color, raycast=True):
+    return {"type": "Image", "color": color, "raycastTarget": raycast}
+
+
+def text(value, size=32, color=LIGHT, align="MiddleCenter", bold=False, key=None):
+    comps = [{"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
+              "fontStyle": "Bold" if bold else "Normal", "raycastTarget": False}]
+    if key:
+        comps.append({"type": "LocalizedText", "key": key})
+    return comps
+
+
+def label(name, value, r, **kw):
+    return node(name, [r] + text(value, **kw))
+
+
+def button(name, r, color, caption, key=None, caption_color=LIGHT, size=36, extra=()):
+    return node(name, [r, image(color), {"type": "Button"}],
+                [label("Label", caption, stretch(), size=size, color=caption_color, bold=True, key=key)] + list(extra))
+
+
+def screen_root(name, controller, children, comps=()):
+    # A top-level screen: its own canvas, disabled until the screen is shown.
+    return node(name, [stretch(), {"type": "Canvas", "enabled": False}, image(BG)] + list(comps) + [controller],
+                children)
+
+
+def write(name, prefab):
+    with open(os.path.join(OUT, name + ".json"), "w") as f:
+        json.dump(prefab, f, indent=1)
+        f.write("\n")
+
+
+# --- the chrome: bottom bar, credit bars, the yes/no box
+def credit_bar(name, r, vertical):
+    rows = [("Credit", "#F4C542", "0"), ("Gem", "#4FD1E8", "0"), ("Level", "#8BE37A", "1")]
+    kids = []
+    for i, (what, colour, value) in enumerate(rows):
+        if vertical:
+            y = -30 - i * 80
+            kids.append(node(what + "Icon", [rect((0, 1), None, (0, 1), (24, y), (50, 50)), image(colour, False)]))
+            kids.append(label(what + "Text", value, rect((0, 1), None, (0, 1), (94, y + 6), (170, 62)), size=40,
+                              align="MiddleLeft", bold=True))
+        else:
+            x = 24 + i * 250
+            kids.append(node(what + "Icon", [rect((0, 0.5), None, (0, 0.5), (x, 0), (50, 50)), image(colour, False)]))
+            kids.append(label(what + "Text", value, rect((0, 0.5), None, (0, 0.5), (x + 66, 0), (160, 70)),
+                              size=40, align="MiddleLeft", bold=True))
+    return node(name, [r, image(BAR)], kids, active=False)
+
+
+chrome = node("UIManager", [
+    stretch(),
+    {"type": "Canvas"},
+    {"type": "CanvasScaler", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 0.5},
+    {"type": "UIManager",
+     "creditBarVertical": "CreditBarVertical", "creditBarHorizontal": "CreditBarHorizontal",
+     "bottomBar": "BottomBar", "nextB": "BottomBar/NextGroup/Next", "backB": "BottomBar/Back",
+     "nextButtonSprites": ["", "", ""], "bottomBarText": "BottomBar/Title",
+     "nextButtonImage": "BottomBar/NextGroup/Next",
+     "creditText": ["CreditBarHorizontal/CreditText", "CreditBarVertical/CreditText"],
+     "gemText": ["CreditBarHorizontal/GemText", "CreditBarVertical/GemText"],
+     "driverLevelText": ["CreditBarHorizontal/LevelText", "CreditBarVertical/LevelText"],
+     "sel": ACCENT,
+     "extitContainer": "ExitContainer", "exitcontainerText": "ExitContainer/Panel/Question",
+     "exitYes": "ExitContainer/Panel/Yes", "exitNo": "ExitContainer/Panel/No"},
+    {"type": "MenuController"},
+], [
+    node("Screens", [stretch()]),
+    node("BottomBar", [rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 130)), image(BAR)], [
+        label("Title", "", rect((0.5, 0.5), None, (0.5, 0.5), (0, 0), (1000, 100)), size=52, bold=True),
+        button("Back", rect((0, 0.5), None, (0, 0.5), (40, 0), (280, 90)), DARK_BUTTON, "BACK", key="VLM_Back"),
+        node("NextGroup", [rect((1, 0.5), None, (1, 0.5), (-40, 0), (280, 90))], [
+            button("Next", stretch(), ACCENT, "NEXT", key="VLM_Next"),
+        ]),
+    ], active=False),
+    credit_bar("CreditBarHorizontal", rect((1, 1), None, (1, 1), (-40, -30), (770, 96)), False),
+    credit_bar("CreditBarVertical", rect((1, 1), None, (1, 1), (-40, -30), (290, 270)), True),
+    node("ExitContainer", [stretch(), image("#000000B0")], [
+        node("Panel", [rect(size=(1000, 460)), image(PANEL)], [
+            label("Question", "", rect((0.5, 1), None, (0.5, 1), (0, -50), (920, 200)), size=48, bold=True),
+            button("Yes", rect((0.5, 0), None, (0.5, 0), (-230, 60), (360, 110)), ACCENT, "YES", key="VLM_Yes"),
+            button("No", rect((0.5, 0), None, (0.5, 0), (230, 60), (360, 110)), DARK_BUTTON, "NO", key="VLM_No"),
+        ]),
+    ], active=False),
+])
+write("UIManager", chrome)
+
+# --- the main menu
+menu_buttons = [("CareerButton", "CAREER", "VLM_career"), ("DriveButton", "FREE DRIVE", "VLM_drive"),
+                ("PermitButton", "PERMIT SHOP", "VLM_PermitShop"), ("SettingsButton", "SETTINGS", "VLM_settings"),
+                ("CommunityButton", "COMMUNITY", "VLM_community")]
+buttons = []
+for i, (name, caption, key) in enumerate(menu_buttons):
+    buttons.append(button(name, rect((0, 1), None, (0, 1), (0, -i * 135), (640, 112)), DARK_BUTTON, caption,
+                          key=key, size=44, extra=[
+                              node("Accent", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (14, 0)), image(ACCENT, False)])]))
+
+
+def card(name, y, title, body):
+    return node(name, [rect((1, 0.5), None, (1, 0.5), (-80, y), (860, 300)), image(PANEL)], [
+        node("Viewport", [stretch()], [
+            node("Content", [stretch()], [
+                label("Title", title, rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 70)), size=44, bold=True,
+                      color=ACCENT, align="MiddleLeft"),
+                label("Body", body, rect((0, 0), (1, 1), (0.5, 0.5), (0, -40), (-60, -140)), size=32,
+                      color=LIGHT, align="UpperLeft"),
+            ]),
+        ]),
+    ])
+
+
+main_menu = screen_root("MainMenu", {
+    "type": "MainMenuScreenController",
+    "VerticalScrollContent": ["Cards/NewsCard/Viewport/Content"],
+    "HorizontalScrollContent": ["Cards/TipCard/Viewport/Content"],
+    "menuButtons": ["Buttons/CareerButton", "Buttons/DriveButton", "Buttons/PermitButton", "",
+                    "Buttons/SettingsButton", "Buttons/CommunityButton"],
+}, [
+    label("Header", "VELMORA", rect((0, 1), None, (0, 1), (80, -40), (900, 130)), size=110, bold=True,
+          align="MiddleLeft"),
+    label("Subtitle", "Train driving", rect((0, 1), None, (0, 1), (86, -165), (900, 60)), size=40,
+          color=MUTED, align="MiddleLeft"),
+    node("Buttons", [rect((0, 1), None, (0, 1), (80, -290), (640, 700))], buttons),
+    node("Cards", [stretch()], [
+        card("NewsCard", 120, "Drive the line", "Choose a locomotive, a route and the weather, then keep to the timetable."),
+        card("TipCard", -220, "Earn permits", "Stops on time earn credits and gems; permits unlock trains and routes."),
+    ]),
+])
+write("MainMenu", main_menu)
+
+
+# --- the settings screen: gameplay, language and graphics pages side by side
+def panel(name, x, width, title, controller, rows):
+    return node(name, [rect((0, 0), None, (0, 0), (x, 165), (width, 640)), image(PANEL), controller],
+                [label("Heading", title, rect((0, 1), (1, 1), (0.5, 1), (0, -20), (-40, 70)), size=42, bold=True,
+                       color=ACCENT, align="MiddleLeft")] + rows)
+
+
+def row_node(name, i, caption, children):
+    return node(name, [rect((0, 1), (1, 1), (0.5, 1), (0, -110 - i * 130), (-40, 120))],
+                [label("Caption", caption, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 50)), size=32,
+                       align="MiddleLeft")] + children)
+
+
+def choice(name, i, caption, width, extra=()):
+    # The caption is the third child of the button's parent.
+    return node(name, [rect((0, 0), None, (0, 0), (i * (width + 16), 0), (width, 62))], [
+        node("Frame", [stretch(-3), image("#00000000", False)]),
+        node("Button", [stretch(), image(UNSEL), {"type": "Button"}]),
+        label("Label", caption, stretch(), size=30, color="#000000", bold=True),
+    ] + list(extra))
+
+
+def toggle(path):
+    return node("Toggle", [rect((1, 0), None, (1, 0), (0, 0), (120, 62)), image("#3A4658"),
+                           {"type": "Toggle", "graphic": path + "/Toggle/Checkmark"}],
+                [node("Checkmark", [stretch(8), image("#4CD964", False)])])
+
+
+gameplay_rows = [
+    row_node("Difficulty", 0, "Difficulty", [choice(n, i, n.upper(), 176) for i, n in enumerate(["Low", "Medium", "High"])]),
+    row_node("Driving_Control", 1, "Realistic driving controls", [toggle("Gameplay/Driving_Control")]),
+    row_node("Rail_Traffic", 2, "Light rail traffic", [toggle("Gameplay/Rail_Traffic")]),
+    row_node("Speed_Unit", 3, "Speed in MPH (off: km/h)", [toggle("Gameplay/Speed_Unit")]),
+]
+gameplay = panel("Gameplay", 60, 620, "GAMEPLAY", {
+    "type": "OptionsGamePlayScreenController",
+    "GamePlay": [
+        {"GamePlayToggle": [], "GamePlayButtons": ["Gameplay/Difficulty/" + n + "/Button" for n in ["Low", "Medium", "High"]]},
+        {"GamePlayToggle": ["Gameplay/Driving_Control/Toggle"], "GamePlayButtons": []},
+        {"GamePlayToggle": ["Gameplay/Rail_Traffic/Toggle"], "GamePlayButtons": []},
+        {"GamePlayToggle": ["Gameplay/Speed_Unit/Toggle"], "GamePlayButtons": []},
+    ]}, gameplay_rows)
+
+qualities = ["Low", "Medium", "High"]
+graphics_rows = [
+    row_node("Quality", 0, "Quality", [choice(n, i, n.upper(), 160, extra=[
+        node("Marker", [rect((0.5, 0), None, (0.5, 1), (0, -6), (60, 8)), image("#4CD964", False)], active=False)])
+        for i, n in enumerate(qualities)]),
+    row_node("Shadow", 1, "Shadows off", [toggle("Graphics/Shadow")]),
+    label("RecommendedGraphics", "", rect((0, 1), (1, 1), (0.5, 1), (0, -390), (-40, 50)), size=28, color=MUTED,
+          align="MiddleLeft"),
+    label("RecommendedSetting", "", rect((0, 1), (1, 1), (0.5, 1), (0, -440), (-40, 50)), size=28, color=MUTED,
+          align="MiddleLeft"),
+]
+graphics = panel("Graphics", 720, 560, "GRAPHICS", {
+    "type": "OptionsGraphicScreenController",
+    "graphics": [
+        {"GraphicsToggle": [], "GraphicsButtons": ["Graphics/Quality/" + n + "/Button" for n in qualities]},
+        {"GraphicsToggle": ["Graphics/Shadow/Toggle"], "GraphicsButtons": []},
+    ],
+    "Range": [0, 1536, 3072],
+    "description": ["Low", "Medium", "High"],
+    "Status": ["Graphics/Quality/" + n + "/Marker" for n in qualities],
+    "recommendedGraphics": "Graphics/RecommendedGraphics",
+    "recommendedSetting": "Graphics/RecommendedSetting"}, graphics_rows)
+
+languages = [("English", "English"), ("German", "Deutsch")]
+language_rows = []
+for i, (name, caption) in enumerate(languages):
+    language_rows.append(node(name, [rect((0, 1), (1, 1), (0.5, 1), (0, -110 - i * 90), (-40, 74))], [
+        node("Button", [stretch(), image(UNSEL), {"type": "Button"}]),
+        label("permitButtonName", caption, stretch(), size=32, color="#000000", bold=True),
+    ]))
+language_rows.append(button("Confirm", rect((0.5, 0), None, (0.5, 0), (0, 30), (300, 90)), ACCENT, "CONFIRM",
+                            key="VLM_Confirm"))
+language = panel("Language", 1320, 540, "LANGUAGE", {
+    "type": "OptionsLanguageScreenController",
+    "Language": ["Language/" + n + "/Button" for n, _ in languages],
+    "confirm": "Language/Confirm"}, language_rows)
+
+settings = screen_root("Settings", {
+    "type": "OptionsScreenController",
+    "SubMenuScreens": ["Gameplay#OptionsGamePlayScreenController", "",
+                       "Language#OptionsLanguageScreenController", "Graphics#OptionsGraphicScreenController"],
+}, [gameplay, graphics, language])
+write("Settings", settings)
+
+
+# --- the screens later work fills: a title and Back
+def placeholder(name, controller, slot, key, title):
+    return screen_root(name, {"type": controller, "screenName": slot, "titleKey": key}, [
+        label("Title", title, rect(size=(1400, 140), pos=(0, 80)), size=96, bold=True, key=key),
+        label("Note", "Coming soon", rect(size=(1400, 80), pos=(-0, -40)), size=40, color=MUTED,
+              key="VLM_ComingSoon"),
+    ])
+
+
+write("Career", placeholder("Career", "PlaceholderScreenController", "career", "VLM_career", "Career"))
+write("Drive", placeholder("Drive", "PlaceholderScreenController", "drive", "VLM_drive", "Free Drive"))
+write("Permit", placeholder("Permit", "PermitScreenController", "permit", "VLM_PermitShop", "Permit Shop"))
+write("Community", placeholder("Community", "PlaceholderScreenController", "community", "VLM_community",
+                               "Community"))
