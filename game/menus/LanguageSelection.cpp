@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "game/content/GooglePlayService.h"
 #include "game/core/FeatureManager.h"
+#include "game/core/GooglePlayService.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
 #include "game/core/OptionsData.h"

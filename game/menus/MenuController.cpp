@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -42,6 +43,16 @@ void showAll(const std::vector<engine::Ref<engine::Text>>& texts, int value) {
     true);
 }  // namespace
 
+namespace {
+// The registry component on the boot's object, found by its type name: its behaviour is built in a
+// layer above the menus, so the menus do not ask for its class.
+MainController* registryOn(const engine::Object& o) {
+    for (const auto& c : o.components())
+        if (std::string_view(c->typeName()) == "MainController") return static_cast<MainController*>(c.get());
+    return nullptr;
+}
+}  // namespace
+
 void MenuController::reset() {
     ui_manager = nullptr;
     mainController = nullptr;
@@ -63,7 +74,7 @@ engine::Routine MenuController::StartRoutine() {
     ui_manager = uiManager;
     if (!mainController) {
         engine::Object* registry = engine::Object::find("MainController");
-        mainController = registry ? registry->getComponent<MainController>() : nullptr;
+        mainController = registry ? registryOn(*registry) : nullptr;
         co_await engine::nextFrame();
         if (MainController* main = mainController.get(); main && SecondStartHook::secondStart) {
             secondStartDone = true;
