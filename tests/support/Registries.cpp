@@ -24,7 +24,9 @@
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
+#include "game/menus/MainMenuScreenController.h"
 #include "game/menus/MenuController.h"
+#include "game/menus/PlaceholderScreenController.h"
 #include "game/presentation/HudHook.h"
 #include "game/scenes/SceneryStreamHook.h"
 #include "game/presentation/PauseMenuManager.h"
@@ -44,6 +46,8 @@ void resetAllRegistries() {
     MainController::reset();
     MenuInstantiator::reset();
     MenuController::reset();
+    MainMenuScreenController::reset();
+    PermitScreenController::reset();
     Game::reset();
     PermitController::reset();
     LocalizationManager::reset();
