@@ -34,9 +34,11 @@ namespace {
     for (int n = start;; ++n) {
         profile.availableCredits = n;
         options.OptionSubMenuSelection = n % 7;
+        // The options go first, so that both records exist once the parent hears of a save: a
+        // kill soon after the first message would otherwise find no options file at all.
+        if (!SaveTextFile::SaveData("OptionData", options).ok()) ::_exit(3);
         if (!SaveTextFile::SaveData("PlayerData", profile).ok()) ::_exit(3);
         if (::write(writeEnd, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(4);
-        if (!SaveTextFile::SaveData("OptionData", options).ok()) ::_exit(3);
     }
 }
 
