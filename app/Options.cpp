@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 namespace {
@@ -8,6 +9,9 @@ template <class T>
 bool parseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(out)) return false;  // "nan", "inf"
+    }
     return ec == std::errc() && ptr == end;
 }
 }  // namespace
@@ -49,15 +53,23 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
         } else if (arg == "--seed") {
             if (!value(v) || !parseNumber(v, out.seed)) return "--seed needs a whole number";
         } else if (arg == "--frames") {
-            if (!value(v) || !parseNumber(v, out.frames) || out.frames < 0) return "--frames needs a count";
+            if (!value(v) || !parseNumber(v, out.frames) || out.frames < 0 || out.frames > kMaxFrames)
+                return "--frames needs a count from 0 to " + std::to_string(kMaxFrames);
         } else if (arg == "--minutes") {
-            if (!value(v) || !parseNumber(v, out.gameMinutes) || out.gameMinutes < 0)
-                return "--minutes needs a number of minutes";
+            if (!value(v) || !parseNumber(v, out.gameMinutes) || out.gameMinutes < 0 ||
+                out.gameMinutes > kMaxMinutes)
+                return "--minutes needs a number of minutes from 0 to " + std::to_string(static_cast<int>(kMaxMinutes));
         } else {
             out.rest.push_back(arg);
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> checkNothingLeft(const Options& options) {
+    if (options.rest.empty()) return std::nullopt;
+    const std::string& first = options.rest.front();
+    return (first.starts_with("-") ? "unknown option " : "unexpected argument ") + first;
 }
 
 }  // namespace app

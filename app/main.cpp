@@ -56,6 +56,10 @@ int main(int argc, char** argv) {
         std::cerr << "velmora: " << *error << "\n" << app::usage() << app::driveUsage();
         return 2;
     }
+    if (auto error = app::checkNothingLeft(options)) {
+        std::cerr << "velmora: " << *error << "\n" << app::usage() << app::driveUsage();
+        return 2;
+    }
     if (!options.headless) {
 #ifdef VELMORA_HAS_DESKTOP
         if (!engine::desktop::DesktopWindow::displayAvailable()) options.headless = true;
@@ -77,6 +81,11 @@ int main(int argc, char** argv) {
     worldOptions.developer = options.developer;
     engine::World world(worldOptions);
     if (!options.dataDir.empty()) engine::Paths::setPersistentData(options.dataDir);
+    // A folder that cannot hold the player's records stops the program before anything runs.
+    if (engine::Status usable = engine::Paths::checkPersistentData(); !usable) {
+        std::cerr << "velmora: " << usable.error() << "\n";
+        return 1;
+    }
 
     app::registerComponentTypes();
     app::registerScenes(world, options);

@@ -69,24 +69,40 @@ Paths::Path assetFolder(const char* sub) {
 
 }  // namespace
 
+namespace {
+// Makes the folder on its first use in a process and removes what interrupted writes left in it;
+// the cause when it cannot be made.
+std::optional<std::string> prepare(PathsState& s) {
+    if (!s.persistent) s.persistent = defaultPersistentData();
+    if (s.persistentMade) return std::nullopt;
+    std::error_code ec;
+    if (std::filesystem::exists(*s.persistent, ec) && !std::filesystem::is_directory(*s.persistent, ec))
+        return "it is not a folder";
+    std::filesystem::create_directories(*s.persistent, ec);
+    if (ec) return ec.message();
+    s.persistentMade = true;
+    const int stale = Files::removeStaleTemporaries(*s.persistent);
+    if (stale > 0) log::warning("removed " + std::to_string(stale) + " temporary file(s) of an interrupted save");
+    return std::nullopt;
+}
+}  // namespace
+
 Paths::Path Paths::persistentData() {
     PathsState& s = state();
-    if (!s.persistent) s.persistent = defaultPersistentData();
-    if (!s.persistentMade) {
-        std::error_code ec;
-        std::filesystem::create_directories(*s.persistent, ec);
-        if (ec)
-            log::error("cannot create the data folder '" + s.persistent->string() + "': " + ec.message());
-        else
-            s.persistentMade = true;
-        if (s.persistentMade) {
-            const int stale = Files::removeStaleTemporaries(*s.persistent);
-            if (stale > 0)
-                log::warning("removed " + std::to_string(stale) +
-                             " temporary file(s) of an interrupted save");
-        }
-    }
+    if (auto problem = prepare(s)) log::error("cannot create the data folder '" + s.persistent->string() + "': " + *problem);
     return *s.persistent;
+}
+
+Status Paths::checkPersistentData() {
+    PathsState& s = state();
+    std::optional<std::string> problem = prepare(s);
+    const std::string cannot = "the data folder '" + s.persistent->string() + "' cannot be used: ";
+    if (problem) return fail(cannot + *problem);
+    // A write of the same kind as every save, whose result is removed again.
+    const Path probe = *s.persistent / ".velmora-write-check";
+    if (Status written = Files::writeAtomic(probe, std::string_view()); !written) return fail(cannot + written.error());
+    (void)Files::remove(probe);
+    return {};
 }
 
 std::optional<Paths::Path> Paths::knownPersistentData() {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/data/Result.h"
+
 namespace engine {
 
 class Paths {
@@ -19,6 +21,9 @@ class Paths {
     // by an interrupted write are removed.
     static Path persistentData();
     static void setPersistentData(const Path& folder);
+    // Makes the data folder when missing and proves that a file can be created in it; an error
+    // naming the folder and the cause otherwise (a file in its place, no permission, a full disk).
+    static Status checkPersistentData();
     // The data folder when one was set or used already; nothing is made.
     static std::optional<Path> knownPersistentData();
 
