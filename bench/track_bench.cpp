@@ -3,8 +3,11 @@
 // line of 200 stations.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -98,6 +101,50 @@ void BM_BuildAndRegister(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
 }
 BENCHMARK(BM_BuildAndRegister)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// A route of two stations whose main track carries this many signals, listed in a shuffled order
+// (as an editor may write them): the cost of sorting items into their tracks must stay near-linear.
+RouteDescription routeWithSignals(int signals) {
+    RouteDescription route = RouteGenerator::loopLine(2, 400'000.0f);
+    const RouteTrack& main = route.tracks.front();
+    std::vector<int> order(static_cast<std::size_t>(signals));
+    for (int i = 0; i < signals; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::mt19937 random(7);
+    std::shuffle(order.begin(), order.end(), random);
+    for (int i : order) {
+        RouteSignal s;
+        s.track = main.name;
+        s.at.value = 1'000.0f + 3.9f * static_cast<float>(i);
+        route.signals.push_back(std::move(s));
+    }
+    return route;
+}
+
+void BM_BuildRouteWithManySignals(benchmark::State& state) {
+    engine::log::setEcho(false);
+    const RouteDescription route = routeWithSignals(static_cast<int>(state.range(0)));
+    std::size_t items = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<engine::World>();
+        BuiltRoute built = RouteBuilder::build(route, nullptr, quietBuild());
+        PathFinder finder;
+        RouteBuilder::connect(built.network, nullptr, finder);
+        items = built.network.items.size();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(items),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BuildRouteWithManySignals)
+    ->Arg(10'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <map>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/MaterialLibrary.h"
@@ -285,19 +288,27 @@ void RouteBuilder::connect(const TrackNetwork& network, TrackManager* registry, 
         registry->tracks.clear();
         for (TrackType* t : network.tracks) registry->tracks.emplace_back(t);
     }
+    // Each track's items are sorted in once, not searched in one by one: a route of many signals
+    // loads in near-linear time.
+    std::vector<std::pair<TrackType*, std::vector<TrackItem*>>> perTrack;
+    std::unordered_map<TrackType*, std::size_t> slot;
     for (TrackItem* item : network.items) {
         if (item->isInitialized) continue;
         if (registry) {
-            item->registerWith(*registry);
-            continue;
-        }
-        if (engine::SplineController* ctl = item->splineController()) {
+            item->takeSplinePosition();
+        } else if (engine::SplineController* ctl = item->splineController()) {
             item->connected_track.reset(ctl->spline());
             item->track_position = ctl->position();
         }
-        if (TrackType* track = TrackType::of(item->connected_track.get())) track->AddTrackItem(item);
         item->isInitialized = true;
+        const engine::Spline* spline = item->connected_track.get();
+        TrackType* track = registry ? (spline ? registry->trackOf(spline) : nullptr) : TrackType::of(spline);
+        if (!track) continue;
+        auto [at, added] = slot.try_emplace(track, perTrack.size());
+        if (added) perTrack.emplace_back(track, std::vector<TrackItem*>{});
+        perTrack[at->second].second.push_back(item);
     }
+    for (auto& [track, items] : perTrack) track->addTrackItems(items);
     for (ConnectingTrack* sw : network.switches)
         if (!sw->isInitialised()) sw->initialize();
     for (PlatformController* stop : network.stopPoints) {

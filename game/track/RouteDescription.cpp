@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/Files.h"
+
 using nlohmann::json;
 
 namespace {
@@ -122,6 +124,9 @@ class Reader {
         if (!root.contains(key)) return empty;
         const json& v = root.at(key);
         if (!v.is_array()) fail(key, "must be a list");
+        if (v.size() > RouteDescription::maxListElements)
+            fail(key, "has " + std::to_string(v.size()) + " elements, more than the " +
+                          std::to_string(RouteDescription::maxListElements) + " a route may have");
         return v;
     }
 };
@@ -287,12 +292,10 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
 }
 
 RouteDescription RouteDescription::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw RouteFormatError(path + ": cannot be read");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
+    auto text = engine::Files::readText(path, maxTextBytes);
+    if (!text) throw RouteFormatError(path + ": cannot be read: " + text.error());
     try {
-        return parse(buffer.str());
+        return parse(*text);
     } catch (const RouteFormatError& e) {
         throw RouteFormatError(path + ": " + e.what());
     }

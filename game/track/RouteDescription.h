@@ -152,6 +152,10 @@ struct RouteDescription {
     std::vector<RouteBoard> boards;
     std::vector<RouteScenery> scenery;
 
+    // The most a description may hold: elements in any one list, and bytes of text.
+    static constexpr std::size_t maxListElements = 250'000;
+    static constexpr std::size_t maxTextBytes = std::size_t{128} << 20;
+
     // Reads a description; throws RouteFormatError naming the faulty place.
     static RouteDescription parse(const std::string& jsonText);
     static RouteDescription load(const std::string& path);

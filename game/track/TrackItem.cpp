@@ -28,14 +28,18 @@ engine::Routine TrackItem::registration() {
 }
 
 void TrackItem::registerWith(TrackManager& manager) {
+    takeSplinePosition();
+    manager.AddTrackItem(this);
+    isInitialized = true;
+}
+
+void TrackItem::takeSplinePosition() {
     if (engine::SplineController* ctl = splineController()) {
         connected_track.reset(ctl->spline());
         track_position = ctl->position();
     } else {
         engine::log::error("TrackItem " + name() + " has no spline controller");
     }
-    manager.AddTrackItem(this);
-    isInitialized = true;
 }
 
 engine::SplineController* TrackItem::splineController() const {

@@ -72,6 +72,9 @@ class TrackItem : public engine::Component {
     // Takes the spline and position from the item's spline controller and joins the registry's
     // lists at once; what the registration routine does once the registry exists.
     void registerWith(TrackManager& manager);
+    // The first half of that: takes the spline and position from the spline controller (an error
+    // is logged when there is none); the caller then adds the item to its track.
+    void takeSplinePosition();
 
     template <class V>
     void fields(V& v) {

@@ -1,5 +1,6 @@
 #include "game/track/TrackType.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -29,22 +30,50 @@ void TrackType::sortAndInsertTrackItems(TrackItem* item) {
         setReference(0);
         return;
     }
-    for (int i = 0; i < n; ++i) {
-        TrackItem* at = track_items[static_cast<std::size_t>(i)].get();
-        if (at && at->track_position > p) {
-            track_items.insert(track_items.begin() + i, engine::Ref<TrackItem>(item));
-            setReference(i);
-            if (i >= 1) setReference(i - 1);
-            if (i + 1 < static_cast<int>(track_items.size())) setReference(i + 1);
-            return;
-        }
-        if (i == n - 1) {
-            track_items.emplace_back(item);
-            setReference(i);
-            setReference(i + 1);
-            return;
-        }
+    // The first item further along than the new one, by halving: the list is sorted, and an entry
+    // whose item has gone stands for the next live one after it.
+    auto liveFrom = [&](int i) {
+        while (i < n && !track_items[static_cast<std::size_t>(i)]) ++i;
+        return i;
+    };
+    int lo = 0;
+    int hi = n;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        const int live = liveFrom(mid);
+        if (live < hi && track_items[static_cast<std::size_t>(live)]->track_position <= p)
+            lo = live + 1;
+        else
+            hi = mid;
     }
+    const int i = liveFrom(lo);
+    if (i >= n) {
+        track_items.emplace_back(item);
+        setReference(n - 1);
+        setReference(n);
+        return;
+    }
+    track_items.insert(track_items.begin() + i, engine::Ref<TrackItem>(item));
+    setReference(i);
+    if (i >= 1) setReference(i - 1);
+    if (i + 1 < static_cast<int>(track_items.size())) setReference(i + 1);
+}
+
+void TrackType::addTrackItems(const std::vector<TrackItem*>& items) {
+    if (!track_items.empty()) {
+        for (TrackItem* item : items) sortAndInsertTrackItems(item);
+        return;
+    }
+    std::vector<TrackItem*> sorted;
+    sorted.reserve(items.size());
+    for (TrackItem* item : items)
+        if (item) sorted.push_back(item);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TrackItem* a, const TrackItem* b) {
+        return a->track_position < b->track_position;
+    });
+    track_items.reserve(sorted.size());
+    for (TrackItem* item : sorted) track_items.emplace_back(item);
+    for (int i = 0; i < static_cast<int>(track_items.size()); ++i) setReference(i);
 }
 
 bool TrackType::removeItem(TrackItem* item) {

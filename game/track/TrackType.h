@@ -15,6 +15,9 @@ class TrackType : public engine::Component {
 
     void AddTrackItem(TrackItem* item) { sortAndInsertTrackItems(item); }
     void sortAndInsertTrackItems(TrackItem* item);
+    // Adds many items at once, in the order they would have been added one by one: sorted once
+    // instead of searched per item.
+    void addTrackItems(const std::vector<TrackItem*>& items);
     bool removeItem(TrackItem* item);
     void setReference(int index);
 

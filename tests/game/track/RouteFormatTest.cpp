@@ -45,6 +45,13 @@ TEST(RouteDescription, ReadingErrorsNameThePlace) {
         const std::string error = readingError(c.json);
         EXPECT_NE(error.find(c.message), std::string::npos) << c.json << " -> " << error;
     }
+    // A list longer than any route has is refused before it is read element by element.
+    std::string many = R"({"id": 1, "name": "x", "signals": [)";
+    for (std::size_t i = 0; i <= RouteDescription::maxListElements; ++i) many += i ? ",0" : "0";
+    many += "]}";
+    const std::string tooMany = readingError(many);
+    EXPECT_NE(tooMany.find("signals: has 250001 elements, more than the 250000"), std::string::npos)
+        << tooMany;
     RouteDescription d = RouteDescription::parse(kMinimal);
     EXPECT_EQ(d.id, 5);
     EXPECT_EQ(d.tracks.at(0).points.size(), 2u);

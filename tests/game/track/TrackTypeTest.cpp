@@ -1,7 +1,9 @@
 // The sorted item list of a main track: inserts, removals and neighbour links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -114,4 +116,57 @@ TEST(TrackType, ARemovedItemKeepsItsOwnLinksUntilInsertedAgain) {
     other->AddTrackItem(items[1]);
     EXPECT_EQ(items[1]->adjacent_track_items[0].get(), nullptr);
     EXPECT_EQ(items[1]->adjacent_track_items[1].get(), nullptr);
+}
+
+// Many items with repeated positions, in a shuffled order, with destroyed items left in the list:
+// one by one and all at once give the order the linear insertion always gave.
+TEST(TrackType, ManyItemsInAnyOrderSortAsOneByOne) {
+    engine::World world;
+    std::mt19937 random(11);
+    std::vector<TrackItem*> items;
+    for (int i = 0; i < 600; ++i) {
+        items.push_back(world.createObject("i" + std::to_string(i))->addComponent<TrackItem>());
+        items.back()->track_position = static_cast<float>(random() % 97);
+    }
+    std::vector<TrackItem*> reference;  // stable by position: insertion order among equals
+    reference = items;
+    std::stable_sort(reference.begin(), reference.end(), [](const TrackItem* a, const TrackItem* b) {
+        return a->track_position < b->track_position;
+    });
+
+    auto* oneByOne = world.createObject("oneByOne")->addComponent<TrackType>();
+    for (TrackItem* item : items) oneByOne->AddTrackItem(item);
+    std::vector<TrackItem*> got;
+    for (const auto& r : oneByOne->track_items) got.push_back(r.get());
+    EXPECT_EQ(got, reference);
+    expectLinked(*oneByOne, "one by one");
+
+    auto* atOnce = world.createObject("atOnce")->addComponent<TrackType>();
+    atOnce->addTrackItems(items);
+    got.clear();
+    for (const auto& r : atOnce->track_items) got.push_back(r.get());
+    EXPECT_EQ(got, reference);
+    expectLinked(*atOnce, "at once");
+
+    // Gaps of destroyed items: a new item still goes before the first live one further on.
+    auto* gaps = world.createObject("gaps")->addComponent<TrackType>();
+    std::vector<TrackItem*> row;
+    for (int i = 0; i < 8; ++i) {
+        row.push_back(world.createObject("g" + std::to_string(i))->addComponent<TrackItem>());
+        row.back()->track_position = static_cast<float>(i * 10);
+        gaps->AddTrackItem(row.back());
+    }
+    for (int i : {2, 3, 4, 7}) row[static_cast<std::size_t>(i)]->object().destroy();
+    world.runFrame();
+    for (float p : {35.0f, 20.0f, 65.0f, 0.0f, 80.0f}) {
+        auto* item = world.createObject("new")->addComponent<TrackItem>();
+        item->track_position = p;
+        gaps->AddTrackItem(item);
+        float last = -1.0f;
+        for (const auto& r : gaps->track_items) {
+            if (!r) continue;
+            EXPECT_LE(last, r->track_position) << "after inserting " << p;
+            last = r->track_position;
+        }
+    }
 }
