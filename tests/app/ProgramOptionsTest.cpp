@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/data/Files.h"
-#include "tests/engine/data/TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
