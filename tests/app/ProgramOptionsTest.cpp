@@ -13,7 +13,7 @@
 namespace {
 
 TEST(ProgramOptions, BadOptionsAreUsageErrorsAndAnUnusableDataFolderStopsTheStart) {
-    testing_support::TempFolder dir;
+    testsupport::TempFolder dir;
     const std::string data = (dir / "data").string();
     const std::string aFile = (dir / "a-file").string();
     ASSERT_TRUE(engine::Files::writeAtomic(aFile, std::string_view("not a folder")).ok());
