@@ -158,7 +158,9 @@ TEST_F(MenuPages, TheCardCycleSlidesOneCardAtATimeAndSnapsToItsPlaces) {
         if (atTop < 0 && y == 300.0f) atTop = t;
         if (atTop >= 0 && back < 0 && y == 0.0f) back = t;
         if (leftOut < 0 && left.anchoredPosition.x == -860.0f) leftOut = t;
-        if (back < 0) EXPECT_EQ(left.anchoredPosition.x, 0.0f);  // one card at a time
+        if (back < 0) {
+            EXPECT_EQ(left.anchoredPosition.x, 0.0f);  // one card at a time
+        }
     }
     EXPECT_NEAR(firstMove, 2.3f, 0.05f);
     EXPECT_LE(highest, 300.0f + 40.0f);  // at most one step past the target before it snaps
