@@ -30,8 +30,8 @@ TEST(ProgramTest, AScreenshotRunWritesThePngOfItsLastFrameAndExits) {
 }
 
 // A drive whose script holds W for a second once the levers show (throttle 50): the throttle meter
-// is drawn at half its length, and the signal readout's lamp is red for the signal at the platform end.
-TEST(ProgramTest, ADriveShowsTheLeversTheMeterAndTheRedSignalLamp) {
+// is drawn at half its length, and the signal readout's lamp shows the next signal's aspect.
+TEST(ProgramTest, ADriveShowsTheLeversTheMeterAndTheSignalLamp) {
     SKIP_WITHOUT_DISPLAY();
     auto dir = std::filesystem::temp_directory_path() / "velmora_program_drive_test";
     std::filesystem::create_directories(dir);
@@ -54,10 +54,27 @@ TEST(ProgramTest, ADriveShowsTheLeversTheMeterAndTheRedSignalLamp) {
         if (p.g > 160 && p.r < 100 && p.b < 120) ++lit;
     }
     EXPECT_NEAR(lit, 115, 12);
-    // The lamp: a red square at the left of the signal readout.
-    const glm::ivec3 lamp = pixel(594, 27);
-    EXPECT_GT(lamp.r, 200);
-    EXPECT_LT(lamp.g, 60);
+    // The lamp at the left of the signal readout: red sits high, yellow in the middle, green low,
+    // so the colour found down that column must match the height it is drawn at. (The next-task
+    // banner may cover the top of the column: its grey is no lamp colour.)
+    int lampY = -1;
+    char lampColour = '?';
+    for (int y = 15; y < 85 && lampY < 0; ++y) {
+        const glm::ivec3 p = pixel(594, y);
+        if (p.b > 80) continue;
+        if (p.r > 200 && p.g < 60)
+            lampColour = 'r';
+        else if (p.r > 200 && p.g > 180)
+            lampColour = 'y';
+        else if (p.r < 80 && p.g > 180)
+            lampColour = 'g';
+        else
+            continue;
+        lampY = y;
+    }
+    ASSERT_GE(lampY, 0) << "no lit lamp in the signal readout";
+    const char expected = lampY < 40 ? 'r' : (lampY < 60 ? 'y' : 'g');
+    EXPECT_EQ(lampColour, expected) << "lamp found at y " << lampY;
     std::filesystem::remove_all(dir);
 }
 
