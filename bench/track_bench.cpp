@@ -80,12 +80,9 @@ void BM_ReachableTargets(benchmark::State& state) {
 }
 BENCHMARK(BM_ReachableTargets)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// Everything a route costs at load: its scene objects from the description, the sorted item lists,
-// the switches and the reachability.
-void BM_BuildAndRegister(benchmark::State& state) {
-    engine::log::setEcho(false);
-    const int which = static_cast<int>(state.range(0));
-    const RouteDescription route = routeFor(which);
+// Times building a route's scene objects and registering its switches and reachability; gives the
+// number of items the route holds.
+std::size_t timeBuildAndRegister(benchmark::State& state, const RouteDescription& route) {
     std::size_t items = 0;
     for (auto _ : state) {
         auto world = std::make_unique<engine::World>();
@@ -97,6 +94,16 @@ void BM_BuildAndRegister(benchmark::State& state) {
         world.reset();
         state.ResumeTiming();
     }
+    return items;
+}
+
+// Everything a route costs at load: its scene objects from the description, the sorted item lists,
+// the switches and the reachability.
+void BM_BuildAndRegister(benchmark::State& state) {
+    engine::log::setEcho(false);
+    const int which = static_cast<int>(state.range(0));
+    const RouteDescription route = routeFor(which);
+    const std::size_t items = timeBuildAndRegister(state, route);
     state.SetLabel(labelFor(which));
     state.counters["items"] = static_cast<double>(items);
 }
@@ -123,17 +130,7 @@ RouteDescription routeWithSignals(int signals) {
 void BM_BuildRouteWithManySignals(benchmark::State& state) {
     engine::log::setEcho(false);
     const RouteDescription route = routeWithSignals(static_cast<int>(state.range(0)));
-    std::size_t items = 0;
-    for (auto _ : state) {
-        auto world = std::make_unique<engine::World>();
-        BuiltRoute built = RouteBuilder::build(route, nullptr, quietBuild());
-        PathFinder finder;
-        RouteBuilder::connect(built.network, nullptr, finder);
-        items = built.network.items.size();
-        state.PauseTiming();
-        world.reset();
-        state.ResumeTiming();
-    }
+    const std::size_t items = timeBuildAndRegister(state, route);
     state.counters["items"] = static_cast<double>(items);
     state.counters["per_item"] =
         benchmark::Counter(static_cast<double>(items),
