@@ -12,6 +12,7 @@
 #include "game/core/PermitController.h"
 #include "game/presentation/AmbientStationSound.h"
 #include "game/menus/MenuScene.h"
+#include "game/scenery/WorldBuilder.h"
 #include "game/track/RoutePackage.h"
 #include "game/track/SplineItemPlacement.h"
 #include "game/trains/PeopleManager.h"
@@ -26,6 +27,7 @@ void registerComponentTypes() {
     engine::registerPhysicsComponents();
     engine::registerAnimComponents();
     RoutePackage::registerBuilder();  // route networks inside content packages
+    WorldBuilder::install();          // with the world round them
     // The game's own component types; explicit, since a static library drops unused registrars.
     AllAssetManager::registerTypes();
     PermitController::registerTypes();

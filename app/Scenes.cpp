@@ -4,7 +4,6 @@
 
 #include "app/DriveCamera.h"
 #include "app/DriveSun.h"
-#include "app/TrackBands.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -36,16 +35,15 @@ void buildMenus(engine::World& world) {
     if (!MenuScene::build(world)) engine::log::error("the menu scene could not be built");
 }
 
-// Scene 2, the driving scene: the route loader, which builds the rest from the trip's route. A
-// window gets something to show until the game has cameras, light and scenery of its own: a chase
-// camera on the player's train, a sun and bands along the tracks (a headless run has no view and
+// Scene 2, the driving scene: the route loader, which builds the rest from the trip's route (its
+// network comes with the world round it). A window gets a view until the game has cameras and
+// light of its own: a chase camera on the player's train and a sun (a headless run has no view and
 // drives without).
 void buildDriving(engine::World& world, bool withView) {
     world.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>();
     if (!withView) return;
     DriveCamera::watch(world);
     DriveSun::watch(world);
-    TrackBands::watch(world);
 }
 
 // The debriefing until its stages exist: the trip's end code, then back to the menus.

@@ -21,6 +21,9 @@ if(VELMORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
+# Text drawn into textures (station name boards) needs stb_truetype and a font file.
+find_path(STB_TRUETYPE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+
 # The desktop front end is optional: it is switched off when its packages are missing.
 if(VELMORA_DESKTOP)
   find_package(SDL2 QUIET)

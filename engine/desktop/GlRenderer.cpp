@@ -1,5 +1,6 @@
 #include "engine/desktop/GlRenderer.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,25 @@ const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aInstance;
+layout(location = 8) in vec4 aInstanceColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform bool uInstanced;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    mat4 model = uInstanced ? uModel * aInstance : uModel;
+    vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMat * aNormal;
+    // An instance is turned and scaled along its axes: its own turn keeps the normals of box faces.
+    vNormal = uInstanced ? mat3(model) * aNormal : uNormalMat * aNormal;
     vUv = aUv;
+    vColor = uInstanced ? aColor * aInstanceColor : aColor;
     gl_Position = uViewProj * world;
 }
 )";
@@ -34,6 +43,7 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uSunDir;
@@ -50,7 +60,7 @@ uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 albedo = uColor;
+    vec4 albedo = uColor * vColor;
     if (uHasTexture) albedo *= texture(uTexture, vUv);
     float diffuse = max(dot(n, -uSunDir), 0.0);
     vec3 lit = albedo.rgb * (uAmbient + uSunColor * diffuse) + uEmission;
@@ -126,6 +136,28 @@ unsigned link(const char* vs, const char* fs, const char* name) {
     return p;
 }
 
+// The six planes of a view's volume, to leave out what lies wholly outside it.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        glm::mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool touches(const Bounds& b) const {
+        glm::vec3 c = b.center, e = b.extents;
+        for (const glm::vec4& p : planes) {
+            float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
 int loc(unsigned program, const char* name) {
     return glGetUniformLocation(program, name);
 }
@@ -155,6 +187,8 @@ void GlRenderer::shutdown() {
     meshes_.clear();
     for (auto& [tex, t] : textures_) glDeleteTextures(1, &t.id);
     textures_.clear();
+    for (auto& [key, in] : instances_) glDeleteBuffers(1, &in.vbo);
+    instances_.clear();
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
     if (litProgram_) glDeleteProgram(litProgram_);
     if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -168,11 +202,12 @@ GlRenderer::GpuMesh& GlRenderer::meshFor(const RenderItem& item) {
     if (m.vao) return m;
     MeshGeometry g = buildGeometry(*item.mesh);
     std::vector<float> interleaved;
-    interleaved.reserve(g.positions.size() * 8);
+    interleaved.reserve(g.positions.size() * 12);
     for (std::size_t i = 0; i < g.positions.size(); ++i) {
         interleaved.insert(interleaved.end(),
                            {g.positions[i].x, g.positions[i].y, g.positions[i].z, g.normals[i].x,
-                            g.normals[i].y, g.normals[i].z, g.uvs[i].x, g.uvs[i].y});
+                            g.normals[i].y, g.normals[i].z, g.uvs[i].x, g.uvs[i].y, g.colors[i].r,
+                            g.colors[i].g, g.colors[i].b, g.colors[i].a});
     }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -184,16 +219,54 @@ GlRenderer::GpuMesh& GlRenderer::meshFor(const RenderItem& item) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(std::uint32_t)),
                  g.indices.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 8 * sizeof(float);
+    const GLsizei stride = 12 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
     glBindVertexArray(0);
     m.indexCount = static_cast<int>(g.indices.size());
     return m;
+}
+
+GlRenderer::GpuInstances& GlRenderer::instancesFor(const RenderItem& item) {
+    GpuInstances& in = instances_[item.instancesKey];
+    in.lastUsed = frame_;
+    if (in.vbo) return in;
+    std::vector<float> data;
+    data.reserve(item.instances->size() * 20);
+    for (const MeshInstance& i : *item.instances) {
+        glm::mat4 m = i.matrix();
+        const float* f = glm::value_ptr(m);
+        data.insert(data.end(), f, f + 16);
+        data.insert(data.end(), {i.color.r, i.color.g, i.color.b, i.color.a});
+    }
+    glGenBuffers(1, &in.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, in.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    in.count = static_cast<int>(item.instances->size());
+    return in;
+}
+
+// Points the instance attributes at a list (or, with none, leaves them off).
+void GlRenderer::bindInstances(const GpuInstances* in) {
+    const GLsizei stride = 20 * sizeof(float);
+    if (in) glBindBuffer(GL_ARRAY_BUFFER, in->vbo);
+    for (unsigned a = 0; a < 5; ++a) {
+        if (!in) {
+            glDisableVertexAttribArray(4 + a);
+            continue;
+        }
+        glEnableVertexAttribArray(4 + a);
+        glVertexAttribPointer(4 + a, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(a * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + a, 1);
+    }
 }
 
 unsigned GlRenderer::textureFor(const std::shared_ptr<Texture>& texture) {
@@ -232,6 +305,7 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
     ++frame_;
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
+    drawCalls_ = 0;
     for (const RenderView& view : frame.views) {
         int x = static_cast<int>(view.rect.x * width), y = static_cast<int>(view.rect.y * height);
         int w = static_cast<int>(view.rect.z * width), h = static_cast<int>(view.rect.w * height);
@@ -252,6 +326,7 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glUseProgram(litProgram_);
+        glUniform1i(loc(litProgram_, "uInstanced"), 0);
         glm::mat4 viewProj = view.projection * view.view;
         glUniformMatrix4fv(loc(litProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
         setVec3(litProgram_, "uSunDir", frame.sunDirection);
@@ -266,8 +341,10 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
         setVec3(litProgram_, "uFogColor", glm::vec3(s.fogColor));
         glUniform1i(loc(litProgram_, "uTexture"), 0);
         glActiveTexture(GL_TEXTURE0);
+        const Frustum frustum(viewProj);
         for (const RenderItem& item : frame.items) {
             if (!view.drawsLayer(item.layer)) continue;
+            if (item.hasBounds && !frustum.touches(item.bounds)) continue;
             GpuMesh& m = meshFor(item);
             if (m.indexCount == 0) continue;
             glUniformMatrix4fv(loc(litProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
@@ -279,7 +356,19 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
             glUniform1i(loc(litProgram_, "uHasTexture"), tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex);
             glBindVertexArray(m.vao);
-            glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++drawCalls_;
+            if (item.instances && !item.instances->empty()) {
+                GpuInstances& in = instancesFor(item);
+                glBindVertexArray(m.vao);
+                bindInstances(&in);
+                glUniform1i(loc(litProgram_, "uInstanced"), 1);
+                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, in.count);
+                bindInstances(nullptr);
+                glUniform1i(loc(litProgram_, "uInstanced"), 0);
+                glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
+            } else {
+                glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+            }
         }
         glBindVertexArray(0);
         glDisable(GL_BLEND);
@@ -297,6 +386,14 @@ void GlRenderer::evict() {
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ebo);
             it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = instances_.begin(); it != instances_.end();) {
+        if (frame_ - it->second.lastUsed > 120) {
+            glDeleteBuffers(1, &it->second.vbo);
+            it = instances_.erase(it);
         } else {
             ++it;
         }

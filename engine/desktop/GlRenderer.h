@@ -27,6 +27,8 @@ class GlRenderer {
     void shutdown();
 
     std::size_t cachedMeshCount() const { return meshes_.size(); }
+    // Draw calls of the last frame (an instanced mesh is one).
+    int drawCalls() const { return drawCalls_; }
 
   private:
     struct GpuMesh {
@@ -40,7 +42,14 @@ class GlRenderer {
         std::weak_ptr<Texture> owner;  // a new texture at a freed one's address is not taken for it
         long long lastUsed = 0;
     };
+    struct GpuInstances {
+        unsigned vbo = 0;
+        int count = 0;
+        long long lastUsed = 0;
+    };
     GpuMesh& meshFor(const RenderItem& item);
+    GpuInstances& instancesFor(const RenderItem& item);
+    void bindInstances(const GpuInstances* instances);
     unsigned textureFor(const std::shared_ptr<Texture>& texture);
     void drawSky(const RenderFrame& frame, const RenderView& view);
     void evict();
@@ -48,6 +57,8 @@ class GlRenderer {
     unsigned litProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::unordered_map<std::uint64_t, GpuInstances> instances_;
+    int drawCalls_ = 0;
     long long frame_ = 0;
     bool ready_ = false;
 };

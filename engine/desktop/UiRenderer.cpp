@@ -299,7 +299,7 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
         painter.rect(box, IM_COL32(245, 245, 245, 255));
         painter.frame(box, IM_COL32(60, 60, 60, 255), 2.0f);
         Text title;
-        title.text = dialog->title;
+        title.text = dialog->title.empty() ? UiTheme::current().untitledDialog : dialog->title;
         title.fontSize = 22;
         title.color = colors::black;
         title.fontStyle = FontStyle::Bold;

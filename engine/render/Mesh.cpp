@@ -166,7 +166,11 @@ void buildCustom(Builder& b, const Mesh& m) {
         }
         for (glm::vec3& n : b.g.normals) n = glm::length(n) > 0 ? glm::normalize(n) : glm::vec3(0, 1, 0);
     }
-    b.g.uvs.assign(m.vertices.size(), glm::vec2(0.0f));
+    if (m.uvs.size() == m.vertices.size())
+        b.g.uvs = m.uvs;
+    else
+        b.g.uvs.assign(m.vertices.size(), glm::vec2(0.0f));
+    if (m.colors.size() == m.vertices.size()) b.g.colors = m.colors;
 }
 
 struct Hasher {
@@ -255,6 +259,8 @@ std::uint64_t Mesh::contentHash() const {
             h.list(vertices);
             h.list(normals);
             h.list(indices);
+            h.list(colors);
+            h.list(uvs);
             break;
     }
     return h.h;
@@ -300,6 +306,7 @@ MeshGeometry buildGeometry(const Mesh& mesh) {
             buildCustom(b, mesh);
             break;
     }
+    b.g.colors.resize(b.g.positions.size(), glm::vec4(1.0f));
     return std::move(b.g);
 }
 

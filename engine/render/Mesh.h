@@ -37,10 +37,13 @@ struct Mesh {
     float offset = 0.0f;
     // Cylinder and sphere: segments around.
     int segments = 16;
-    // Custom: triangles (three indices each), with optional per-vertex normals.
+    // Custom: triangles (three indices each), with optional per-vertex normals, colours (which
+    // multiply the material's colour) and texture coordinates.
     std::vector<glm::vec3> vertices;
     std::vector<glm::vec3> normals;
     std::vector<std::uint32_t> indices;
+    std::vector<glm::vec4> colors;
+    std::vector<glm::vec2> uvs;
 
     static Mesh box(const glm::vec3& size);
     static Mesh cylinder(float diameter, float height, int segments = 16);
@@ -63,14 +66,18 @@ struct Mesh {
         v("segments", segments);
         v("vertices", vertices);
         v("indices", indices);
+        v("colors", colors);
+        v("uvs", uvs);
     }
 };
 
-// Triangles (three indices each) with outward normals and texture coordinates.
+// Triangles (three indices each) with outward normals, texture coordinates and colours (white
+// unless a custom mesh gives its own).
 struct MeshGeometry {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uvs;
+    std::vector<glm::vec4> colors;
     std::vector<std::uint32_t> indices;
 
     Bounds bounds() const;

@@ -58,7 +58,13 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
             item.material = r->sharedMaterial() ? r->sharedMaterial() : defaultMaterial();
             item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
             item.emission = item.material->emission();
+            if (!r->instances().empty()) {
+                item.instances = &r->instances();
+                item.instancesKey = r->instancesKey();
+            }
             Bounds b = r->bounds(item.meshHash);
+            item.bounds = b;
+            item.hasBounds = true;
             if (!f.hasRenderers)
                 f.sceneBounds = b;
             else
@@ -73,13 +79,14 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
             if (!t->enabled() || t->isDestroyed() || !t->terrainData) continue;
             RenderItem item;
             item.mesh = &t->mesh();
-            item.meshHash = item.mesh->contentHash();
+            item.meshHash = t->meshHash();
             item.model = t->transform().localToWorld();
             item.material = t->materialTemplate ? t->materialTemplate : defaultMaterial();
             item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
             item.emission = item.material->emission();
-            Bounds b =
-                item.mesh->vertices.empty() ? Bounds() : localBounds(*item.mesh).transformed(item.model);
+            Bounds b = item.mesh->vertices.empty() ? Bounds() : t->meshBounds().transformed(item.model);
+            item.bounds = b;
+            item.hasBounds = !item.mesh->vertices.empty();
             if (!f.hasRenderers)
                 f.sceneBounds = b;
             else

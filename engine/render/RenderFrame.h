@@ -11,6 +11,7 @@
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshInstance.h"
 #include "engine/render/RenderSettings.h"
 
 namespace engine {
@@ -39,9 +40,13 @@ struct RenderItem {
     std::uint64_t meshHash = 0;
     int layer = 0;
     glm::mat4 model{1.0f};
-    std::shared_ptr<Material> material;      // the first material (white when it has none)
-    Color color{1.0f};                       // "_Color"
-    Color emission{0.0f, 0.0f, 0.0f, 1.0f};  // "_EmissionColor"
+    std::shared_ptr<Material> material;                    // the first material (white when it has none)
+    Color color{1.0f};                                     // "_Color"
+    Color emission{0.0f, 0.0f, 0.0f, 1.0f};                // "_EmissionColor"
+    const std::vector<MeshInstance>* instances = nullptr;  // many copies in one draw when not empty
+    std::uint64_t instancesKey = 0;
+    Bounds bounds;  // in the world, when hasBounds (a back end may leave out what no view sees)
+    bool hasBounds = false;
 };
 
 struct RenderFrame {

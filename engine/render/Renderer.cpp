@@ -12,7 +12,9 @@ Renderer::Renderer(const Renderer& other)
       castShadows(other.castShadows),
       receiveShadows(other.receiveShadows),
       layer(other.layer),
-      materialDescriptions(other.materialDescriptions) {
+      materialDescriptions(other.materialDescriptions),
+      instances_(other.instances_),
+      instancesKey_(other.instancesKey_) {
     other.resolveDescriptions();
     materials_ = other.materials_;
     resolved_ = other.resolved_;
@@ -77,8 +79,30 @@ void Renderer::setMaterial(std::shared_ptr<Material> m) {
     setSharedMaterial(std::move(m));
 }
 
+std::uint64_t Renderer::nextInstancesKey() {
+    static std::uint64_t next = 0;
+    return ++next;
+}
+
+void Renderer::setInstances(std::vector<MeshInstance> instances) {
+    instances_ = std::move(instances);
+    instancesKey_ = nextInstancesKey();
+}
+
+Bounds Renderer::meshBounds(std::uint64_t meshHash) const {
+    Bounds local = mesh.shape == MeshShape::Ribbon ? ribbonBounds(meshHash) : engine::localBounds(mesh);
+    if (instances_.empty()) return local;
+    if (instancesBoundsKey_ != instancesKey_ || instancesBoundsHash_ != meshHash) {
+        instancesBounds_ = local.transformed(instances_.front().matrix());
+        for (const MeshInstance& i : instances_) instancesBounds_.encapsulate(local.transformed(i.matrix()));
+        instancesBoundsKey_ = instancesKey_;
+        instancesBoundsHash_ = meshHash;
+    }
+    return instancesBounds_;
+}
+
 Bounds Renderer::localBounds() const {
-    return mesh.shape == MeshShape::Ribbon ? ribbonBounds(mesh.contentHash()) : engine::localBounds(mesh);
+    return meshBounds(mesh.contentHash());
 }
 
 Bounds Renderer::ribbonBounds(std::uint64_t meshHash) const {
@@ -99,7 +123,7 @@ Bounds Renderer::bounds() const {
 }
 
 Bounds Renderer::bounds(std::uint64_t meshHash) const {
-    return toWorld(mesh.shape == MeshShape::Ribbon ? ribbonBounds(meshHash) : engine::localBounds(mesh));
+    return toWorld(meshBounds(meshHash));
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/physics/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshInstance.h"
 
 namespace engine {
 
@@ -27,6 +28,12 @@ class Renderer : public Component {
     // holds takes the library's material, any other becomes a new material. Used when the
     // renderer is given no material in code.
     std::vector<Material> materialDescriptions;
+
+    // Many copies of the mesh in one draw (sleepers, trees): none draws the mesh once at the
+    // object. Every change gets a new key, by which a back end keeps its copy of the list.
+    const std::vector<MeshInstance>& instances() const { return instances_; }
+    void setInstances(std::vector<MeshInstance> instances);
+    std::uint64_t instancesKey() const { return instancesKey_; }
 
     // The first material, shared with whatever else uses it (none when there is none).
     std::shared_ptr<Material> sharedMaterial() const;
@@ -52,10 +59,14 @@ class Renderer : public Component {
         v("castShadows", castShadows);
         v("receiveShadows", receiveShadows);
         v("layer", layer);
+        v("instances", instances_);
+        instancesKey_ = nextInstancesKey();
     }
 
   private:
+    static std::uint64_t nextInstancesKey();
     void resolveDescriptions() const;
+    Bounds meshBounds(std::uint64_t meshHash) const;
     Bounds ribbonBounds(std::uint64_t meshHash) const;
     Bounds toWorld(const Bounds& local) const;
 
@@ -66,6 +77,11 @@ class Renderer : public Component {
     mutable bool boundsKnown_ = false;
     mutable std::uint64_t boundsHash_ = 0;
     mutable Bounds localBounds_;
+    std::vector<MeshInstance> instances_;
+    std::uint64_t instancesKey_ = 0;
+    // The box around every instance, kept for one mesh and one instance list.
+    mutable std::uint64_t instancesBoundsHash_ = 0, instancesBoundsKey_ = 0;
+    mutable Bounds instancesBounds_;
 };
 
 }  // namespace engine

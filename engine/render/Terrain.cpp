@@ -24,6 +24,11 @@ void TerrainData::setHeight(int x, int z, float h) {
     ++revision_;
 }
 
+void TerrainData::setColors(std::vector<Color> colors) {
+    colors_ = std::move(colors);
+    ++revision_;
+}
+
 void TerrainData::setAlphamapResolution(int r) {
     alphaRes_ = std::max(0, r);
     std::size_t n = std::max<std::size_t>(layers.size(), 1);
@@ -66,21 +71,38 @@ Mesh TerrainData::buildMesh() const {
             m.indices.insert(m.indices.end(), {i, i + row, i + 1, i + 1, i + row, i + row + 1});
         }
     }
+    if (colors_.size() == m.vertices.size()) m.colors = colors_;
     return m;
 }
 
 const Mesh& Terrain::mesh() const {
     if (!terrainData) {
         mesh_ = Mesh();
+        meshHash_ = mesh_.contentHash();
+        meshBounds_ = Bounds();
         meshData_ = nullptr;
         return mesh_;
     }
     if (meshData_ != terrainData.get() || meshRevision_ != terrainData->revision()) {
         mesh_ = terrainData->buildMesh();
+        meshHash_ = mesh_.contentHash();
+        meshBounds_ = localBounds(mesh_);
         meshData_ = terrainData.get();
         meshRevision_ = terrainData->revision();
     }
     return mesh_;
 }
 
+}  // namespace engine
+
+namespace engine {
+std::uint64_t Terrain::meshHash() const {
+    mesh();
+    return meshHash_;
+}
+
+Bounds Terrain::meshBounds() const {
+    mesh();
+    return meshBounds_;
+}
 }  // namespace engine

@@ -38,6 +38,10 @@ class TerrainData {
     float alpha(int y, int x, int layer) const;
     void setAlpha(int y, int x, int layer, float weight);
 
+    // Optional colours, one per height sample (the mesh's vertex colours); none draws white.
+    const std::vector<Color>& colors() const { return colors_; }
+    void setColors(std::vector<Color> colors);
+
     // Bumped by every change, so that drawing knows when to rebuild.
     std::uint64_t revision() const { return revision_; }
     // The height field as a mesh in the terrain's local space (origin at its -x, -z corner).
@@ -55,6 +59,7 @@ class TerrainData {
   private:
     int heightRes_ = 2;
     std::vector<float> heights_ = std::vector<float>(4, 0.0f);
+    std::vector<Color> colors_;
     int alphaRes_ = 0;
     std::vector<float> alphas_;
     std::uint64_t revision_ = 1;
@@ -68,10 +73,16 @@ class Terrain : public Component {
 
     // The mesh of the current data (rebuilt when the data changed).
     const Mesh& mesh() const;
+    // The mesh's content hash, worked out once per rebuild.
+    std::uint64_t meshHash() const;
+    // The box around the mesh in the terrain's space, worked out once per rebuild.
+    Bounds meshBounds() const;
 
   private:
     mutable Mesh mesh_;
     mutable std::uint64_t meshRevision_ = 0;
+    mutable std::uint64_t meshHash_ = 0;
+    mutable Bounds meshBounds_;
     mutable const TerrainData* meshData_ = nullptr;
 };
 

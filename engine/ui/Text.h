@@ -8,6 +8,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/UiTheme.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ struct EnumNames<FontStyle> {
 class Text : public Graphic {
     ENGINE_COMPONENT(Text)
   public:
-    Text() { color = colors::black; }
+    Text() { color = UiTheme::current().text; }
 
     std::string text;
     std::string font;  // a font name; empty for the front end's default font

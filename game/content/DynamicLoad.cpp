@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTheme.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
@@ -18,10 +19,31 @@ ENGINE_REGISTER_COMPONENT(DynamicLoad)
 namespace {
 constexpr int kTipCount = 7;
 
-engine::Text* addText(engine::Object* parent, const char* name) {
+// A line of the loading screen across the middle of the screen, between two heights (fractions
+// of the screen from the bottom).
+engine::Text* addText(engine::Object* parent, const char* name, float bottom, float top, int size,
+                      const engine::Color& color) {
     engine::Object* o = parent->world().createObject(name, parent);
-    o->addComponent<engine::RectTransform>();
-    return o->addComponent<engine::Text>();
+    auto* rect = o->addComponent<engine::RectTransform>();
+    rect->anchorMin = {0.1f, bottom};
+    rect->anchorMax = {0.9f, top};
+    rect->sizeDelta = {0.0f, 0.0f};
+    auto* text = o->addComponent<engine::Text>();
+    text->fontSize = size;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = color;
+    return text;
+}
+
+engine::Image* addBar(engine::Object* parent, const char* name, const engine::Color& color) {
+    engine::Object* o = parent->world().createObject(name, parent);
+    auto* rect = o->addComponent<engine::RectTransform>();
+    rect->anchorMin = {0.2f, 0.36f};
+    rect->anchorMax = {0.8f, 0.39f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    auto* image = o->addComponent<engine::Image>();
+    image->color = color;
+    return image;
 }
 }  // namespace
 
@@ -33,15 +55,17 @@ void DynamicLoad::registerTemplate() {
         auto* load = root->addComponent<DynamicLoad>();
         engine::Object* panel = world.createObject("Panel", root);
         panel->addComponent<engine::RectTransform>()->stretch();
-        panel->addComponent<engine::Image>()->color = engine::colors::black;
+        const engine::UiTheme& theme = engine::UiTheme::current();
+        panel->addComponent<engine::Image>()->color = theme.panel;
         load->loadingScreen = panel;
-        load->loadingDescription = addText(panel, "Description");
-        load->loadingTip = addText(panel, "Tip");
-        load->assetText = addText(panel, "AssetText");
-        load->progressText = addText(panel, "ProgressText");
-        engine::Object* bar = world.createObject("ProgressBar", panel);
-        bar->addComponent<engine::RectTransform>();
-        load->progressBar = bar->addComponent<engine::Image>();
+        // The route's description above the bar, the percentage and the asset below it, a tip at the foot.
+        load->loadingDescription = addText(panel, "Description", 0.52f, 0.66f, 28, theme.text);
+        load->assetText = addText(panel, "AssetText", 0.42f, 0.48f, 18, theme.textDim);
+        load->progressText = addText(panel, "ProgressText", 0.30f, 0.35f, 18, theme.text);
+        load->loadingTip = addText(panel, "Tip", 0.10f, 0.22f, 20, theme.textDim);
+        addBar(panel, "ProgressBack", theme.barBack);
+        engine::Image* bar = addBar(panel, "ProgressBar", theme.barFill);
+        load->progressBar = bar;
         return root;
     });
 }

@@ -1,5 +1,7 @@
 #include "game/presentation/WeatherInitialiser.h"
 
+#include "game/scenery/SceneryPrefabs.h"
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/World.h"
@@ -25,5 +27,6 @@ void WeatherInitialiser::Initialise() {
 void WeatherInitialiser::timeInit(float hour) {
     timeOfDay = hour;
     nightLights = hour > kNightFrom;
+    if (hasObject()) SceneryPrefabs::lightLamps(world(), nightLights);
     ++skyModeApplied;
 }

@@ -288,6 +288,16 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
             group.layers[k] = r.texts(layers[k], Reader::element(where + ".layers", k));
         d.scenery.push_back(std::move(group));
     });
+
+    r.eachOf(root, "structures", [&](const json& g, const std::string& where, std::size_t) {
+        RouteStructure st;
+        st.kind = r.name<RouteStructureKind>(g, "kind", where);
+        st.name = r.text(g, "name", where);
+        st.track = r.text(g, "track", where);
+        st.from = r.position(g, where, "from", "fromEnd");
+        st.to = r.position(g, where, "to", "toEnd");
+        d.structures.push_back(std::move(st));
+    });
     return d;
 }
 
@@ -362,5 +372,10 @@ std::string RouteDescription::toJson() const {
         return positionJson(
             g.at, {{"station", g.station}, {"name", g.name}, {"track", g.track}, {"layers", layers}});
     });
+    if (!structures.empty())
+        root["structures"] = listJson(structures, [](const RouteStructure& st) {
+            json j{{"kind", std::string(engine::enumName(st.kind))}, {"name", st.name}, {"track", st.track}};
+            return positionJson(st.to, positionJson(st.from, j, "from", "fromEnd"), "to", "toEnd");
+        });
     return root.dump(2);
 }

@@ -15,7 +15,9 @@
 //     "signals":  [{"track": "Valley Main", "at": 4260, "direction": "forward"}],
 //     "boards":   [{"track": "Valley Main", "at": 10, "forward": 40, "backward": -10}],
 //     "scenery":  [{"station": 2, "name": "Kirchwald station", "track": "Valley Main", "at": 4150,
-//                   "layers": [["Scenery/PlatformBuilding"], ["Scenery/PlatformLamps"], [], []]}] }
+//                   "layers": [["Scenery/PlatformBuilding"], ["Scenery/PlatformLamps"], [], []]}],
+//     "structures": [{"kind": "bridge", "name": "Aue Viaduct", "track": "Valley Main",
+//                     "from": 1200, "to": 1420}] }
 //
 // Positions are distances along the named track: "at" from its start or "fromEnd" from its end.
 // A parallel track follows another track between two of its positions at a lateral offset (positive
@@ -141,6 +143,26 @@ struct RouteScenery {
     std::array<std::vector<std::string>, 4> layers;  // detail layers 0 to 3: prefab paths
 };
 
+// A bridge or a tunnel: where the line runs over a valley or through a hill, between two positions
+// of one track.
+enum class RouteStructureKind { bridge, tunnel };
+
+template <>
+struct engine::EnumNames<RouteStructureKind> {
+    static constexpr std::pair<std::string_view, RouteStructureKind> values[] = {
+        {"bridge", RouteStructureKind::bridge},
+        {"tunnel", RouteStructureKind::tunnel},
+    };
+};
+
+struct RouteStructure {
+    RouteStructureKind kind = RouteStructureKind::bridge;
+    std::string name;
+    std::string track;
+    RoutePosition from;
+    RoutePosition to;
+};
+
 struct RouteDescription {
     int id = 0;
     std::string name;
@@ -151,6 +173,7 @@ struct RouteDescription {
     std::vector<RouteSignal> signals;
     std::vector<RouteBoard> boards;
     std::vector<RouteScenery> scenery;
+    std::vector<RouteStructure> structures;
 
     // The most a description may hold: elements in any one list, and bytes of text.
     static constexpr std::size_t maxListElements = 250'000;

@@ -1,6 +1,7 @@
 #include "game/track/RoutePackage.h"
 
 #include "engine/assets/ContentPackage.h"
+#include "game/scenery/RouteWorldHook.h"
 #include "game/track/RouteBuilder.h"
 
 engine::Object* RoutePackage::buildTemplate(engine::World& world, const RouteDescription& route,
@@ -13,7 +14,8 @@ engine::Object* RoutePackage::buildTemplate(engine::World& world, const RouteDes
     }
     engine::Object* root = world.createTemplate(name);
     try {
-        RouteBuilder::build(route, root);
+        BuiltRoute built = RouteBuilder::build(route, root);
+        if (RouteWorldHook::build) RouteWorldHook::build(route, built, root);
     } catch (...) {
         world.destroyTemplate(root);
         throw;

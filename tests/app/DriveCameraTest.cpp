@@ -4,7 +4,6 @@
 
 #include "app/DriveCamera.h"
 #include "app/DriveSun.h"
-#include "app/TrackBands.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -120,7 +119,7 @@ TEST(DriveCameraTest, GivesWayToACameraOfTheScene) {
     }
 }
 
-TEST(DriveCameraTest, EveryTrackOfTheRouteGetsABandForAWindowOnly) {
+TEST(DriveCameraTest, TheRouteBringsItsWorldAndOnlyAWindowGetsTheStandIns) {
     for (bool window : {true, false}) {
         SCOPED_TRACE(window ? "window" : "headless");
         apptest::ProgramDrive drive(window);
@@ -130,13 +129,8 @@ TEST(DriveCameraTest, EveryTrackOfTheRouteGetsABandForAWindowOnly) {
         ASSERT_NE(loader, nullptr);
         engine::Object* network = loader->getComponent<LoadRouteAssets>()->routeNetwork.get();
         ASSERT_NE(network, nullptr);
-        auto tracks = network->getComponentsInChildren<engine::Spline>(true);
-        ASSERT_GT(tracks.size(), 2u);
-        for (engine::Spline* track : tracks) {
-            auto* r = track->getComponent<engine::Renderer>();
-            EXPECT_EQ(r && r->mesh.shape == engine::MeshShape::Ribbon, window) << track->object().name;
-        }
-        EXPECT_EQ(engine::Object::find(app::TrackBands::kObjectName), nullptr);  // done, or never made
+        EXPECT_NE(network->findPath("World/Track/Rails"), nullptr);
+        EXPECT_NE(network->findPath("World/Platforms"), nullptr);
         EXPECT_EQ(standIn() != nullptr, window);
         EXPECT_EQ(engine::Light::sun(drive.world) != nullptr, window);
     }

@@ -1,5 +1,6 @@
-// The driving scene as `velmora --drive` opens it, in a window: until the game has cameras and
-// scenery of its own, the program's stand-ins show the player's train on its track under the sky.
+// The driving scene as `velmora --drive` opens it, in a window: the program's stand-in camera shows
+// the player's train at the start station, on its rails, between platforms with their edge lines
+// and name boards, on the ground under the sky.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/spline/SplineController.h"
 #include "game/scenes/LoadRouteAssets.h"
+#include "game/scenery/SignText.h"
+#include "game/scenery/WorldBuilder.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/TrainData.h"
 #include "tests/app/ProgramDrive.h"
@@ -21,13 +24,20 @@ using desktoptest::pixel;
 
 namespace {
 
-// Lit by ambient light only until the drive has a sun: the body's red and the ballast's brown
-// come out dark.
 bool isBodyRed(glm::ivec3 c) {
     return c.r >= 40 && c.r > 2 * c.g && c.r > 2 * c.b;
 }
-bool isBallast(glm::ivec3 c) {
-    return c.r > c.g && c.g > c.b && c.r < 120 && c.r < 2 * c.g;
+bool isRust(glm::ivec3 c) {
+    return c.r > c.g + 12 && c.g > c.b && c.r < 170;
+}
+bool isEdgeYellow(glm::ivec3 c) {
+    return c.r > 120 && c.g > 100 && c.b < c.g / 2;
+}
+bool isBoardBlue(glm::ivec3 c) {
+    return c.b > c.r + 30 && c.b > c.g + 10;
+}
+bool isGround(glm::ivec3 c) {
+    return (c.g > c.b + 15 && c.g >= c.r - 40) || (c.r > c.b + 15 && c.g > c.b + 10);  // grass or fields
 }
 bool isDaySky(glm::ivec3 c) {
     return c.b > 150 && c.b > c.r + 20;
@@ -47,6 +57,15 @@ ScreenBox project(const Camera& cam, const Bounds& b, glm::vec2 size) {
         box.max = glm::max(box.max, glm::ivec2(s));
     }
     return box;
+}
+
+// Whether some pixel of a small window round a screen point is of a colour class.
+template <class Pred>
+bool near(const desktop::Image& img, glm::vec3 s, int reach, Pred pred) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (pred(pixel(img, static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy))) return true;
+    return false;
 }
 
 }  // namespace
@@ -93,16 +112,61 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSky) {
     ASSERT_GT(area, 0);
     EXPECT_GT(red, area / 20);
 
-    // The track ahead of the train, between the locomotive and the horizon.
+    // Both rails of the track ahead of the train, and the ground beside the line.
     auto* controller = Game::player->getComponent<SplineController>();
     ASSERT_TRUE(controller && controller->spline());
-    for (float ahead : {40.0f, 80.0f, 160.0f}) {
-        glm::vec3 s =
-            cam->worldToScreenPoint(controller->spline()->pointAt(controller->position() + ahead), size);
-        EXPECT_GT(s.z, 0.0f);
-        glm::ivec3 c = pixel(img, static_cast<int>(s.x), static_cast<int>(s.y));
-        EXPECT_TRUE(isBallast(c)) << ahead << ": " << c.r << "," << c.g << "," << c.b;
+    const Spline& track = *controller->spline();
+    for (float ahead : {25.0f, 45.0f}) {
+        float at = controller->position() + ahead;
+        glm::vec3 p = track.pointAt(at);
+        glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), track.tangentAt(at)));
+        for (float side : {-0.5f, 0.5f}) {
+            glm::vec3 s = cam->worldToScreenPoint(p + right * (side * WorldBuilder::kGauge), size);
+            EXPECT_GT(s.z, 0.0f);
+            EXPECT_TRUE(near(img, s, 2, isRust)) << "rail " << side << " at " << ahead;
+        }
     }
+    glm::vec3 far = track.pointAt(controller->position() + 260.0f);
+    glm::vec3 beside = far + glm::normalize(glm::cross(glm::vec3(0, 1, 0),
+                                                       track.tangentAt(controller->position() + 260.0f))) *
+                                 40.0f;
+    glm::vec3 g = cam->worldToScreenPoint(beside + glm::vec3(0.0f, -0.5f, 0.0f), size);
+    glm::ivec3 gc = pixel(img, static_cast<int>(g.x), static_cast<int>(g.y));
+    EXPECT_TRUE(isGround(gc)) << "ground: " << gc.r << "," << gc.g << "," << gc.b;
+
+    // The platform's yellow edge line beside the locomotive, and a name board of the station that
+    // the camera sees, blue with the name on it.
+    Object* network =
+        drive.world.find("LoadRouteAssets")->getComponent<LoadRouteAssets>()->routeNetwork.get();
+    ASSERT_NE(network, nullptr);
+    int edges = 0, seen = 0;
+    for (Renderer* r : network->getComponentsInChildren<Renderer>()) {
+        if (r->object().name != "Edge Line" || r->mesh.points.size() < 2) continue;
+        const std::vector<glm::vec3>& pts = r->mesh.points;
+        for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+            glm::vec3 side =
+                glm::normalize(glm::cross(glm::vec3(0, 1, 0), pts[i + 1] - pts[i - 1])) * r->mesh.offset;
+            if (glm::length(pts[i] - cam->transform().position()) > 120.0f) continue;
+            glm::vec3 s = cam->worldToScreenPoint(pts[i] + side, size);
+            if (s.z <= 0 || s.x < 2 || s.y < 2 || s.x >= size.x - 2 || s.y >= size.y - 2) continue;
+            ++seen;
+            edges += near(img, s, 2, isEdgeYellow);
+        }
+    }
+    EXPECT_GE(edges, 2) << "the platform edge lines at the start";
+    EXPECT_GE(edges * 2, seen) << "most of the edge line in view is yellow";
+    bool board = false;
+    for (SignText* t : network->getComponentsInChildren<SignText>()) {
+        if (t->kind != SignText::Kind::stationName) continue;
+        auto* r = t->object().getComponent<Renderer>();
+        const ScreenBox b = project(*cam, r->bounds(), size);
+        int blue = 0, all = 0;
+        for (int x = std::max(b.min.x, 0); x <= std::min(b.max.x, img.width - 1); ++x)
+            for (int y = std::max(b.min.y, 0); y <= std::min(b.max.y, img.height - 1); ++y, ++all)
+                blue += isBoardBlue(pixel(img, x, y));
+        if (all > 20 && blue > all / 5) board = true;
+    }
+    EXPECT_TRUE(board) << "a name board of the start station in view";
 
     // Sky above it all.
     glm::ivec3 sky = pixel(img, img.width / 2, img.height - 3);

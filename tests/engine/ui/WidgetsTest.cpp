@@ -257,7 +257,7 @@ TEST_F(WidgetsTest, ColoursAreStoredExactly) {
         EXPECT_EQ(text->color, c);
     }
     EXPECT_EQ(Image().color, colors::white);
-    EXPECT_EQ(Text().color, colors::black);
+    EXPECT_EQ(Text().color, UiTheme::current().text) << "light on the dark panels";
 }
 
 TEST_F(WidgetsTest, CanvasesDrawBySortOrderThenTreeOrder) {

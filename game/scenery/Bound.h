@@ -1,0 +1,29 @@
+#pragma once
+// A scenery zone: a box (the object's BoxCollider) that marks a station, bridge, tunnel or
+// underpass area, for the zone watcher and the coaches' bridge and tunnel sounds.
+#include <string_view>
+#include <utility>
+
+#include "engine/assets/EnumNames.h"
+#include "engine/core/Component.h"
+
+enum class boundState { none = 0, station = 1, bridge = 2, tunnel = 3, underpass = 4 };
+
+template <>
+struct engine::EnumNames<boundState> {
+    static constexpr std::pair<std::string_view, boundState> values[] = {
+        {"none", boundState::none},     {"station", boundState::station},     {"bridge", boundState::bridge},
+        {"tunnel", boundState::tunnel}, {"underpass", boundState::underpass},
+    };
+};
+
+class Bound : public engine::Component {
+    ENGINE_COMPONENT(Bound)
+  public:
+    boundState state = boundState::none;
+
+    template <class V>
+    void fields(V& v) {
+        v("boundState", state);
+    }
+};
