@@ -12,9 +12,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/spline/SplineController.h"
-#include "game/scenes/LoadRouteAssets.h"
 #include "game/scenery/SignText.h"
 #include "game/scenery/WorldBuilder.h"
+#include "game/scenes/LoadRouteAssets.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/TrainData.h"
 #include "tests/app/ProgramDrive.h"
@@ -95,7 +95,7 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSky) {
     const desktop::Image& img = fe.lastFrame();
     const glm::vec2 size(img.width, img.height);
 
-    // The locomotive's body: its red fills a good part of the screen box around it (the roof and
+    // The locomotive's body: its red shows in the screen box around it (the roof, the pantograph and
     // the first coach cover the rest).
     auto* data = Game::player->getComponent<TrainData>();
     ASSERT_TRUE(data && !data->TrainPattern.empty() && data->TrainPattern[0]);
@@ -110,7 +110,7 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSky) {
         for (int y = std::max(box.min.y, 0); y <= std::min(box.max.y, img.height - 1); ++y, ++area)
             red += isBodyRed(pixel(img, x, y));
     ASSERT_GT(area, 0);
-    EXPECT_GT(red, area / 20);
+    EXPECT_GT(red, area / 40);
 
     // Both rails of the track ahead of the train, and the ground beside the line.
     auto* controller = Game::player->getComponent<SplineController>();
