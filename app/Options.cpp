@@ -18,7 +18,7 @@ bool parseNumber(const std::string& text, T& out) {
 
 std::string usage() {
     return "usage: velmora [--headless] [--data-dir DIR] [--seed N] [--frames N] [--minutes M]\n"
-           "               [--developer] [--screenshot FILE] [--input FILE]\n"
+           "               [--developer] [--screenshot FILE] [--draw-from N] [--input FILE]\n"
            "  --headless     run without a window (the default when there is no display)\n"
            "  --data-dir DIR folder for saved records and settings (default: $XDG_DATA_HOME/velmora)\n"
            "  --seed N       seed of the random generator\n"
@@ -27,6 +27,8 @@ std::string usage() {
            "  --developer    enable developer keys and panels (and, in a window, the overview camera:\n"
            "                 F2 free look, right drag to turn, wheel to zoom, F3 to frame the scene)\n"
            "  --screenshot FILE  (in a window) write a PNG of the last frame and exit\n"
+           "  --draw-from N  (in a window) draw the scene from frame N on only, so that a long\n"
+           "                 screenshot run spends no time drawing frames it does not keep\n"
            "  --input FILE   play an input script, one event a line (\"<frame> press W\",\n"
            "                 \"<frame> release W\", \"<frame> click X Y\", '#' starts a comment)\n";
 }
@@ -55,6 +57,9 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& out) {
         } else if (arg == "--frames") {
             if (!value(v) || !parseNumber(v, out.frames) || out.frames < 0 || out.frames > kMaxFrames)
                 return "--frames needs a count from 0 to " + std::to_string(kMaxFrames);
+        } else if (arg == "--draw-from") {
+            if (!value(v) || !parseNumber(v, out.drawFrom) || out.drawFrom < 0 || out.drawFrom > kMaxFrames)
+                return "--draw-from needs a frame number";
         } else if (arg == "--minutes") {
             if (!value(v) || !parseNumber(v, out.gameMinutes) || out.gameMinutes < 0 ||
                 out.gameMinutes > kMaxMinutes)

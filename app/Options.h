@@ -19,6 +19,7 @@ struct Options {
     std::uint32_t seed = 0;
     long long frames = -1;    // stop after this many frames (-1: no limit)
     double gameMinutes = -1;  // stop after this much game time (-1: no limit)
+    long long drawFrom = 0;   // in a window, the scene is drawn from this frame on (--draw-from N)
     bool help = false;
     std::vector<std::string> rest;  // options later features take out (e.g. --drive)
 };

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
         desktop.gameMinutes = options.gameMinutes;
         desktop.screenshot = screenshot;
         desktop.fixedFrameTime = !screenshot.empty();
+        desktop.sceneFrom = options.drawFrom;
         if (frontEnd.open(desktop)) {
             const int code = frontEnd.run();
             return world.quitRequested() ? world.exitCode() : code;

@@ -158,8 +158,9 @@ void DesktopFrontEnd::draw() {
     developerControls();
     OverviewCamera* overview = world_.developer() ? &overview_ : nullptr;
     // Until the developer turns or zooms it, the overview keeps the whole scene in view as it grows.
-    RenderFrame frame =
-        RenderFrame::gather(world_, glm::vec2(size), overview, freeLook_ && overview, overviewAuto_);
+    RenderFrame frame;
+    if (world_.time().frameCount >= options_.sceneFrom)
+        frame = RenderFrame::gather(world_, glm::vec2(size), overview, freeLook_ && overview, overviewAuto_);
     glViewport(0, 0, size.x, size.y);
     if (frame.views.empty()) {
         // Nothing looks at the scene: the sky colour only.
