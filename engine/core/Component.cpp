@@ -1,5 +1,7 @@
 #include "engine/core/Component.h"
 
+#include <vector>
+
 #include "engine/core/World.h"
 
 namespace engine {
@@ -9,12 +11,27 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!owner_ || !owner_->activeInHierarchy() || !awoken_) return;
     if (enabled && !enableCalled_) {
-        enableCalled_ = true;
+        owner_->world().enterPasses(this);
         onEnable();
     } else if (!enabled && enableCalled_) {
-        enableCalled_ = false;
+        owner_->world().leavePasses(this);
         onDisable();
     }
+}
+
+int nextComponentTypeIndex() {
+    static int next = 0;
+    return next++;
+}
+
+signed char& detail::isAEntry(int dynamicIndex, int queriedIndex) {
+    static std::vector<std::vector<signed char>> table;
+    if (static_cast<std::size_t>(dynamicIndex) >= table.size())
+        table.resize(static_cast<std::size_t>(dynamicIndex) + 1);
+    auto& row = table[static_cast<std::size_t>(dynamicIndex)];
+    if (static_cast<std::size_t>(queriedIndex) >= row.size())
+        row.resize(static_cast<std::size_t>(queriedIndex) + 1, 0);
+    return row[static_cast<std::size_t>(queriedIndex)];
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -1,17 +1,24 @@
 #pragma once
 // The base of behaviour attached to objects.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TypeIndex.h"
 
 namespace engine {
 
 class Object;
 class Transform;
 class World;
+
+// The per-frame hooks a component class overrides: the frame loop visits a component only in the
+// passes whose hook its class has.
+enum ComponentHook : unsigned { kUpdateHook = 1u, kLateUpdateHook = 2u, kAllHooks = 3u };
 
 class Component : public Lifetime {
   public:
@@ -34,6 +41,10 @@ class Component : public Lifetime {
     virtual const char* typeName() const = 0;
     // Points references into an original tree at the matching parts of its copy.
     virtual void remapRefs(RefRemap&) {}
+    // The hooks of ComponentHook this class overrides (all of them unless the class says).
+    virtual unsigned hooks() const { return kAllHooks; }
+    // The class's number (componentTypeIndex), -1 for a class that has none.
+    virtual int typeIndex() const { return -1; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -66,28 +77,42 @@ class Component : public Lifetime {
     bool awoken_ = false;
     bool started_ = false;
     bool destroyed_ = false;
-    bool enableCalled_ = false;  // onEnable ran more recently than onDisable
+    bool enableCalled_ = false;  // onEnable ran more recently than onDisable: in the frame's hook lists
     std::uint64_t order_ = 0;    // creation order in the world
 };
 
 RoutineHandle startRoutine(Component* owner, Routine routine, std::string name = {});
 
+// A hook is overridden when its member pointer names a class below Component.
+template <class Update, class LateUpdate>
+constexpr unsigned overriddenHooks() {
+    using Base = void (Component::*)();
+    return (std::is_same_v<Update, Base> ? 0u : kUpdateHook) |
+           (std::is_same_v<LateUpdate, Base> ? 0u : kLateUpdateHook);
+}
+
 }  // namespace engine
 
 // Declares the copy and name hooks of a component class; put it first in the class body.
-#define ENGINE_COMPONENT(T)                                       \
-  public:                                                         \
-    std::unique_ptr<::engine::Component> clone() const override { \
-        return std::make_unique<T>(*this);                        \
-    }                                                             \
-    const char* typeName() const override {                       \
-        return #T;                                                \
-    }                                                             \
-    static constexpr const char* staticTypeName() {               \
-        return #T;                                                \
-    }                                                             \
-    void remapRefs(::engine::RefRemap& remap) override {          \
-        ::engine::remapFields(*this, remap);                      \
+#define ENGINE_COMPONENT(T)                                                                 \
+  public:                                                                                   \
+    std::unique_ptr<::engine::Component> clone() const override {                           \
+        return std::make_unique<T>(*this);                                                  \
+    }                                                                                       \
+    const char* typeName() const override {                                                 \
+        return #T;                                                                          \
+    }                                                                                       \
+    static constexpr const char* staticTypeName() {                                         \
+        return #T;                                                                          \
+    }                                                                                       \
+    void remapRefs(::engine::RefRemap& remap) override {                                    \
+        ::engine::remapFields(*this, remap);                                                \
+    }                                                                                       \
+    unsigned hooks() const override {                                                       \
+        return ::engine::overriddenHooks<decltype(&T::update), decltype(&T::lateUpdate)>(); \
+    }                                                                                       \
+    int typeIndex() const override {                                                        \
+        return ::engine::componentTypeIndex<T>();                                           \
     }
 
 #include "engine/core/Object.h"

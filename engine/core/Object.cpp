@@ -8,21 +8,24 @@
 namespace engine {
 
 Object::Object(World& world, std::string objectName, SceneSlot slot)
-    : name(std::move(objectName)), world_(&world), id_(world.nextId_++), slot_(slot) {}
+    : name(std::move(objectName)),
+      world_(&world),
+      id_(world.nextId_++),
+      slot_(slot),
+      activeInHierarchy_(slot != SceneSlot::Template) {}
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
-    if (slot_ == SceneSlot::Template) return false;
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void Object::refreshActiveInHierarchy() {
+    activeInHierarchy_ = slot_ != SceneSlot::Template && active_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& c : children_) c->refreshActiveInHierarchy();
 }
 
 void Object::setActive(bool active) {
     if (active_ == active) return;
     bool wasActive = activeInHierarchy();
     active_ = active;
+    refreshActiveInHierarchy();
     bool nowActive = activeInHierarchy();
     if (wasActive && !nowActive) world_->deactivateTree(this);
     if (!wasActive && nowActive) world_->activateTree(this);

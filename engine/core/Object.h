@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/core/TypeIndex.h"
 
 namespace engine {
 
@@ -30,7 +31,7 @@ class Object : public Lifetime {
     std::uint64_t instanceId() const { return id_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
 
     Object* parent() const { return parent_; }
@@ -52,14 +53,14 @@ class Object : public Lifetime {
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth first through this object and its descendants; inactive objects only when asked.
@@ -105,16 +106,19 @@ class Object : public Lifetime {
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !active_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         for (auto& c : children_) c->collectInChildren<T>(out, includeInactive);
     }
     void setSlotRecursive(SceneSlot slot);
+    // Works out the active-in-hierarchy flag of this object and its descendants again.
+    void refreshActiveInHierarchy();
 
     World* world_;
     std::uint64_t id_;
     SceneSlot slot_;
     bool active_ = true;
     bool destroyed_ = false;
+    bool activeInHierarchy_;  // active, in a scene, and every ancestor active
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;

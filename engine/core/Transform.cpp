@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,11 +14,35 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-glm::mat4 Transform::localToWorld() const {
+namespace {
+std::uint64_t g_lastVersion = 0;
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const Transform::Cache& Transform::cached() const {
+    const Transform* p = parent();
+    const Cache* above = p ? &p->cached() : nullptr;
+    Cache& c = cache_;
+    if (c.version != 0 && c.parent == p && (!above || above->version == c.parentVersion) &&
+        sameBits(c.position, localPosition) && sameBits(c.rotation, localRotation) &&
+        sameBits(c.scale, localScale))
+        return c;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = p;
+    c.parentVersion = above ? above->version : 0;
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                   glm::scale(glm::mat4(1.0f), localScale);
-    if (Transform* p = parent()) return p->localToWorld() * m;
-    return m;
+    c.localToWorld = above ? above->localToWorld * m : m;
+    c.worldToLocal = glm::inverse(c.localToWorld);
+    c.worldRotation = above ? above->worldRotation * localRotation : localRotation;
+    c.version = ++g_lastVersion;
+    return c;
 }
 
 glm::vec3 Transform::position() const {
@@ -33,7 +58,7 @@ void Transform::setPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    if (Transform* p = parent()) return p->rotation() * localRotation;
+    if (parent()) return cached().worldRotation;
     return localRotation;
 }
 

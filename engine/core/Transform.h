@@ -1,5 +1,10 @@
 #pragma once
 // Position, rotation and scale of an object, local to its parent; world values through the parent chain.
+// The world values are kept between calls: a transform remembers the local values and the parent
+// state it worked them out from, so a read costs no matrix product while nothing above changed
+// (writes to the public local values are seen as well as those through the setters).
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -45,13 +50,30 @@ class Transform {
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& up = {0, 1, 0});
     void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
 
-    glm::mat4 localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    glm::mat4 localToWorld() const { return cached().localToWorld; }
+    glm::mat4 worldToLocal() const { return cached().worldToLocal; }
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
 
   private:
+    struct Cache {
+        // what the world values were worked out from
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        // the world values
+        glm::mat4 localToWorld{1.0f};
+        glm::mat4 worldToLocal{1.0f};
+        glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        std::uint64_t version = 0;  // unique among all transforms' states; 0 until worked out
+    };
+    // The world values, worked out again when the local values or anything above changed.
+    const Cache& cached() const;
+
     Object* owner_;
+    mutable Cache cache_;
 };
 
 // A rotation that turns +z to `forward` with +y as close to `up` as possible.

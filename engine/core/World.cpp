@@ -94,35 +94,29 @@ void World::runFrame(double deltaTime) {
     // 1. a pending scene load
     applySceneLoad();
 
-    // 2. start, before the first update
-    std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || c->started_ || !c->awoken_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+    // 2. start, before the first update (components made during this pass start next frame)
+    const std::uint64_t madeBefore = nextId_;
+    starting_.visit([&](Component* c) {
+        if (c->order_ >= madeBefore || c->started_ || !c->awoken_ || c->destroyed_ ||
+            !c->isActiveAndEnabled())
+            return;
         c->started_ = true;
+        starting_.remove(c);
         guarded(c, "start", [&] { c->start(); });
-    }
+    });
 
     // 3. update
-    count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || c->destroyed_ || c->owner_->destroyed_ || !c->isActiveAndEnabled())
-            continue;
-        guarded(c, "update", [&] { c->update(); });
-    }
+    updating_.visit([&](Component* c) {
+        if (isDue(c)) guarded(c, "update", [&] { c->update(); });
+    });
 
     // 4. routines whose wait is over
     scheduler_->resumeWaiting();
 
     // 5. late update
-    count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || c->destroyed_ || c->owner_->destroyed_ || !c->isActiveAndEnabled())
-            continue;
-        guarded(c, "lateUpdate", [&] { c->lateUpdate(); });
-    }
+    lateUpdating_.visit([&](Component* c) {
+        if (isDue(c)) guarded(c, "lateUpdate", [&] { c->lateUpdate(); });
+    });
 
     // 5b. the UI's pointer pass
     for (std::size_t i = 0; i < preDrawHooks_.size(); ++i) {
@@ -202,6 +196,7 @@ void World::placeUnder(std::unique_ptr<Object> o, Object* parent, SceneSlot slot
         raw->setSlotRecursive(slotIfRoot);
         rootsOf(slotIfRoot).push_back(std::move(o));
     }
+    raw->refreshActiveInHierarchy();
 }
 
 Object* World::createObject(std::string name, Object* parent) {
@@ -309,9 +304,55 @@ void World::awakeComponent(Component* c) {
         guarded(c, "awake", [&] { c->awake(); });
     }
     if (c->enabled_ && !c->enableCalled_ && !c->destroyed_ && c->owner_->activeInHierarchy()) {
-        c->enableCalled_ = true;
+        enterPasses(c);
         guarded(c, "onEnable", [&] { c->onEnable(); });
     }
+}
+
+bool World::isDue(const Component* c) {
+    return c->started_ && !c->destroyed_ && !c->owner_->destroyed_ && c->isActiveAndEnabled();
+}
+
+void World::enterPasses(Component* c) {
+    c->enableCalled_ = true;
+    if (!c->started_) starting_.insert(c);
+    const unsigned hooks = c->hooks();
+    if (hooks & kUpdateHook) updating_.insert(c);
+    if (hooks & kLateUpdateHook) lateUpdating_.insert(c);
+}
+
+void World::leavePasses(Component* c) {
+    c->enableCalled_ = false;
+    starting_.remove(c);
+    updating_.remove(c);
+    lateUpdating_.remove(c);
+}
+
+void World::HookList::insert(Component* c) {
+    auto at = std::lower_bound(entries.begin(), entries.end(), c->order_,
+                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    if (at != entries.end() && at->order == c->order_) {
+        if (!at->component) --holes;  // back in its old place
+        at->component = c;
+        return;
+    }
+    const auto index = static_cast<std::size_t>(at - entries.begin());
+    entries.insert(at, Entry{c->order_, c});
+    if (cursor != npos && index <= cursor) ++cursor;
+}
+
+void World::HookList::remove(const Component* c) {
+    auto at = std::lower_bound(entries.begin(), entries.end(), c->order_,
+                               [](const Entry& e, std::uint64_t order) { return e.order < order; });
+    if (at == entries.end() || at->component != c) return;
+    at->component = nullptr;
+    ++holes;
+}
+
+void World::HookList::compact() {
+    if (holes == 0 || cursor != npos) return;
+    std::erase_if(entries, [](const Entry& e) { return !e.component; });
+    holes = 0;
 }
 
 void World::activateTree(Object* o) {
@@ -326,7 +367,7 @@ void World::deactivateTree(Object* o) {
         for (std::size_t i = 0; i < obj->components_.size(); ++i) {
             Component* c = obj->components_[i].get();
             if (c->enableCalled_) {
-                c->enableCalled_ = false;
+                leavePasses(c);
                 guarded(c, "onDisable", [&] { c->onDisable(); });
             }
             scheduler_->stopAll(c);
@@ -336,7 +377,7 @@ void World::deactivateTree(Object* o) {
 
 void World::endComponent(Component* c) {
     if (c->enableCalled_) {
-        c->enableCalled_ = false;
+        leavePasses(c);
         guarded(c, "onDisable", [&] { c->onDisable(); });
     }
     if (c->awoken_) guarded(c, "onDestroy", [&] { c->onDestroy(); });
@@ -356,8 +397,12 @@ void World::callDestroyHooks(Object* o) {
 void World::destroyComponentNow(Component* c) {
     endComponent(c);
     Object* owner = c->owner_;
-    for (auto& slot : components_)
-        if (slot == c) slot = nullptr;
+    for (auto& slot : components_) {
+        if (slot == c) {
+            slot = nullptr;
+            ++freedComponents_;
+        }
+    }
     auto& list = owner->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
@@ -374,8 +419,14 @@ void World::destroyTreesNow(const std::vector<Object*>& roots) {
         forEachInTree(o, [&](Object* obj) {
             for (auto& c : obj->components_) freed.insert(c.get());
         });
-    for (auto& slot : components_)
-        if (slot && freed.count(slot)) slot = nullptr;
+    if (!freed.empty()) {
+        for (auto& slot : components_) {
+            if (slot && freed.count(slot)) {
+                slot = nullptr;
+                ++freedComponents_;
+            }
+        }
+    }
     for (Object* o : roots) {
         auto holder = takeOut(o);
         holder.reset();
@@ -406,7 +457,9 @@ void World::destroyMarked() {
 }
 
 void World::compactComponents() {
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    if (freedComponents_ == 0) return;
+    std::erase(components_, nullptr);
+    freedComponents_ = 0;
 }
 
 // ---------------------------------------------------------------- scenes

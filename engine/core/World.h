@@ -118,8 +118,38 @@ class World {
     friend class Component;
     friend struct WaitAwaiter;
 
+    // Components in creation order that a frame pass visits; entries leave as null holes while a
+    // pass may be walking the list, and the holes close once no pass is.
+    struct HookList {
+        struct Entry {
+            std::uint64_t order;
+            Component* component;
+        };
+        std::vector<Entry> entries;
+        std::size_t cursor = npos;  // the entry a pass is visiting
+        std::size_t holes = 0;
+        static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+        void insert(Component* c);
+        void remove(const Component* c);
+        void compact();
+        // Visits the entries in order, taking in those added behind the visited one.
+        template <class F>
+        void visit(F&& f) {
+            for (cursor = 0; cursor < entries.size(); ++cursor)
+                if (Component* c = entries[cursor].component) f(c);
+            cursor = npos;
+            compact();
+        }
+    };
+
     void registerComponent(Component* c);
     void awakeComponent(Component* c);
+    // onEnable is due (or onDisable): the component joins (or leaves) the frame's passes.
+    void enterPasses(Component* c);
+    void leavePasses(Component* c);
+    // Started, enabled, on an active object and not marked for destruction.
+    static bool isDue(const Component* c);
     void activateTree(Object* o);
     void deactivateTree(Object* o);
     void destroyMarked();
@@ -143,6 +173,10 @@ class World {
     std::vector<std::unique_ptr<Object>> persistentRoots_;
     std::vector<std::unique_ptr<Object>> templateRoots_;
     std::vector<Component*> components_;  // creation order; null entries once freed
+    std::size_t freedComponents_ = 0;     // null entries in components_
+    HookList starting_;                   // enabled, not yet started
+    HookList updating_;                   // enabled, with an update hook
+    HookList lateUpdating_;               // enabled, with a late update hook
     std::vector<Ref<Object>> markedObjects_;
     std::vector<Ref<Component>> markedComponents_;
     std::uint64_t nextId_ = 1;
