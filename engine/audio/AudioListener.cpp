@@ -21,10 +21,15 @@ void AudioListener::setPause(bool p) {
 }
 
 AudioListener* AudioListener::main(World& world) {
-    for (Object* root : world.rootObjects())
-        for (AudioListener* l : root->getComponentsInChildren<AudioListener>())
-            if (l->enabled() && !l->isDestroyed()) return l;
-    return nullptr;
+    AudioSystem* audio = world.findService<AudioSystem>();
+    return audio ? audio->mainListener() : nullptr;
+}
+
+void AudioListener::onEnable() {
+    AudioSystem::of(world()).addListener(this);
+}
+void AudioListener::onDisable() {
+    AudioSystem::of(world()).removeListener(this);
 }
 
 }  // namespace engine

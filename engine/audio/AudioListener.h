@@ -18,6 +18,9 @@ class AudioListener : public Component {
     // The first active, enabled listener (none when there is none).
     static AudioListener* main(World& world);
 
+    void onEnable() override;
+    void onDisable() override;
+
     template <class V>
     void fields(V&) {}
 };

@@ -15,10 +15,12 @@ void AudioSource::awake() {
 }
 
 void AudioSource::onEnable() {
+    AudioSystem::of(world()).addSource(this);
     if (playOnAwake) play();
 }
 
 void AudioSource::onDisable() {
+    AudioSystem::of(world()).removeSource(this);
     stop();
 }
 

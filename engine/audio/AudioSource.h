@@ -41,6 +41,8 @@ class AudioSource : public Component {
     void pause();
     void unPause();
     bool isPlaying() const { return playing_ && !paused_; }
+    // Playing, or with a one-shot still going: something to mix.
+    bool isSounding() const { return isPlaying() || !shots_.empty(); }
     // Plays a clip once on top of whatever this source plays (not stopped by stop()).
     void playOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1.0f);
 

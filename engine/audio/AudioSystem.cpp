@@ -27,29 +27,48 @@ void AudioSystem::setSampleRate(int rate) {
     sampleRate_ = std::clamp(rate, 8000, 192000);
 }
 
-void AudioSystem::mix(World& world, float* out, int frames) {
+void AudioSystem::addSource(AudioSource* source) {
+    if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+}
+void AudioSystem::removeSource(const AudioSource* source) {
+    std::erase(sources_, source);
+}
+void AudioSystem::addListener(AudioListener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+void AudioSystem::removeListener(const AudioListener* listener) {
+    std::erase(listeners_, listener);
+}
+
+AudioListener* AudioSystem::mainListener() const {
+    for (AudioListener* l : listeners_)
+        if (!l->isDestroyed()) return l;
+    return nullptr;
+}
+
+void AudioSystem::mix(World&, float* out, int frames) {
     std::fill(out, out + static_cast<std::size_t>(frames) * channels, 0.0f);
     if (paused || frames <= 0) return;
-    AudioListener* listener = AudioListener::main(world);
+    AudioListener* listener = mainListener();
     glm::vec3 ears = listener ? listener->transform().position() : glm::vec3(0.0f);
     glm::vec3 right = listener ? listener->transform().right() : glm::vec3(1, 0, 0);
     const float master = std::clamp(masterVolume, 0.0f, 1.0f);
-    for (Object* root : world.rootObjects()) {
-        for (AudioSource* s : root->getComponentsInChildren<AudioSource>()) {
-            if (!s->enabled()) continue;
-            float gain = std::clamp(s->volume, 0.0f, 1.0f) * master;
-            float pan = std::clamp(s->panStereo, -1.0f, 1.0f);
-            if (listener && s->spatialBlend > 0) {
-                glm::vec3 d = s->transform().position() - ears;
-                float distance = glm::length(d);
-                gain *= s->distanceGain(distance);
-                if (distance > 1e-4f)
-                    pan = std::clamp(
-                        pan + std::clamp(s->spatialBlend, 0.0f, 1.0f) * 0.8f * glm::dot(d / distance, right),
-                        -1.0f, 1.0f);
-            }
-            s->mixInto(out, frames, sampleRate_, gain, pan);
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        AudioSource* s = sources_[i];
+        if (!s->isSounding()) continue;
+        float gain = std::clamp(s->volume, 0.0f, 1.0f) * master;
+        float pan = std::clamp(s->panStereo, -1.0f, 1.0f);
+        if (listener && s->spatialBlend > 0) {
+            glm::vec3 d = s->transform().position() - ears;
+            float distance = glm::length(d);
+            gain *= s->distanceGain(distance);
+            if (distance > 1e-4f)
+                pan = std::clamp(
+                    pan + std::clamp(s->spatialBlend, 0.0f, 1.0f) * 0.8f * glm::dot(d / distance, right),
+                    -1.0f, 1.0f);
         }
+        s->mixInto(out, frames, sampleRate_, gain, pan);
     }
 }
 

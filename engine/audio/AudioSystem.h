@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class AudioListener;
 class AudioSource;
 class World;
 
@@ -37,6 +38,16 @@ class AudioSystem {
     // The output waiting for the device (or, detached, the last step's).
     const std::vector<float>& pendingOutput() const { return pending_; }
 
+    // Enabled sources and listeners on active objects join while they are (onEnable to onDisable),
+    // so that mixing visits only them.
+    void addSource(AudioSource* source);
+    void removeSource(const AudioSource* source);
+    void addListener(AudioListener* listener);
+    void removeListener(const AudioListener* listener);
+    // The first listener that joined and is still there (none when there is none).
+    AudioListener* mainListener() const;
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+
     // Peak and root-mean-square level of interleaved samples.
     static float peak(const std::vector<float>& samples);
     static float rms(const std::vector<float>& samples);
@@ -48,6 +59,8 @@ class AudioSystem {
     bool hooked_ = false;
     std::vector<float> pending_;
     std::vector<float> scratch_;
+    std::vector<AudioSource*> sources_;
+    std::vector<AudioListener*> listeners_;
 };
 
 }  // namespace engine

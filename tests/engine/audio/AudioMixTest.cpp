@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioListener.h"
@@ -141,4 +144,66 @@ TEST_F(MixFixture, SpatialSourcesFadeWithDistanceAndPanToTheirSide) {
     }
     EXPECT_GT(right, left);
     EXPECT_NEAR(right, 0.5f * 10.0f / 15.0f, 2e-3f);
+}
+
+namespace {
+// Runs one change from its update, in the middle of the frame.
+class MidFrame : public Component {
+    ENGINE_COMPONENT(MidFrame)
+    std::function<void()> change;
+    void update() override {
+        if (change) std::exchange(change, nullptr)();
+    }
+};
+}  // namespace
+
+TEST_F(MixFixture, TheMixHearsSourcesFromTheirEnablingAndNeverOnceDestroyed) {
+    auto* midFrame = world.createObject("director")->addComponent<MidFrame>();
+    AudioSource* later = source(AudioClip::tone("later", 441.0f, 5.0f, 0.5f));
+    later->setEnabled(false);
+    AudioSource* doomed = source(AudioClip::tone("doomed", 441.0f, 5.0f, 0.5f));
+    world.runFrames(2);
+    const float oneSource = AudioSystem::peak(audio.pendingOutput());
+    EXPECT_GT(oneSource, 0.4f);
+
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool heard;
+    };
+    std::vector<Step> steps = {
+        {"destroyed mid-frame: gone from that frame's mix", [&] { doomed->object().destroy(); }, false},
+        {"still gone a frame later", nullptr, false},
+        {"enabled mid-frame",
+         [&] {
+             later->setEnabled(true);
+             later->play();
+         },
+         true},
+        {"its object deactivated", [&] { later->object().setActive(false); }, false},
+        {"reactivated",
+         [&] {
+             later->object().setActive(true);
+             later->play();
+         },
+         true},
+    };
+    for (const auto& step : steps) {
+        midFrame->change = step.change;
+        world.runFrame();
+        EXPECT_EQ(AudioSystem::peak(audio.pendingOutput()) > 0.1f, step.heard) << step.name;
+        EXPECT_LT(AudioSystem::peak(audio.pendingOutput()), oneSource + 0.01f) << step.name;
+    }
+    EXPECT_EQ(audio.sources().size(), 1u);
+}
+
+TEST_F(MixFixture, TheFirstListenerHearsAndTheNextTakesOverWhenItGoes) {
+    auto* first = world.createObject("first")->addComponent<AudioListener>();
+    auto* second = world.createObject("second")->addComponent<AudioListener>();
+    EXPECT_EQ(AudioListener::main(world), first);
+    first->destroy();
+    EXPECT_EQ(AudioListener::main(world), second);  // marked: no longer the ears
+    world.runFrame();
+    second->setEnabled(false);
+    EXPECT_EQ(AudioListener::main(world), nullptr);
 }
