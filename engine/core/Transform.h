@@ -50,6 +50,10 @@ class Transform {
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& up = {0, 1, 0});
     void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
 
+    // A number that changes whenever the world values may have (this transform's local values or
+    // anything above it changed); the same number means the same world values.
+    std::uint64_t worldVersion() const { return cached().version; }
+
     glm::mat4 localToWorld() const { return cached().localToWorld; }
     glm::mat4 worldToLocal() const { return cached().worldToLocal; }
     glm::vec3 transformPoint(const glm::vec3& local) const;

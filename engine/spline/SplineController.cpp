@@ -22,8 +22,15 @@ void SplineController::place() {
     if (!s) return;
     position_ = std::clamp(position_, 0.0f, s->length());
     if (!hasObject()) return;
-    object().transform.setPosition(s->pointAt(position_));
-    if (orient_) object().transform.setRotation(lookRotation(s->tangentAt(position_)));
+    Transform& t = object().transform;
+    const std::uint64_t version = s->version();
+    if (placed_.transformVersion != 0 && placed_.spline == s && placed_.splineVersion == version &&
+        placed_.position == position_ && placed_.orient == orient_ &&
+        placed_.transformVersion == t.worldVersion())
+        return;
+    t.setPosition(s->pointAt(position_));
+    if (orient_) t.setRotation(lookRotation(s->tangentAt(position_)));
+    placed_ = {s, version, position_, orient_, t.worldVersion()};
 }
 
 }  // namespace engine

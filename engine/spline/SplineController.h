@@ -17,7 +17,10 @@ class SplineController : public Component {
     ENGINE_COMPONENT(SplineController)
   public:
     Spline* spline() const { return spline_.get(); }
-    void setSpline(Spline* spline) { spline_.reset(spline); }
+    void setSpline(Spline* spline) {
+        spline_.reset(spline);
+        placed_ = {};
+    }
 
     float position() const { return position_; }
     void setPosition(float position) { position_ = position; }
@@ -34,7 +37,8 @@ class SplineController : public Component {
     void setOrient(bool on) { orient_ = on; }
 
     void refresh();
-    // Places the object at the current position without moving.
+    // Places the object at the current position without moving (nothing to do when neither the
+    // position, the spline nor the object moved since the last placing).
     void place();
 
     void start() override { place(); }
@@ -56,6 +60,14 @@ class SplineController : public Component {
     float speed_ = 0.0f;
     SplineDirection direction_ = SplineDirection::Forward;
     bool orient_ = true;
+    // What the last placing was made from.
+    struct Placed {
+        const Spline* spline = nullptr;
+        std::uint64_t splineVersion = 0;
+        float position = 0.0f;
+        bool orient = false;
+        std::uint64_t transformVersion = 0;  // 0: not placed
+    } placed_;
 };
 
 }  // namespace engine

@@ -61,10 +61,14 @@ void PhysicalPosition::place() {
     engine::Object* front = reference[0].get();
     engine::Object* rear = reference[1].get();
     if (!front || !rear) return;
+    if (placed_[2] != 0 && placed_[0] == front->transform.worldVersion() &&
+        placed_[1] == rear->transform.worldVersion() && placed_[2] == transform().worldVersion())
+        return;
     glm::vec3 a = front->transform.position();
     glm::vec3 b = rear->transform.position();
     glm::vec3 d = b - a;
     // Two points at the same place give no direction: the body keeps its rotation.
     if (glm::dot(d, d) > 1e-12f) transform().setRotation(engine::lookRotation(glm::normalize(d)));
     transform().setPosition((a + b) * 0.5f);
+    placed_ = {front->transform.worldVersion(), rear->transform.worldVersion(), transform().worldVersion()};
 }

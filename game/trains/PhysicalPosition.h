@@ -3,6 +3,7 @@
 // frame. The bodies of a computer-driven train whose driver runs without sound (far from the main
 // camera) are parked out of sight until the driver is active again.
 #include <array>
+#include <cstdint>
 
 #include <glm/glm.hpp>
 
@@ -26,7 +27,8 @@ class PhysicalPosition : public engine::Component {
     void lateUpdate() override;
 
     bool parked() const { return isParked; }
-    // Places the body between its points now.
+    // Places the body between its points now (nothing to do when neither the points nor the body
+    // moved since the last placing).
     void place();
 
     template <class V>
@@ -43,5 +45,7 @@ class PhysicalPosition : public engine::Component {
     bool driverActive() const;
 
     bool isParked = false;
+    // The world versions of the front point, the rear point and the body after the last placing.
+    std::array<std::uint64_t, 3> placed_{};
     engine::Ref<AITrainManager> aitrainmanager;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -86,6 +87,17 @@ TEST(Spline, PointAndTangentAtDistances) {
     expectNear(arc.pointAt(len), {0, 0, 100}, 1e-3f, "end point");
     EXPECT_NEAR(arc.distanceOfPoint(4), len / 2.0f, 0.05f);
     EXPECT_NEAR(arc.nearestDistance(arc.pointAt(123.0f) + glm::vec3(0, 3, 0)), 123.0f, 0.05f);
+}
+
+TEST(Spline, AShortCurveFarFromTheOriginHasItsTangent) {
+    // A switch's connecting track 800 km out, leaving the z axis and bending to the side: coordinates
+    // there round to 1/16 of a unit.
+    for (float z : {0.0f, 1.2e5f, 8e5f}) {
+        Spline lead({{0, 0, z}, {0, 0, z + 16}, {4, 0, z + 32}, {4, 0, z + 48}});
+        EXPECT_GT(glm::dot(lead.tangentAt(0.0f), glm::vec3(0, 0, 1)), 0.99f) << z;
+        EXPECT_GT(glm::dot(lead.tangentAt(lead.length()), glm::vec3(0, 0, 1)), 0.99f) << z;
+        EXPECT_GT(lead.tangentAt(lead.length() / 2.0f).x, 0.1f) << z;
+    }
 }
 
 TEST(Spline, PointsBeyondFloatRangeAnswerWithoutOverflow) {
@@ -217,4 +229,46 @@ TEST_F(ControllerFixture, SwitchingSplineKeepsThePositionOnTheNewSpline) {
     EXPECT_EQ(ctl->spline(), nullptr);
     ctl->refresh();
     EXPECT_NEAR(ctl->position(), 30.0f, 1e-3f);
+}
+
+TEST_F(ControllerFixture, AStandingPointIsPlacedAgainWhenAnythingItHangsOnMoves) {
+    Object* holder = world.createObject("holder");
+    ctl->object().setParent(holder);
+    ctl->setPosition(30);
+    ctl->refresh();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        glm::vec3 expected;
+    };
+    std::vector<Case> cases = {
+        {"nothing changed", [] {}, {0, 0, 30}},
+        {"moved by hand",
+         [&] {
+             ctl->object().transform.setPosition({7, 7, 7});
+         },
+         {0, 0, 30}},
+        {"turned by hand",
+         [&] {
+             ctl->object().transform.setEulerAngles({0, 90, 0});
+         },
+         {0, 0, 30}},
+        {"its parent moved",
+         [&] {
+             holder->transform.localPosition = {3, 0, 0};
+         },
+         {0, 0, 30}},
+        {"the spline's points changed",
+         [&] {
+             spline->setPoint(1, {0, 10, 100});
+         },
+         {0, 2.985f, 29.85f}},
+    };
+    for (const auto& c : cases) {
+        c.change();
+        ctl->refresh();  // speed 0: only places
+        expectNear(ctl->object().transform.position(), c.expected, 0.05f, c.name);
+        EXPECT_NEAR(glm::dot(ctl->object().transform.forward(), spline->tangentAt(30)), 1.0f, 1e-4f)
+            << c.name;
+    }
 }
