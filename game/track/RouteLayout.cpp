@@ -128,26 +128,47 @@ void RouteLayout::blockSignal(float p) {
     signal(main_, at(p), Direction::forward);
 }
 
-RouteDescription RouteGenerator::loopLine(int stations, float leg) {
-    RouteDescription route;
-    route.id = 1000 + stations;
-    route.name = "Generated line of " + std::to_string(stations) + " stations";
-    stations = std::max(stations, 2);
+namespace {
+// One straight line along the z axis at `x`: stations `firstId` onwards, named `prefix` and a number.
+void layLine(RouteDescription& route, const std::string& track, float x, int firstId, int stations, float leg,
+             const std::string& prefix) {
     // Station centres: 150, then every `leg`; the last terminus centre 150 before the end.
     const float lastCentre = 150.0f + leg * static_cast<float>(stations - 1);
     const float length = lastCentre + 150.0f;
     RouteTrack main;
-    main.name = "Main";
-    main.points = {{0, 0, 0}, {0, 0, length}};
+    main.name = track;
+    main.points = {{x, 0, 0}, {x, 0, length}};
     route.tracks.push_back(main);
-    RouteLayout layout(route, "Main");
-    layout.terminusAtStart(1, "Station 1");
+    RouteLayout layout(route, track);
+    auto name = [&](int i) { return prefix + std::to_string(i); };
+    layout.terminusAtStart(firstId, name(1));
     for (int i = 2; i < stations; ++i) {
         float centre = 150.0f + leg * static_cast<float>(i - 1);
-        layout.loopStation(i, "Station " + std::to_string(i), centre - 100.0f, i % 2 ? 1.0f : -1.0f);
+        layout.loopStation(firstId + i - 1, name(i), centre - 100.0f, i % 2 ? 1.0f : -1.0f);
     }
-    layout.terminusAtEnd(stations, "Station " + std::to_string(stations));
+    layout.terminusAtEnd(firstId + stations - 1, name(stations));
     if (leg >= 4000.0f)
         for (int i = 1; i < stations; ++i) layout.blockSignal(150.0f + leg * (static_cast<float>(i) - 0.5f));
+}
+}  // namespace
+
+RouteDescription RouteGenerator::loopLine(int stations, float leg) {
+    RouteDescription route;
+    route.id = 1000 + stations;
+    route.name = "Generated line of " + std::to_string(stations) + " stations";
+    layLine(route, "Main", 0.0f, 1, std::max(stations, 2), leg, "Station ");
+    return route;
+}
+
+RouteDescription RouteGenerator::parallelLines(int lines, int stations, float leg) {
+    RouteDescription route;
+    route.id = 2000 + lines * 100 + stations;
+    route.name = "Generated " + std::to_string(lines) + " lines of " + std::to_string(stations) + " stations";
+    stations = std::max(stations, 2);
+    for (int l = 0; l < lines; ++l) {
+        const std::string line = "Line " + std::to_string(l + 1);
+        layLine(route, line + " Main", 100.0f * static_cast<float>(l), 1 + l * stations, stations, leg,
+                line + " Station ");
+    }
     return route;
 }

@@ -60,4 +60,7 @@ class RouteGenerator {
     // A straight line of `stations` stations (ids 1..n) `leg` units apart: termini at both ends and a
     // passing loop at every other station, a block signal halfway along every leg of 4,000 or more.
     static RouteDescription loopLine(int stations, float leg = 4000.0f);
+    // `lines` such lines side by side, 100 units apart and not joined; line l has the stations
+    // l x stations + 1 onwards.
+    static RouteDescription parallelLines(int lines, int stations, float leg = 4000.0f);
 };
