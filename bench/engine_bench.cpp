@@ -1,5 +1,6 @@
-// The frame loop's own cost: per-frame time per object and per running routine; and gathering
-// what a window draws from a scene of long ribbons (a route's tracks).
+// The frame loop's own cost: per-frame time per object and per running routine, what idle objects
+// add to a frame (10,000 passive objects beside 100 active ones should cost what the 100 cost); and
+// gathering what a window draws from a scene of long ribbons (a route's tracks).
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
@@ -34,6 +35,37 @@ void BM_FrameWithObjects(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A component with no per-frame hook: what a signal, a board or a track item is to the frame loop.
+class Passive : public engine::Component {
+    ENGINE_COMPONENT(Passive)
+    int value = 0;
+};
+
+// 100 active objects, beside `passive` idle ones (each with a component, some of them nested and
+// some inactive), reported per active object.
+void BM_PassiveBesideActive(benchmark::State& state) {
+    engine::World world;
+    const int passive = static_cast<int>(state.range(0));
+    constexpr int active = 100;
+    engine::Object* scenery = world.createObject("scenery");
+    engine::Object* group = scenery;
+    for (int i = 0; i < passive; ++i) {
+        if (i % 100 == 0) group = world.createObject("group", scenery);
+        engine::Object* o = world.createObject("p", group);
+        o->addComponent<Passive>();
+        if (i % 10 == 0) o->setActive(false);
+    }
+    engine::Object* root = world.createObject("active");
+    for (int i = 0; i < active; ++i) world.createObject("a", root)->addComponent<Ticker>();
+    world.runFrame();
+    for (auto _ : state) world.runFrame();
+    state.counters["objects"] = static_cast<double>(world.objectCount());
+    state.counters["ns_per_active"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * active,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PassiveBesideActive)->ArgName("passive")->Arg(0)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWithRoutines(benchmark::State& state) {
     engine::World world;
