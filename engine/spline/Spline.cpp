@@ -95,21 +95,17 @@ int segmentOf(float u, int n) {
 }  // namespace
 
 glm::vec3 Spline::evaluate(float u) const {
-    return evaluateFrom(u, glm::vec3(0.0f));
-}
-
-glm::vec3 Spline::evaluateFrom(float u, const glm::vec3& origin) const {
     const int n = static_cast<int>(points_.size());
-    if (n == 0) return glm::vec3(0.0f) - origin;
-    if (n == 1) return points_[0] - origin;
+    if (n == 0) return glm::vec3(0.0f);
+    if (n == 1) return points_[0];
     if (std::isnan(u)) u = 0.0f;
     int seg = segmentOf(u, n);
     float t = std::clamp(u - static_cast<float>(seg), 0.0f, 1.0f);
-    const glm::vec3 p1 = points_[seg] - origin;
-    const glm::vec3 p2 = points_[seg + 1] - origin;
+    const glm::vec3& p1 = points_[seg];
+    const glm::vec3& p2 = points_[seg + 1];
     // Phantom points beyond the ends continue the end segments straight on.
-    glm::vec3 p0 = seg > 0 ? points_[seg - 1] - origin : 2.0f * p1 - p2;
-    glm::vec3 p3 = seg + 2 < n ? points_[seg + 2] - origin : 2.0f * p2 - p1;
+    glm::vec3 p0 = seg > 0 ? points_[seg - 1] : 2.0f * p1 - p2;
+    glm::vec3 p3 = seg + 2 < n ? points_[seg + 2] : 2.0f * p2 - p1;
     if (glm::length(p2 - p1) < 1e-6f) return p1;
     return centripetal(p0, p1, p2, p3, t);
 }
@@ -171,10 +167,7 @@ glm::vec3 Spline::tangentAt(float distance) const {
     float u = uAt(distance);
     const float h = 1e-3f;
     float maxU = static_cast<float>(n - 1);
-    // Both points are worked out relative to the segment's start, so that a short segment far from
-    // the origin still gives a difference well above the coordinates' rounding.
-    const glm::vec3 origin = points_[static_cast<std::size_t>(segmentOf(u, n))];
-    glm::vec3 d = evaluateFrom(std::min(u + h, maxU), origin) - evaluateFrom(std::max(u - h, 0.0f), origin);
+    glm::vec3 d = evaluate(std::min(u + h, maxU)) - evaluate(std::max(u - h, 0.0f));
     // A zero or non-finite difference (points beyond float range) falls back to the chord, then to
     // straight ahead, so the tangent is always a unit vector.
     auto usable = [](float l) { return l >= 1e-9f && std::isfinite(l); };

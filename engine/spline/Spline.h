@@ -58,8 +58,6 @@ class Spline : public Component {
     void sync() const;
     void rebuild() const;
     glm::vec3 evaluate(float u) const;
-    // The curve's point less `origin`, worked out in coordinates relative to it.
-    glm::vec3 evaluateFrom(float u, const glm::vec3& origin) const;
     float uAt(float distance) const;
 
     std::vector<glm::vec3> points_;

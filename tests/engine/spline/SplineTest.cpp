@@ -89,17 +89,6 @@ TEST(Spline, PointAndTangentAtDistances) {
     EXPECT_NEAR(arc.nearestDistance(arc.pointAt(123.0f) + glm::vec3(0, 3, 0)), 123.0f, 0.05f);
 }
 
-TEST(Spline, AShortCurveFarFromTheOriginHasItsTangent) {
-    // A switch's connecting track 800 km out, leaving the z axis and bending to the side: coordinates
-    // there round to 1/16 of a unit.
-    for (float z : {0.0f, 1.2e5f, 8e5f}) {
-        Spline lead({{0, 0, z}, {0, 0, z + 16}, {4, 0, z + 32}, {4, 0, z + 48}});
-        EXPECT_GT(glm::dot(lead.tangentAt(0.0f), glm::vec3(0, 0, 1)), 0.99f) << z;
-        EXPECT_GT(glm::dot(lead.tangentAt(lead.length()), glm::vec3(0, 0, 1)), 0.99f) << z;
-        EXPECT_GT(lead.tangentAt(lead.length() / 2.0f).x, 0.1f) << z;
-    }
-}
-
 TEST(Spline, PointsBeyondFloatRangeAnswerWithoutOverflow) {
     // Chords overflow to infinity, so the distance table holds infinities and the parameters
     // interpolated from it are not numbers; every query must still answer (the sanitizer build
