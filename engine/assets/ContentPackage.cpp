@@ -177,8 +177,9 @@ Result<PackageContents> ContentPackage::decode(std::span<const std::uint8_t> byt
     return out;
 }
 
-std::shared_ptr<ContentPackage> ContentPackage::open(std::span<const std::uint8_t> bytes,
-                                                     std::string* error) {
+std::shared_ptr<ContentPackage> ContentPackage::open(std::span<const std::uint8_t> bytes, std::string* error,
+                                                     bool* openAlready) {
+    if (openAlready) *openAlready = false;
     auto fails = [&](const std::string& message) -> std::shared_ptr<ContentPackage> {
         if (error) *error = message;
         return nullptr;
@@ -187,8 +188,10 @@ std::shared_ptr<ContentPackage> ContentPackage::open(std::span<const std::uint8_
     if (!contents) return fails(contents.error());
     World& world = World::current();
     auto table = world.service<OpenPackages>().table;
-    if (table->open.count(contents->id))
+    if (table->open.count(contents->id)) {
+        if (openAlready) *openAlready = true;
         return fails("content package " + inQuotes(contents->id) + " is open already");
+    }
     auto package =
         std::shared_ptr<ContentPackage>(new ContentPackage(world, std::move(contents).value(), table));
     table->open[package->id_] = package.get();
@@ -196,7 +199,8 @@ std::shared_ptr<ContentPackage> ContentPackage::open(std::span<const std::uint8_
 }
 
 std::shared_ptr<ContentPackage> ContentPackage::openFile(const std::filesystem::path& file,
-                                                         std::string* error) {
+                                                         std::string* error, bool* openAlready) {
+    if (openAlready) *openAlready = false;
     // A file larger than any package could be is not read into memory at all.
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
@@ -212,7 +216,7 @@ std::shared_ptr<ContentPackage> ContentPackage::openFile(const std::filesystem::
         if (error) *error = "cannot read content package " + file.string() + ": " + bytes.error();
         return nullptr;
     }
-    return open(*bytes, error);
+    return open(*bytes, error, openAlready);
 }
 
 bool ContentPackage::isOpen(std::string_view id) {

@@ -74,11 +74,12 @@ class ContentPackage {
 
     // --- opening in the current world
     // Null, with the reason in `error`, when the bytes are not a valid package or a package with
-    // the same id is open in the world.
+    // the same id is open in the world (then `openAlready` is set).
     static std::shared_ptr<ContentPackage> open(std::span<const std::uint8_t> bytes,
-                                                std::string* error = nullptr);
+                                                std::string* error = nullptr, bool* openAlready = nullptr);
     static std::shared_ptr<ContentPackage> openFile(const std::filesystem::path& file,
-                                                    std::string* error = nullptr);
+                                                    std::string* error = nullptr,
+                                                    bool* openAlready = nullptr);
     static bool isOpen(std::string_view id);
     static std::size_t openCount();
     // The most bytes the world's content-package cache may keep (0: no limit).

@@ -111,7 +111,8 @@ Result<PackageSource> ContentPackageBuilder::readManifest(const std::filesystem:
 }
 
 Result<std::vector<BuiltPackage>> ContentPackageBuilder::buildAll(const std::filesystem::path& sourceRoot,
-                                                                  const std::filesystem::path& outputRoot) {
+                                                                  const std::filesystem::path& outputRoot,
+                                                                  const AssetCheck& check) {
     if (!Files::isDirectory(sourceRoot)) return fail("no source folder " + sourceRoot.string());
     std::vector<PackageSource> sources;
     std::map<std::string, std::filesystem::path> ids, outputs;
@@ -124,11 +125,25 @@ Result<std::vector<BuiltPackage>> ContentPackageBuilder::buildAll(const std::fil
         if (auto [it, fresh] = outputs.emplace(source->output, manifest); !fresh)
             return fail(manifest.string() + ": the output " + source->output + " is used by " +
                         it->second.string());
+        if (check) {
+            for (const PackageAsset& asset : source->contents.assets)
+                if (std::string problem = check(asset); !problem.empty())
+                    return fail(manifest.string() + ": the asset " + asset.name + ": " + problem);
+        }
         sources.push_back(std::move(source).value());
     }
+    // Every package is read back as the game reads it: one the game would refuse is not built.
+    std::vector<std::vector<std::uint8_t>> encoded;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        encoded.push_back(ContentPackage::encode(sources[i].contents));
+        if (auto decoded = ContentPackage::decode(encoded.back()); !decoded)
+            return fail(sources[i].manifest.string() +
+                        ": the game would refuse this package: " + decoded.error());
+    }
     std::vector<BuiltPackage> built;
-    for (const auto& source : sources) {
-        auto bytes = ContentPackage::encode(source.contents);
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const PackageSource& source = sources[i];
+        const std::vector<std::uint8_t>& bytes = encoded[i];
         auto file = outputRoot / source.output;
         if (Status s = Files::writeAtomic(file, bytes); !s) return fail(file.string() + ": " + s.error());
         built.push_back({source.contents.id, file, bytes.size()});

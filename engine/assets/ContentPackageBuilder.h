@@ -13,6 +13,7 @@
 // sources always giving the same bytes. Used by tools/package-builder and by tests.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,15 @@ class ContentPackageBuilder {
     // Reads one manifest and the files it names; the error names the manifest and the problem.
     static Result<PackageSource> readManifest(const std::filesystem::path& manifest,
                                               const std::filesystem::path& sourceRoot);
+    // A check of one asset's data by its kind (a route description read as the game reads it):
+    // the problem, or empty when the asset is sound.
+    using AssetCheck = std::function<std::string(const PackageAsset&)>;
     // Builds every package below `sourceRoot` into `outputRoot`. Fails, writing nothing, when a
-    // manifest is broken or two manifests share an id or an output.
+    // manifest is broken, two manifests share an id or an output, an asset fails `check`, or a
+    // package breaks the limits the game's decoder applies.
     static Result<std::vector<BuiltPackage>> buildAll(const std::filesystem::path& sourceRoot,
-                                                      const std::filesystem::path& outputRoot);
+                                                      const std::filesystem::path& outputRoot,
+                                                      const AssetCheck& check = {});
     // A relative '/'-separated path without empty, "." or ".." parts and without '\\'.
     static bool isSafeRelativePath(std::string_view path);
 };

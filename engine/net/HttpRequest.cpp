@@ -20,6 +20,30 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+HttpRequest::Failure failureOf(CURLcode code, int status) {
+    switch (code) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+            return HttpRequest::Failure::connection;
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+            return status == 0 ? HttpRequest::Failure::connection : HttpRequest::Failure::truncated;
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+            return HttpRequest::Failure::truncated;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return HttpRequest::Failure::redirect;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            // The first address's scheme was accepted: only a redirect can lead to another one.
+            return status >= 300 && status < 400 ? HttpRequest::Failure::redirect
+                                                 : HttpRequest::Failure::other;
+        default:
+            return HttpRequest::Failure::other;
+    }
+}
+
 }  // namespace
 
 HttpRequest::HttpRequest(std::string url, Method method, std::size_t maxBodyBytes)
@@ -45,6 +69,7 @@ void HttpRequest::abort() {
     releaseHandle();
     done_ = true;
     error_ = "aborted";
+    failure_ = Failure::aborted;
     if (owner) owner->remove(this);
 }
 
@@ -110,16 +135,20 @@ void HttpRequest::finish(int curlCode) {
     complete_ = code == CURLE_OK && lengthMatches;
     if (tooLarge_) {
         error_ = "the body is larger than the limit of " + std::to_string(maxBodyBytes_) + " bytes";
+        failure_ = Failure::tooLarge;
         complete_ = false;
     } else if (code != CURLE_OK) {
         error_ = curl_easy_strerror(code);
         if (!detail.empty()) error_ += ": " + detail;
+        failure_ = failureOf(code, status_);
     } else if (!lengthMatches) {
         error_ = "incomplete body: received " + std::to_string(body_.size()) + " of " +
                  std::to_string(contentLength_) + " bytes";
+        failure_ = Failure::truncated;
     } else if (!fileScheme_ && (status_ < 200 || status_ >= 300)) {
         error_ = "HTTP " + std::to_string(status_);
         if (!reason_.empty()) error_ += " " + reason_;
+        failure_ = Failure::status;
     }
 }
 
@@ -127,6 +156,7 @@ void HttpRequest::fail(std::string error) {
     releaseHandle();
     done_ = true;
     error_ = std::move(error);
+    failure_ = Failure::other;
 }
 
 void HttpRequest::releaseHandle() {

@@ -14,6 +14,10 @@ class Http;
 class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   public:
     enum class Method { Get, Post };
+    // What ended a failed transfer: no server reached at all (`connection`), a server that answered
+    // with a status other than 2xx, a body cut short, a body over the limit, a redirect the client
+    // refuses (to another scheme, or one too many), an abort, or anything else.
+    enum class Failure { none, connection, status, truncated, tooLarge, redirect, aborted, other };
 
     HttpRequest(const HttpRequest&) = delete;
     HttpRequest& operator=(const HttpRequest&) = delete;
@@ -31,6 +35,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     std::int64_t contentLength() const { return contentLength_; }
     // Empty while running and after success; otherwise what went wrong.
     const std::string& error() const { return error_; }
+    // `none` while running and after success.
+    Failure failure() const { return failure_; }
     // The HTTP status of the last response; 0 before one arrived and for file:// transfers.
     int status() const { return status_; }
     const std::vector<std::uint8_t>& bytes() const { return body_; }
@@ -65,6 +71,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     std::string reason_;
     std::int64_t contentLength_ = -1;
     std::string error_;
+    Failure failure_ = Failure::none;
     std::vector<std::uint8_t> body_;
     std::string postBody_;
     std::vector<char> curlError_;

@@ -160,7 +160,7 @@ void AssetBundleDownload::removeFromMemory() {
 }
 
 CheckResult AssetBundleDownload::checkFile(const AssetBundleClass& entry) {
-    return PackageLocation::isStored(entry) ? CheckResult::downloaded : CheckResult::not_downloaded;
+    return entry.isOnDevice() ? CheckResult::downloaded : CheckResult::not_downloaded;
 }
 
 bool AssetBundleDownload::deleteFile(const AssetBundleClass& entry) {

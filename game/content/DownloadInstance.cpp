@@ -20,10 +20,12 @@ ENGINE_REGISTER_COMPONENT(DownloadInstance)
 
 float DownloadInstance::percentage = 0.0f;
 float DownloadInstance::progressvalue = 0.0f;
+DownloadInstance::TransferLimits DownloadInstance::transferLimits;
 
 void DownloadInstance::reset() {
     percentage = 0.0f;
     progressvalue = 0.0f;
+    transferLimits = TransferLimits{};
 }
 
 namespace {
@@ -44,14 +46,34 @@ std::optional<std::string> downloadAddress(const AssetBundleClass& entry, std::s
                                         &error);
 }
 
-// A failure of the connection itself rather than an answer of the server: the transfer broke off
-// or never reached a server.
-bool isNetworkError(const engine::HttpRequest& request) {
-    return !request.error().empty() && (request.status() < 400 || request.status() >= 600);
+// The kind of a failed transfer, for the result.
+DownloadFailure failureOf(const engine::HttpRequest& request) {
+    using F = engine::HttpRequest::Failure;
+    switch (request.failure()) {
+        case F::connection:
+            return DownloadFailure::noConnection;
+        case F::status:
+            return DownloadFailure::serverError;
+        case F::truncated:
+            return DownloadFailure::truncated;
+        case F::tooLarge:
+            return DownloadFailure::tooLarge;
+        case F::redirect:
+            return DownloadFailure::badRedirect;
+        default:
+            return DownloadFailure::failed;
+    }
 }
 
 std::string entryObjectName(const AssetBundleClass& entry) {
     return entry.hasObject() ? entry.object().name : entry.asset_name;
+}
+
+// Moves a damaged device file aside; the words to add to the cause.
+std::string setAside(const std::filesystem::path& file) {
+    auto aside = engine::Files::moveAside(file, ".bad");
+    return aside ? "; kept as " + aside->filename().string()
+                 : "; it could not be kept aside: " + aside.error();
 }
 
 void publishProgress(float progress) {
@@ -83,11 +105,22 @@ class DownloadInstance::Outcome {
     // Raises `result` as it stands.
     void finish() { finish(result); }
 
-    // The bytes did not open as a package: taken as open already.
-    void notOpened(const std::string& error) {
+    // The package is open already: the store answers from its cache.
+    void alreadyOpen() {
         result.alreadyExists = true;
-        engine::log::debug("ALREADY IN CACHE downloaded asset name:" + objectName);
-        engine::log::debug(error);
+        engine::log::debug("already in cache: " + objectName);
+        finish();
+    }
+
+    // A failure of a known kind: an error line naming the cause, then the result. Only a failed
+    // connection tells the player there is no connection.
+    void failed(DownloadFailure kind, const std::string& cause) {
+        result.failure = kind;
+        result.cause = cause;
+        engine::log::error(std::string(download_ ? "download" : "load") + " of " + info->asset_name +
+                           " failed: " + cause);
+        if (kind == DownloadFailure::noConnection && MainController::googlePlayService)
+            MainController::googlePlayService->MessageToast("No Internet Connection");
         finish();
     }
 
@@ -106,6 +139,8 @@ class DownloadInstance::Outcome {
         DownloadResultDataNew failure(info->asset_name);
         failure.id = info->id;
         failure.instance = result.instance;
+        failure.failure = DownloadFailure::failed;
+        failure.cause = "the request ended early";
         finish(failure);
     }
 
@@ -141,6 +176,7 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
     Outcome out(*this, entry, true);
     const engine::Ref<DownloadInstance>& self = out.self;
     const std::shared_ptr<const AssetBundleClass>& info = out.info;
+    const TransferLimits limits = transferLimits;
 
     std::shared_ptr<engine::HttpRequest> request;
     std::shared_ptr<engine::ContentPackage> package;
@@ -149,9 +185,8 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
         std::optional<std::string> url = downloadAddress(*info, error);
         if (url && !PackageLocation::deviceFile(*info, &error)) url.reset();
         if (!url) {
-            engine::log::error("download of " + info->asset_name + " refused: " + error);
             co_await engine::nextFrame();
-            out.finish();
+            out.failed(DownloadFailure::refused, "refused: " + error);
             co_return;
         }
 
@@ -162,6 +197,11 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
         timer = engine::Time::time();
         int errorState = 0;
         double lastChange = timer;
+        const double started = timer;
+        double windowStart = timer;
+        std::uint64_t windowBytes = 0;
+        DownloadFailure paceFailure = DownloadFailure::none;
+        std::string paceCause;
         auto mirror = [&] {
             if (DownloadInstance* me = self.get()) {
                 me->isError = errorState;
@@ -182,7 +222,6 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
             }
             publishProgress(request->progress());
             if (!request->error().empty()) {
-                engine::log::debug("error while downloading:" + request->error());
                 errorState = 1;
                 mirror();
                 co_await engine::nextFrame();
@@ -193,13 +232,35 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
             if (received == byteMark) {
                 if (std::abs(lastChange - now) > stallLimit) {
                     errorState = 2;
-                    mirror();
-                    co_await engine::nextFrame();
-                    break;
+                    paceFailure = DownloadFailure::stalled;
+                    paceCause = "stalled: no byte for " + std::to_string(static_cast<int>(stallLimit)) + " s";
                 }
             } else {
                 lastChange = now;
                 byteMark = received;
+            }
+            if (paceFailure == DownloadFailure::none && now - started > limits.overallSeconds) {
+                paceFailure = DownloadFailure::timedOut;
+                paceCause =
+                    "took longer than " + std::to_string(static_cast<int>(limits.overallSeconds)) + " s";
+            }
+            if (paceFailure == DownloadFailure::none && now - windowStart >= limits.rateWindowSeconds) {
+                const double rate =
+                    static_cast<double>(request->receivedBytes() - windowBytes) / (now - windowStart);
+                if (rate < limits.minBytesPerSecond) {
+                    paceFailure = DownloadFailure::tooSlow;
+                    paceCause = "too slow: " + std::to_string(static_cast<long long>(rate)) +
+                                " bytes a second, fewer than the " +
+                                std::to_string(static_cast<long long>(limits.minBytesPerSecond)) + " needed";
+                }
+                windowStart = now;
+                windowBytes = request->receivedBytes();
+            }
+            if (paceFailure != DownloadFailure::none) {
+                if (errorState == 0) errorState = 2;
+                mirror();
+                co_await engine::nextFrame();
+                break;
             }
             progressvalue = request->progress();
             mirror();
@@ -207,33 +268,48 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
         }
 
         // evaluate
-        if (!request->error().empty()) {
-            engine::log::debug("error while downloading:" + request->error());
-            errorState = 1;
-        }
+        if (!request->error().empty() && paceFailure == DownloadFailure::none) errorState = 1;
         mirror();
         progressvalue = request->progress();
-        engine::log::debug("prrogress :" + std::to_string(progressvalue));
-        if (errorState != 0 || progressvalue < 0.9f || !request->succeeded()) {
-            if (errorState == 2) engine::log::debug("download of " + info->asset_name + " stalled");
-            if (errorState == 1 && isNetworkError(*request) && MainController::googlePlayService)
-                MainController::googlePlayService->MessageToast("No Internet Connection");
+        if (paceFailure != DownloadFailure::none) {
             request->abort();
-            out.finish();
+            out.failed(paceFailure, paceCause);
+            co_return;
+        }
+        if (errorState != 0 || progressvalue < 0.9f || !request->succeeded()) {
+            const std::string cause = request->error().empty() ? "the body is incomplete" : request->error();
+            const DownloadFailure kind =
+                request->error().empty() ? DownloadFailure::truncated : failureOf(*request);
+            request->abort();
+            out.failed(kind, cause);
             co_return;
         }
 
-        package = engine::ContentPackage::open(request->bytes(), &error);
+        bool openAlready = false;
+        package = engine::ContentPackage::open(request->bytes(), &error, &openAlready);
         co_await engine::nextFrame();
         if (!package) {
-            out.notOpened(error);
+            if (openAlready) {
+                out.alreadyOpen();
+            } else {
+                out.failed(DownloadFailure::notAPackage, "not a valid package: " + error);
+            }
             co_return;
         }
 
         engine::Object* asset = package->loadAsset(info->asset_name, &error);
-        if (!asset || !self || !SaveDownloadedAsset(*request, *info)) {
+        if (!asset || !self) {
             package->unload(true);
-            out.finish();
+            if (!asset) {
+                out.failed(DownloadFailure::noAsset, "the package holds no asset " + info->asset_name);
+            } else {
+                out.finish();
+            }
+            co_return;
+        }
+        if (!SaveDownloadedAsset(*request, *info)) {
+            package->unload(true);
+            out.failed(DownloadFailure::notSaved, "the package could not be saved on the device");
             co_return;
         }
         asset->name += "web";
@@ -260,17 +336,36 @@ engine::Routine DownloadInstance::LoadAssetFromLocal(const AssetBundleClass& ent
             out.finish();
             co_return;
         }
-        package = engine::ContentPackage::openFile(*file, &error);
+        if (!engine::Files::exists(*file)) {
+            co_await engine::frames(2);
+            out.failed(DownloadFailure::missing, "the package is not on the device");
+            co_return;
+        }
+        bool openAlready = false;
+        package = engine::ContentPackage::openFile(*file, &error, &openAlready);
         co_await engine::frames(2);
         if (!package) {
-            out.notOpened(error);
+            if (openAlready) {
+                out.alreadyOpen();
+            } else {
+                // A damaged package would fail every drive: kept aside, it counts as not on the
+                // device, so the player is offered the download again.
+                out.failed(DownloadFailure::notAPackage,
+                           "the package on the device is damaged (" + error + ")" + setAside(*file));
+            }
             co_return;
         }
         co_await engine::frames(2);
-        engine::Object* asset = out.self ? package->loadAsset(info->asset_name, &error) : nullptr;
-        if (!asset) {
+        if (!out.self) {
             package->unload(true);
             out.finish();
+            co_return;
+        }
+        engine::Object* asset = package->loadAsset(info->asset_name, &error);
+        if (!asset) {
+            package->unload(true);
+            out.failed(DownloadFailure::noAsset,
+                       "the package on the device holds no asset " + info->asset_name + setAside(*file));
             co_return;
         }
         out.succeeded(asset, package);

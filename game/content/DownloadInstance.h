@@ -28,6 +28,16 @@ class DownloadInstance : public engine::Component {
     static constexpr float kStallSeconds = 5.0f;            // without a new byte for longer: stalled
     static constexpr float kTemporaryStallSeconds = 12.0f;  // the same for Temporary requests
 
+    // The pace a download must keep, in game time like the stall limit: a server that sends a byte
+    // now and then never stalls, but falls below the minimum rate over the window, and no download
+    // runs longer than the overall limit.
+    struct TransferLimits {
+        double minBytesPerSecond = 4096.0;
+        double rateWindowSeconds = 30.0;
+        double overallSeconds = 1800.0;
+    };
+    static TransferLimits transferLimits;  // the settings every download started afterwards uses
+
     BundleType bundleType = BundleType::Permanent;
     // Progress of the download polled last, shared by every instance (and set by the install queue).
     static float percentage;     // 0..100
@@ -55,7 +65,7 @@ class DownloadInstance : public engine::Component {
     // The HTTP request of a download in flight (null otherwise); for progress displays and tests.
     const engine::HttpRequest* request() const { return request_.get(); }
 
-    // Back to the start values of the shared progress.
+    // Back to the start values of the shared progress and the transfer limits.
     static void reset();
 
   private:

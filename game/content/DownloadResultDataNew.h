@@ -32,14 +32,35 @@ struct engine::EnumNames<CheckResult> {
         {"update_available", CheckResult::update_available}};
 };
 
+// Why a request failed. Only `noConnection` means that no server was reached.
+enum class DownloadFailure {
+    none = 0,
+    refused,       // the entry's names or the mirror link are unusable
+    missing,       // the package is not on the device
+    noConnection,  // no server could be reached
+    serverError,   // the server answered with a status other than 2xx
+    truncated,     // the body ended before its announced end
+    tooLarge,      // the body is (or was announced) larger than the limit
+    badRedirect,   // a redirect to another scheme (file://), or one redirect too many
+    stalled,       // no byte for longer than the stall limit
+    tooSlow,       // fewer bytes a second than the minimum rate, over the rate window
+    timedOut,      // longer than the overall limit
+    notAPackage,   // the bytes are no valid package (HTML, a bad checksum, cut short, another format)
+    noAsset,       // the package holds no asset of the entry's name
+    notSaved,      // the package could not be written to the device
+    failed,        // anything else (a handler that threw, a lost instance)
+};
+
 struct DownloadResultDataNew {
     engine::Ref<engine::Object> asset;  // the package's main object (a template)
     std::string asset_name;
     bool success = false;
-    bool alreadyExists = false;  // the package could not be opened: open already, or not a package
-    int id = -1;                 // the catalogue entry's id
-    std::shared_ptr<engine::ContentPackage> ab;  // the package the asset came from
-    engine::Ref<engine::Object> instance;        // the request's instance object
+    bool alreadyExists = false;  // the package is open already: taken from the store's cache
+    DownloadFailure failure = DownloadFailure::none;  // on a failure: its kind
+    std::string cause;                                // on a failure: what went wrong, in words
+    int id = -1;                                      // the catalogue entry's id
+    std::shared_ptr<engine::ContentPackage> ab;       // the package the asset came from
+    engine::Ref<engine::Object> instance;             // the request's instance object
 
     DownloadResultDataNew() = default;
     explicit DownloadResultDataNew(std::string assetName) : asset_name(std::move(assetName)) {}

@@ -4,19 +4,7 @@
 
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
-
-namespace {
-// A relative name from a safe character set: content data becomes a file path here.
-bool safeName(std::string_view s, bool allowSlash) {
-    if (s.find("..") != std::string_view::npos || (!s.empty() && s.front() == '/')) return false;
-    for (char c : s) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '-' || c == '.' || (allowSlash && c == '/');
-        if (!ok) return false;
-    }
-    return true;
-}
-}  // namespace
+#include "game/core/PackageLocation.h"
 
 std::string AssetBundleClass::packagePath() const {
     return (engine::Paths::persistentData() / "assets").string() + "/" + local_link + asset_name +
@@ -24,8 +12,10 @@ std::string AssetBundleClass::packagePath() const {
 }
 
 bool AssetBundleClass::isOnDevice() const {
-    if (asset_name.empty() || !safeName(local_link, true) || !safeName(asset_name, false)) return false;
-    return engine::Files::exists(packagePath());
+    // The one availability check: the device file the store reads and writes, by its name rules.
+    const auto file = PackageLocation::deviceFile(*this);
+    std::error_code ec;
+    return file && std::filesystem::is_regular_file(*file, ec);
 }
 
 const char* AssetBundleTypeName(AssetBundleType type) {

@@ -63,6 +63,8 @@ class Game : public engine::Component {
     static constexpr const char* trainManagerPath = "TrainManager";
     // How long the spawn waits for a content part from the device, and for the built train.
     static constexpr float kContentWaitSeconds = 10.0f;
+    // The most the start waits for the route's platforms to register (a very large route included).
+    static constexpr float kPlatformWaitSeconds = 60.0f;
     static constexpr float kBuildWaitSeconds = 5.0f;
     static constexpr float kProbeDelaySeconds = 5.0f;
 

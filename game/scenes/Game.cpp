@@ -125,14 +125,29 @@ engine::Routine Game::StartRoutine() {
     uniqueID = 0;
     pathfinder = object().addComponent<PathFinder>();
 
-    // The platforms' targets, once every platform is ready.
-    for (;;) {
-        TrackManager* registry = TrackChangeTechController::trackManager.get();
-        if (registry && registry->checkIfAllPlatformsInitialized()) {
-            registry->calculateTargetsForAllPlatforms();
-            break;
+    // The platforms' targets, once every platform is ready. A route without tracks or platforms can
+    // never get ready: it ends the drive with the reason.
+    {
+        const engine::WaitOutcome ready = co_await engine::waitWithDeadline(
+            [] {
+                TrackManager* registry = TrackChangeTechController::trackManager.get();
+                return registry && registry->checkIfAllPlatformsInitialized();
+            },
+            kPlatformWaitSeconds, "the route's platforms did not get ready in time",
+            // The platforms register a frame after the path finder exists: none after a few frames
+            // means the route has none.
+            [checks = 0]() mutable {
+                TrackManager* registry = TrackChangeTechController::trackManager.get();
+                if (!registry || ++checks < 10) return std::string();
+                if (registry->tracks.empty()) return std::string("the route has no tracks");
+                if (registry->platforms.empty()) return std::string("the route has no platforms");
+                return std::string();
+            });
+        if (!ready) {
+            failDrive(world(), ready.reason);
+            co_return;
         }
-        co_await engine::nextFrame();
+        TrackChangeTechController::trackManager->calculateTargetsForAllPlatforms();
     }
     co_await engine::nextFrame();
 

@@ -216,8 +216,19 @@ std::vector<RouteError> RouteValidator::validateScene(const std::vector<engine::
     return Check(net, rules).run();
 }
 
+bool RouteRules::sound() const {
+    for (float v : {longestTrain, largestPointGap, topSpeed, longestFrame})
+        if (!std::isfinite(v) || v <= 0.0f) return false;
+    return true;
+}
+
 std::vector<RouteError> RouteValidator::validate(const RouteDescription& route, const RouteRules& rules) {
     std::vector<RouteError> errors;
+    std::set<int> stationIds;
+    for (const auto& st : route.stations)
+        if (!stationIds.insert(st.id).second)
+            errors.push_back({"station " + std::to_string(st.id), kUniqueStations,
+                              "\"" + st.name + "\" has the id of an earlier station"});
     for (const auto& p : route.platforms)
         if (!route.station(p.station))
             errors.push_back(

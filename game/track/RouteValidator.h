@@ -9,12 +9,14 @@
 #include "game/track/RouteDescription.h"
 
 // The figures the rules are measured against.
+// The measures the rules are checked with; each must be a finite number above 0.
 struct RouteRules {
     float longestTrain = 180.0f;    // from the locomotive point to the last coach point
     float largestPointGap = 25.0f;  // the longest vehicle: the largest gap between two points of a train
     float topSpeed = 300.0f;        // internal speed units (×0.205 gives track units per second)
     float longestFrame = 0.1f;      // seconds
 
+    bool sound() const;
     // A frame's travel at top speed.
     float frameTravel() const { return topSpeed * 0.205f * longestFrame; }
 };
@@ -35,6 +37,7 @@ class RouteValidator {
         "connecting tracks longer than the largest gap between two points of a train";
     static constexpr const char* kReachability = "every stop point reaches some other stop point";
     static constexpr const char* kKnownStation = "platforms belong to a listed station";
+    static constexpr const char* kUniqueStations = "station ids must be unique";
     static constexpr const char* kReadable = "a readable route description";
 
     // Builds the description in a scratch world and checks it; empty when the route is sound.

@@ -99,6 +99,22 @@ class LocalHttpServer {
         wake_.notify_all();
     }
     // The path is served from the folder again.
+    // Answers the path with a handler of the test's own (redirects, drips, lying lengths); it runs
+    // on the server's thread.
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    void respondWith(const std::string& path, Handler handler) {
+        std::lock_guard lock(mutex_);
+        handlers_[path] = std::move(handler);
+    }
+    void clearHandler(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        handlers_.erase(path);
+    }
+    bool stopping() const {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    }
+
     void clearScript(const std::string& path) {
         std::lock_guard lock(mutex_);
         scripts_.erase(path);
@@ -173,6 +189,7 @@ class LocalHttpServer {
     }
 
     void handle(const httplib::Request& req, httplib::Response& res) {
+        Handler custom;
         std::optional<Script> s;
         std::filesystem::path folder;
         {
@@ -183,6 +200,11 @@ class LocalHttpServer {
             auto it = scripts_.find(req.path);
             if (it != scripts_.end()) s = it->second;
             folder = folder_;
+            if (auto h = handlers_.find(req.path); h != handlers_.end()) custom = h->second;
+        }
+        if (custom) {
+            custom(req, res);
+            return;
         }
         if (s && s->kind == Script::Kind::Status) {
             res.status = s->status;
@@ -243,6 +265,7 @@ class LocalHttpServer {
     std::condition_variable wake_;
     std::filesystem::path folder_;
     std::map<std::string, Script> scripts_;
+    std::map<std::string, Handler> handlers_;
     std::map<std::string, int> stalledNow_;
     std::vector<Request> requests_;
     bool stopping_ = false;

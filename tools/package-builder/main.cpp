@@ -9,6 +9,9 @@
 #include <iostream>
 
 #include "engine/assets/ContentPackageBuilder.h"
+#include "engine/core/World.h"
+#include "game/track/RoutePackage.h"
+#include "game/track/RouteValidator.h"
 
 int main(int argc, char** argv) {
     if (argc > 3 || (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
@@ -18,7 +21,15 @@ int main(int argc, char** argv) {
     const std::filesystem::path source =
         argc > 1 ? argv[1] : std::filesystem::path(VELMORA_SOURCE_ASSETS) / "packages";
     const std::filesystem::path output = argc > 2 ? argv[2] : std::filesystem::path("packages");
-    auto built = engine::ContentPackageBuilder::buildAll(source, output);
+    // A route asset must be a route the game can load.
+    auto checkRoute = [](const engine::PackageAsset& asset) -> std::string {
+        if (asset.kind != RoutePackage::kKind) return {};
+        std::string problems;
+        for (const RouteError& e : RouteValidator::validateJson(asset.data))
+            problems += (problems.empty() ? "" : "; ") + e.text();
+        return problems;
+    };
+    auto built = engine::ContentPackageBuilder::buildAll(source, output, checkRoute);
     if (!built) {
         std::cerr << "package-builder: " << built.error() << "\n";
         return 1;

@@ -38,13 +38,19 @@ void printTable(const RouteDescription& route) {
     }
 }
 
+// Four finite numbers above 0, separated by commas, and nothing else.
 bool parseRules(const char* text, RouteRules& rules) {
     float v[4];
-    if (std::sscanf(text, "%f,%f,%f,%f", &v[0], &v[1], &v[2], &v[3]) != 4) return false;
-    rules.longestTrain = v[0];
-    rules.largestPointGap = v[1];
-    rules.topSpeed = v[2];
-    rules.longestFrame = v[3];
+    int used = 0;
+    if (std::sscanf(text, "%f,%f,%f,%f%n", &v[0], &v[1], &v[2], &v[3], &used) != 4 || text[used] != '\0')
+        return false;
+    RouteRules parsed;
+    parsed.longestTrain = v[0];
+    parsed.largestPointGap = v[1];
+    parsed.topSpeed = v[2];
+    parsed.longestFrame = v[3];
+    if (!parsed.sound()) return false;
+    rules = parsed;
     return true;
 }
 
@@ -59,7 +65,8 @@ int main(int argc, char** argv) {
             table = true;
         } else if (std::strcmp(argv[i], "--rules") == 0 && i + 1 < argc) {
             if (!parseRules(argv[++i], rules)) {
-                std::fprintf(stderr, "route-validator: --rules wants four numbers separated by commas\n");
+                std::fprintf(stderr,
+                             "route-validator: --rules wants four numbers above 0 separated by commas\n");
                 return 2;
             }
         } else if (argv[i][0] == '-') {

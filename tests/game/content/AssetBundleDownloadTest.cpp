@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/data/Files.h"
 #include "engine/ui/Dialogs.h"
 #include "game/core/AllAssetManager.h"
 #include "tests/support/ContentTestSupport.h"
@@ -88,10 +92,10 @@ TEST_F(StoreTest, EveryRequestEndsWithExactlyOneResultAndTheRightFiles) {
         {"download 500", download, [](StoreTest& t) { t.server.respondStatus(kLocoPath, 500); }, false, false,
          none, false, ""},
         {"download cut", download, [](StoreTest& t) { t.server.cutAfter(kLocoPath, 500); }, false, false,
-         none, true, ""},
-        {"download corrupt package", download,
-         [](StoreTest& t) { t.server.serveBytes(kLocoPath, "certainly not a content package"); }, false, true,
          none, false, ""},
+        {"download corrupt package", download,
+         [](StoreTest& t) { t.server.serveBytes(kLocoPath, "certainly not a content package"); }, false,
+         false, none, false, ""},
         {"download without the asset", download, [](StoreTest& t) { t.loco->asset_name = "other_loco"; },
          false, false, none, false, ""},
         {"download parent server link", download,
@@ -106,9 +110,9 @@ TEST_F(StoreTest, EveryRequestEndsWithExactlyOneResultAndTheRightFiles) {
          false, false, none, false, ""},
         {"local ok", local, [](StoreTest& t) { t.putOnDevice(*t.loco, t.servedBytes()); }, true, false,
          served, false, "freight_dieselduplicatelocal"},
-        {"local missing", local, [](StoreTest&) {}, false, true, none, false, ""},
-        {"local corrupt", local, [&](StoreTest& t) { t.putOnDevice(*t.loco, garbage); }, false, true, kept,
-         false, ""},
+        {"local missing", local, [](StoreTest&) {}, false, false, none, false, ""},
+        {"local corrupt (kept aside)", local, [&](StoreTest& t) { t.putOnDevice(*t.loco, garbage); }, false,
+         false, none, false, ""},
         {"local absolute link", local, [](StoreTest& t) { t.loco->local_link = "/etc/"; }, false, false, none,
          false, ""},
     };
@@ -272,7 +276,7 @@ TEST_F(StoreTest, TheCacheServesExactNamesAndAHitWithoutAnAssetFails) {
     store->loadFromLocal(*part, BundleType::Manual);
     ASSERT_TRUE(waitForResults(3));
     EXPECT_FALSE(results[2].success);
-    EXPECT_TRUE(results[2].alreadyExists);
+    EXPECT_FALSE(results[2].alreadyExists);
 
     // a cached package that holds the name but cannot build the asset gives a failure
     const auto bytes = engine::ContentPackage::encode(
@@ -364,4 +368,155 @@ TEST_F(StoreTest, FinishedRequestsLeaveTheListByIdentity) {
     EXPECT_EQ(inFlight, (std::vector<std::size_t>{2, 1}));
     EXPECT_EQ(completed, 1);
     EXPECT_TRUE(store->InstanceList.empty());
+}
+
+// Servers that lie, break off or crawl: each download fails with its own cause and an error line,
+// keeps no file, leaves the good package already on the device as it was, and only a server that
+// cannot be reached tells the player there is no connection.
+TEST_F(StoreTest, HostileServersFailWithTheirCauseAndKeepThePreviousPackage) {
+    using Request = const httplib::Request&;
+    using Response = httplib::Response&;
+    const std::vector<std::uint8_t> good = servedBytes();
+    const std::string goodText(good.begin(), good.end());
+    std::string badChecksum = goodText;
+    badChecksum.back() = static_cast<char>(badChecksum.back() ^ 0x5A);
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+        DownloadFailure failure;
+        const char* cause;  // a fragment of the cause and of the error line
+        bool gameTimeRuns = false;
+        double rateWindow = 30.0;  // a drip shows within two seconds
+    };
+    const std::vector<Case> cases = {
+        {"truncated, with a length", [&] { server.cutAfter(kLocoPath, good.size() / 2); },
+         DownloadFailure::truncated, ""},
+        {"truncated, without a length",
+         [&] {
+             server.respondWith(kLocoPath, [&](Request, Response res) {
+                 res.set_chunked_content_provider("application/octet-stream",
+                                                  [&](std::size_t, httplib::DataSink& sink) {
+                                                      sink.write(goodText.data(), goodText.size() / 2);
+                                                      sink.done();
+                                                      return true;
+                                                  });
+             });
+         },
+         DownloadFailure::notAPackage, "not a valid package"},
+        {"a wrong checksum", [&] { server.serveBytes(kLocoPath, badChecksum); }, DownloadFailure::notAPackage,
+         "checksum"},
+        {"HTML with 200",
+         [&] { server.serveBytes(kLocoPath, "<html><body>Sign in</body></html>", "text/html"); },
+         DownloadFailure::notAPackage, "not a valid package"},
+        {"404", [&] { server.respondStatus(kLocoPath, 404); }, DownloadFailure::serverError, "HTTP 404"},
+        {"500", [&] { server.respondStatus(kLocoPath, 500); }, DownloadFailure::serverError, "HTTP 500"},
+        {"a redirect to file://",
+         [&] {
+             server.respondWith(kLocoPath,
+                                [](Request, Response res) { res.set_redirect("file:///etc/passwd"); });
+         },
+         DownloadFailure::badRedirect, ""},
+        {"a redirect loop",
+         [&] {
+             server.respondWith(kLocoPath, [](Request req, Response res) { res.set_redirect(req.path); });
+         },
+         DownloadFailure::badRedirect, ""},
+        {"a stall", [&] { server.stallAfter(kLocoPath, 1000); }, DownloadFailure::stalled, "stalled", true},
+        {"a drip of a byte now and then",
+         [&] {
+             server.respondWith(kLocoPath, [&](Request, Response res) {
+                 res.set_content_provider(goodText.size(), "application/octet-stream",
+                                          [&](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                              std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                              return !server.stopping() &&
+                                                     sink.write(goodText.data() + offset, 1);
+                                          });
+             });
+         },
+         DownloadFailure::tooSlow, "too slow", true, 2.0},
+        {"a huge length",
+         [&] {
+             server.respondWith(kLocoPath, [&](Request, Response res) {
+                 res.set_content_provider(std::size_t{1} << 40, "application/octet-stream",
+                                          [&](std::size_t, std::size_t, httplib::DataSink& sink) {
+                                              return sink.write(goodText.data(), 1024);
+                                          });
+             });
+         },
+         DownloadFailure::tooLarge, "larger than the limit"},
+        {"a server that cannot be reached",
+         [&] {
+             MainController::allAssetManager->serverLinks = {std::string("http://127.0.0.1:1/") +
+                                                             ContentMirrors::folderPath};
+         },
+         DownloadFailure::noConnection, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putOnDevice(*loco, good);
+        results.clear();
+        engine::Dialogs::instance().clear();
+        MainController::allAssetManager->serverLinks = {server.url("/") + ContentMirrors::folderPath};
+        c.serve();
+        DownloadInstance::transferLimits.rateWindowSeconds = c.rateWindow;
+        engine::Time::setTimeScale(c.gameTimeRuns ? 1.0f : 0.0f);
+        engine::LogCapture log;
+        store->downloadAsset(*loco, BundleType::Manual);
+        ASSERT_TRUE(waitForResults());
+        ASSERT_EQ(results.size(), 1u);
+        const DownloadResultDataNew& r = results[0];
+        EXPECT_FALSE(r.success);
+        EXPECT_FALSE(r.alreadyExists);
+        EXPECT_EQ(r.failure, c.failure) << r.cause;
+        EXPECT_FALSE(r.cause.empty());
+        EXPECT_NE(r.cause.find(c.cause), std::string::npos) << r.cause;
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, r.cause)) << log.text();
+        EXPECT_FALSE(log.contains("ALREADY IN CACHE"));
+        EXPECT_EQ(toastShown("No Internet Connection"), c.failure == DownloadFailure::noConnection);
+        // Nothing kept: the good package is as it was and no temporary file is left.
+        EXPECT_EQ(*engine::Files::readBytes(deviceFile(*loco)), good);
+        for (const auto& e : std::filesystem::recursive_directory_iterator(data.path() / "assets"))
+            EXPECT_FALSE(engine::Files::isTemporaryName(e.path().filename().string())) << e.path();
+        // The game goes on, and the good package still loads.
+        EXPECT_TRUE(store->InstanceList.empty());
+        server.clearScript(kLocoPath);
+        server.clearHandler(kLocoPath);
+        world.runFrames(3);
+    }
+    results.clear();
+    store->loadFromLocal(*loco, BundleType::Temporary);
+    ASSERT_TRUE(waitForResults());
+    EXPECT_TRUE(results[0].success);
+}
+
+// A package on the device that does not open is kept aside with its cause as an error, and counts
+// as not on the device from then on; the one availability check agrees.
+TEST_F(StoreTest, ADamagedPackageOnTheDeviceIsSetAsideAndCountsAsNotDownloaded) {
+    const std::vector<std::uint8_t> good = servedBytes();
+    std::vector<std::uint8_t> badChecksum = good;
+    badChecksum.back() ^= 0x5A;
+    std::vector<std::uint8_t> truncated(good.begin(),
+                                        good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    for (const Case& c : {Case{"a bad checksum", badChecksum}, Case{"truncated", truncated},
+                          Case{"not a package", {'<', 'h', 't', 'm', 'l', '>'}}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(data.path() / "assets");
+        putOnDevice(*loco, c.bytes);
+        EXPECT_EQ(store->checkIfExists(*loco), CheckResult::downloaded);
+        results.clear();
+        engine::LogCapture log;
+        store->loadFromLocal(*loco, BundleType::Temporary);
+        ASSERT_TRUE(waitForResults());
+        EXPECT_FALSE(results[0].success);
+        EXPECT_EQ(results[0].failure, DownloadFailure::notAPackage);
+        EXPECT_TRUE(log.contains(engine::LogLevel::Error, "damaged")) << log.text();
+        EXPECT_EQ(store->checkIfExists(*loco), CheckResult::not_downloaded);
+        EXPECT_FALSE(loco->isOnDevice());
+        EXPECT_EQ(*engine::Files::readBytes(data.path() / "assets/engines/freight_diesel.assetBundles.bad"),
+                  c.bytes);
+    }
 }

@@ -12,6 +12,7 @@
 #include "engine/data/Prefs.h"
 #include "tests/support/DrivingSceneFixture.h"
 #include "tests/support/Registries.h"
+#include "tests/support/TempFolder.h"
 
 using namespace drivetest;
 
@@ -281,4 +282,35 @@ TEST(GameUniqueIds, HandsOutEveryIdOnceAndThenRefuses) {
     EXPECT_EQ(game->getUniqueID(2, 3), -1);
     EXPECT_EQ(game->getUniqueID(1, 0), -1);
     testsupport::resetAllRegistries();
+}
+
+// A route that can never give the player a platform (no tracks, or tracks without platforms) ends
+// the drive with the reason instead of leaving it waiting for platforms that never come.
+TEST_F(DrivingScene, ARouteWithoutTracksOrPlatformsEndsTheDriveWithTheReason) {
+    testsupport::TempFolder routes;
+    struct Case {
+        const char* name;
+        const char* json;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"no tracks", R"({"id": 1, "name": "Empty"})", "the route has no tracks"},
+        {"no platforms",
+         R"({"id": 1, "name": "Bare", "tracks": [{"name": "A", "points": [[0,0,0],[0,0,2000]]}]})",
+         "the route has no platforms"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        routeFile = (routes / (std::string(c.name) + ".json")).string();
+        ASSERT_TRUE(engine::Files::writeAtomic(routeFile, std::string_view(c.json)).ok());
+        engine::Dialogs::instance().clear();
+        scenesLoaded.clear();
+        trip({1, 2});
+        ASSERT_TRUE(drive([&] { return !scenesLoaded.empty() && scenesLoaded.back() == 1; }, 60 * 20));
+        EXPECT_NE(Game::failure.find(c.reason), std::string::npos) << Game::failure;
+        ASSERT_NE(lastDialog(), nullptr);
+        EXPECT_EQ(lastDialog()->message, Game::failure);
+        EXPECT_FALSE(Game::player);
+        world.runFrames(2);
+    }
 }
