@@ -1,5 +1,6 @@
 #include "engine/core/WaitWithDeadline.h"
 
+#include <memory>
 #include <utility>
 
 #include "engine/core/Time.h"
@@ -7,9 +8,24 @@
 namespace engine {
 
 namespace {
-bool over(const std::function<bool()>& condition, const std::function<std::string()>& abort,
-          double deadline) {
-    return condition() || (abort && !abort().empty()) || Time::unscaledTime() >= deadline;
+// Tests the wait once; when it is over, keeps how it ended in `outcome`, so the awaiter reports what
+// ended the wait and never asks a condition or a failure test (which may keep state) a second time.
+bool over(const std::function<bool()>& condition, const std::function<std::string()>& abort, double deadline,
+          const std::string& reason, WaitOutcome& outcome) {
+    if (condition()) {
+        outcome = {true, ""};
+        return true;
+    }
+    if (abort)
+        if (std::string failure = abort(); !failure.empty()) {
+            outcome = {false, std::move(failure)};
+            return true;
+        }
+    if (Time::unscaledTime() >= deadline) {
+        outcome = {false, reason};
+        return true;
+    }
+    return false;
 }
 }  // namespace
 
@@ -18,26 +34,25 @@ DeadlineAwaiter::DeadlineAwaiter(std::function<bool()> condition, double limitSe
     : condition_(std::move(condition)),
       limit_(limitSeconds),
       reason_(std::move(reason)),
-      abort_(std::move(abort)) {}
+      abort_(std::move(abort)),
+      outcome_(std::make_shared<WaitOutcome>()) {}
 
 bool DeadlineAwaiter::await_ready() {
     deadline_ = Time::unscaledTime() + limit_;
-    return over(condition_, abort_, deadline_);
+    return over(condition_, abort_, deadline_, reason_, *outcome_);
 }
 
 void DeadlineAwaiter::await_suspend(Routine::Handle h) {
-    // The scheduler keeps its own copy of the wait's test, so it does not point into this awaiter.
-    WaitAwaiter wait = until([condition = condition_, abort = abort_, deadline = deadline_] {
-        return over(condition, abort, deadline);
-    });
+    // The scheduler keeps its own copy of the wait's tests and shares the outcome with this awaiter,
+    // so it does not point into it.
+    WaitAwaiter wait = until(
+        [condition = std::move(condition_), abort = std::move(abort_), deadline = deadline_, reason = reason_,
+         outcome = outcome_] { return over(condition, abort, deadline, reason, *outcome); });
     wait.await_suspend(h);
 }
 
 WaitOutcome DeadlineAwaiter::await_resume() const {
-    if (condition_()) return {true, ""};
-    if (abort_)
-        if (std::string failure = abort_(); !failure.empty()) return {false, std::move(failure)};
-    return {false, reason_};
+    return *outcome_;
 }
 
 DeadlineAwaiter waitWithDeadline(std::function<bool()> condition, double limitSeconds, std::string reason,

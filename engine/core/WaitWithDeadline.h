@@ -2,6 +2,7 @@
 // A routine's wait for a condition that gives up after a time limit on unscaled time, so a routine
 // waiting for something that may never come (a download, a load, a build) ends with a reason.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Routine.h"
@@ -19,6 +20,7 @@ struct WaitOutcome {
 // `abort` returns a text (a failure that makes the condition unreachable), with that text; or once
 // `limitSeconds` of unscaled time have passed since it was awaited, with `reason`. The time scale does
 // not stretch the limit. The condition wins over a failure, a failure over the time limit.
+// The outcome is what ended the wait: a failure test may keep state (count frames, say).
 class DeadlineAwaiter {
   public:
     DeadlineAwaiter(std::function<bool()> condition, double limitSeconds, std::string reason,
@@ -34,6 +36,7 @@ class DeadlineAwaiter {
     std::string reason_;
     std::function<std::string()> abort_;
     double deadline_ = 0.0;
+    std::shared_ptr<WaitOutcome> outcome_;  // filled by the test that ends the wait
 };
 
 DeadlineAwaiter waitWithDeadline(std::function<bool()> condition, double limitSeconds, std::string reason,

@@ -22,20 +22,22 @@
 
 class AssetBundleDownload;
 
+// The pace a download must keep, in game time like the stall limit: a server that sends a byte now
+// and then never stalls, but falls below the minimum rate over the window, and no download runs
+// longer than the overall limit.
+struct DownloadTransferLimits {
+    double minBytesPerSecond = 4096.0;
+    double rateWindowSeconds = 30.0;
+    double overallSeconds = 1800.0;
+};
+
 class DownloadInstance : public engine::Component {
     ENGINE_COMPONENT(DownloadInstance)
 
     static constexpr float kStallSeconds = 5.0f;            // without a new byte for longer: stalled
     static constexpr float kTemporaryStallSeconds = 12.0f;  // the same for Temporary requests
 
-    // The pace a download must keep, in game time like the stall limit: a server that sends a byte
-    // now and then never stalls, but falls below the minimum rate over the window, and no download
-    // runs longer than the overall limit.
-    struct TransferLimits {
-        double minBytesPerSecond = 4096.0;
-        double rateWindowSeconds = 30.0;
-        double overallSeconds = 1800.0;
-    };
+    using TransferLimits = DownloadTransferLimits;
     static TransferLimits transferLimits;  // the settings every download started afterwards uses
 
     BundleType bundleType = BundleType::Permanent;

@@ -70,3 +70,17 @@ TEST(WaitWithDeadline, WithoutAFailureTestAndWhenStartedMidDrive) {
     EXPECT_FALSE(w->outcome->met);
     EXPECT_EQ(w->outcome->reason, "timed out");
 }
+
+// A failure test that counts the frames it was asked in ends the wait with its own reason: the wait
+// reports what ended it and does not ask a fresh copy of the test again.
+TEST(WaitWithDeadline, AFailureTestThatCountsFramesEndsTheWaitWithItsReason) {
+    World world;
+    auto* w = world.createObject("w")->addComponent<DeadlineWaiter>();
+    w->startRoutine(w->wait([] { return false; }, 10.0,
+                            [checks = 0]() mutable {
+                                return ++checks < 5 ? std::string() : std::string("nothing to wait for");
+                            }));
+    world.runFrames(20);
+    ASSERT_TRUE(w->outcome.has_value());
+    EXPECT_EQ(w->outcome->reason, "nothing to wait for");
+}

@@ -296,7 +296,9 @@ TEST_F(DrivingScene, ARouteWithoutTracksOrPlatformsEndsTheDriveWithTheReason) {
     const std::vector<Case> cases = {
         {"no tracks", R"({"id": 1, "name": "Empty"})", "the route has no tracks"},
         {"no platforms",
-         R"({"id": 1, "name": "Bare", "tracks": [{"name": "A", "points": [[0,0,0],[0,0,2000]]}]})",
+         R"({"id": 1, "name": "Bare", "tracks": [{"name": "A", "points": [[0,0,0],[0,0,2000]]}],
+              "boards": [{"track": "A", "at": 50, "forward": -10, "backward": -10},
+                         {"track": "A", "fromEnd": 50, "forward": -10, "backward": -10}]})",
          "the route has no platforms"},
     };
     for (const Case& c : cases) {
