@@ -155,6 +155,25 @@ class Game : public engine::Component {
     static void reset();
 
   private:
+    // The player's train as SpawnPlayer finds it: catalogue entries, start platform, vehicles.
+    struct PlayerEntries {
+        AssetBundleClass* engine = nullptr;
+        AssetBundleClass* coach = nullptr;  // a mixable locomotive's coach set
+        bool mixable = false;
+        TrackItem* startPlatform = nullptr;
+        int count = 0;  // the vehicles asked of the builder
+    };
+    // The stages of SpawnPlayer, in the order it runs them; each gives the reason the drive cannot
+    // start, or nothing.
+    std::string findPlayerEntries(PlayerEntries& entries) const;
+    engine::Routine loadPlayerContent(const PlayerEntries& entries, std::string& failure);
+    std::string drivabilityProblem() const;
+    std::string findStartPlatform(PlayerEntries& entries);
+    std::string startPlayerBuild(PlayerEntries& entries, engine::Object* root);
+    void adoptPlayerTrain(const PlayerEntries& entries, engine::Object* root);
+    engine::Routine startTrafficAndControllers();
+    engine::Routine awaitFirstPath();
+
     // Starts obtaining a content part of a catalogue entry: at once for a built-in entry, through
     // the content store for a stored package. An error text when the part cannot be obtained.
     std::string loadContent(const AssetBundleClass& entry);

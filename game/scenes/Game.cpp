@@ -292,169 +292,133 @@ engine::DeadlineAwaiter Game::contentLoaded(const engine::Ref<engine::Object>& c
                                     std::move(timeoutReason), [this] { return loadError_; });
 }
 
-engine::Routine Game::SpawnPlayer() {
-    engine::World& w = world();
-    const auto fail = [&w](const std::string& reason) { failDrive(w, reason); };
-
-    // The locomotive's catalogue entry, the coach set's for a mixable locomotive, and the locomotive's
-    // content.
-    engine_model = nullptr;
-    coach_model = nullptr;
-    engine_power = nullptr;
+std::string Game::findPlayerEntries(PlayerEntries& entries) const {
     GameData* data = gameData.get();
     AllAssetManager* catalogue = MainController::allAssetManager.get();
-    if (!data || !catalogue) {
-        fail("there is no scenario or no content catalogue");
-        co_return;
+    if (!data || !catalogue) return "there is no scenario or no content catalogue";
+    entries.engine = catalogue->GetAssetFromID(data->engine_id);
+    if (!entries.engine) return "locomotive " + std::to_string(data->engine_id) + " is not in the catalogue";
+    const EngineClass* engineRecord = entries.engine->getComponent<EngineClass>();
+    entries.mixable = engineRecord && engineRecord->formationType == FormationType::mixable;
+    if (entries.mixable) {
+        entries.coach = catalogue->GetAssetFromID(data->coach_id);
+        if (!entries.coach) return "coach set " + std::to_string(data->coach_id) + " is not in the catalogue";
     }
-    AssetBundleClass* engineEntry = catalogue->GetAssetFromID(data->engine_id);
-    if (!engineEntry) {
-        fail("locomotive " + std::to_string(data->engine_id) + " is not in the catalogue");
-        co_return;
-    }
-    const EngineClass* engineRecord = engineEntry->getComponent<EngineClass>();
-    const bool mixable = engineRecord && engineRecord->formationType == FormationType::mixable;
-    AssetBundleClass* coachEntry = nullptr;
-    if (mixable) {
-        coachEntry = catalogue->GetAssetFromID(data->coach_id);
-        if (!coachEntry) {
-            fail("coach set " + std::to_string(data->coach_id) + " is not in the catalogue");
-            co_return;
-        }
-    }
-    if (std::string problem = loadContent(*engineEntry); !problem.empty()) {
-        fail(problem);
-        co_return;
-    }
+    return "";
+}
 
+std::string Game::drivabilityProblem() const {
+    // A locomotive whose content cannot be driven (no power object, no curve, no top speed) is
+    // refused before anything is built.
+    engine::Object* power = engine_power.get();
+    const auto* model = power ? power->getComponent<EnginePowerCalculation>() : nullptr;
+    const std::string problem = model ? model->contentProblem() : "it has no power object";
+    if (problem.empty()) return "";
+    return "locomotive " + std::to_string(gameData->engine_id) + " cannot be driven: " + problem;
+}
+
+engine::Routine Game::loadPlayerContent(const PlayerEntries& entries, std::string& failure) {
+    if (failure = loadContent(*entries.engine); !failure.empty()) co_return;
     if (auto loaded = co_await contentLoaded(engine_model, "the locomotive did not load in time"); !loaded) {
-        fail(loaded.reason);
+        failure = loaded.reason;
         co_return;
     }
-    // A locomotive whose content cannot be driven (no power object, no curve, no top speed) is
-    // refused here, before anything is built.
-    {
-        engine::Object* power = engine_power.get();
-        const auto* model = power ? power->getComponent<EnginePowerCalculation>() : nullptr;
-        const std::string problem = model ? model->contentProblem() : "it has no power object";
-        if (!problem.empty()) {
-            fail("locomotive " + std::to_string(data->engine_id) + " cannot be driven: " + problem);
-            co_return;
-        }
-    }
-    bool payload = false;
-    if (coachEntry) {
-        if (std::string problem = loadContent(*coachEntry); !problem.empty()) {
-            fail(problem);
-            co_return;
-        }
-        if (auto loaded = co_await contentLoaded(coach_model, "the coach set did not load in time");
-            !loaded) {
-            fail(loaded.reason);
-            co_return;
-        }
-        permitAssets = nullptr;
-        const CoachClass* coachRecord = coachEntry->getComponent<CoachClass>();
-        if (coachRecord && coachRecord->coachType == CoachType::Goods && data->payloadId >= 1) {
-            PermitObject();
-            payload = true;
-        }
+    if (failure = drivabilityProblem(); !failure.empty()) co_return;
+    if (!entries.coach) co_return;
+    if (failure = loadContent(*entries.coach); !failure.empty()) co_return;
+    if (auto loaded = co_await contentLoaded(coach_model, "the coach set did not load in time"); !loaded) {
+        failure = loaded.reason;
+        co_return;
     }
     // The payload of a goods train.
-    if (payload) {
-        if (auto loaded = co_await contentLoaded(permitAssets, "the payload did not load in time"); !loaded) {
-            fail(loaded.reason);
-            co_return;
-        }
-    }
+    permitAssets = nullptr;
+    const CoachClass* coachRecord = entries.coach->getComponent<CoachClass>();
+    if (!coachRecord || coachRecord->coachType != CoachType::Goods || gameData->payloadId < 1) co_return;
+    PermitObject();
+    if (auto loaded = co_await contentLoaded(permitAssets, "the payload did not load in time"); !loaded)
+        failure = loaded.reason;
+}
 
-    // The start platform.
+std::string Game::findStartPlatform(PlayerEntries& entries) {
+    GameData* data = gameData.get();
     TrackManager* registry = TrackChangeTechController::trackManager.get();
     TrackItem* startPlatform = nullptr;
     if (registry && data->stationid.size() >= 2)
         startPlatform = registry->getStation(data->stationid[0], data->stationid[1], PlatformType::passenger);
     if (!startPlatform) {
         engine::log::debug(object().name + " no route to station");
-        std::string reason = "no free platform to start the trip from";
-        if (data->stationid.size() < 2) reason = "the trip has fewer than two stops";
-        fail(reason);
-        co_return;
+        if (data->stationid.size() < 2) return "the trip has fewer than two stops";
+        return "no free platform to start the trip from";
     }
     currentStation = startPlatform;
+    entries.startPlatform = startPlatform;
+    return "";
+}
+
+std::string Game::startPlayerBuild(PlayerEntries& entries, engine::Object* root) {
+    GameData* data = gameData.get();
+    TrackItem* startPlatform = entries.startPlatform;
     // An integral set runs with all of its vehicles; a set of fewer than six is never asked for
     // more than it has.
-    if (!mixable) data->number_of_cars = engine_model->childCount();
-    // The trip's counters.
+    if (!entries.mixable) data->number_of_cars = engine_model->childCount();
     const int count = data->number_of_cars;
+    entries.count = count;
     compartment_count = count;
     total_target_stations = static_cast<int>(data->stationid.size());
     next_station_index = 1;
-    // The train's root object, and the builder's report of the new locomotive point.
-    engine::Ref<engine::Object> root(w.createObject("train"));
     returned_point = nullptr;
     TrainManager* builder = trainManager.get();
-    if (!builder) {
-        fail("the driving scene has no train builder");
-        co_return;
-    }
+    if (!builder) return "the driving scene has no train builder";
     pointSubscription_ =
         builder->EnginePointReturnEvent.subscribe(this, [this](engine::Object* p) { OnPointReturned(p); });
-    // The build: an integral set on its own, or a locomotive with its coach set.
+    // An integral set is built on its own, a mixable locomotive with its coach set.
     if (!coach_model) {
-        startRoutine(
-            builder->varnelTrainGeneratingOnpoint(startPlatform, count, root.get(), engine_model.get(),
-                                                  engine_power.get(), permitAssets.get()),
-            "TrainManager.varnelTrainGeneratingOnpoint");
+        startRoutine(builder->varnelTrainGeneratingOnpoint(startPlatform, count, root, engine_model.get(),
+                                                           engine_power.get(), permitAssets.get()),
+                     "TrainManager.varnelTrainGeneratingOnpoint");
     } else {
         startRoutine(builder->varnelTrainGeneratingOnepoint(
-                         startPlatform, count, root.get(), engine_model.get(), coach_model.get(),
+                         startPlatform, count, root, engine_model.get(), coach_model.get(),
                          engine_power.get(), permitAssets.get(), data->is_DoubleEngine, data->is_OnlyEngine),
                      "TrainManager.varnelTrainGeneratingOnepoint");
     }
+    return "";
+}
 
-    // The built train becomes the player's.
-    if (auto built =
-            co_await engine::waitWithDeadline([this] { return static_cast<bool>(returned_point); },
-                                              kBuildWaitSeconds, "the player's train could not be built");
-        !built) {
-        fail(built.reason);
-        co_return;
-    }
+void Game::adoptPlayerTrain(const PlayerEntries& entries, engine::Object* root) {
+    GameData* data = gameData.get();
     engine::Object* point = returned_point.get();
     player = point;
     returned_point = nullptr;
     auto* train = point->getComponent<TrainController>();
     if (train) train->isPlayer = true;
-    if (engine::Object* r = root.get()) r->name = "trainPlayer";
+    if (root) root->name = "trainPlayer";
     point->name = "player";
     playerTrainManager = point->addComponent<PlayerTrainManager>();
     if (train) train->platformType = PlatformType::passenger;
-    if (engine::Object* r = root.get()) {
-        point->setParent(r);
-        r->setParent(GameScene.get());
+    if (root) {
+        point->setParent(root);
+        root->setParent(GameScene.get());
     }
     if (train && next_station_index < static_cast<int>(data->stationid.size()))
         train->target_station = data->stationid[static_cast<std::size_t>(next_station_index)];
     if (auto* driver = point->getComponent<AITrainManager>()) driver->destroy();
-    engine::log::debug("player's train built at " + startPlatform->object().name + " with " +
-                       std::to_string(count) + (mixable ? " coaches" : " vehicles"));
-    co_await engine::nextFrame();
+    engine::log::debug("player's train built at " + entries.startPlatform->object().name + " with " +
+                       std::to_string(entries.count) + (entries.mixable ? " coaches" : " vehicles"));
+}
 
+engine::Routine Game::startTrafficAndControllers() {
     co_await engine::nextFrame();
-
-    // The computer-driven trains.
     startRoutine(SpawnEnemy(), "Game.SpawnEnemy");
     co_await engine::nextFrame();
-
-    // A first re-planning pass over every train, and the controllers' start.
+    // A first re-planning pass over every train, then the controllers' start.
     refreshAllTrains(nullptr);
     if (InputController* controllers = inputController.get())
         startRoutine(controllers->initialize(), "InputController.initialize");
-    co_await engine::nextFrame();
+    co_await engine::frames(2);
+}
 
-    co_await engine::nextFrame();
-
-    // The end of the player's first path, once the planner has selected one.
+engine::Routine Game::awaitFirstPath() {
     for (;;) {
         engine::Object* p = player.get();
         TrainController* t = p ? p->getComponent<TrainController>() : nullptr;
@@ -467,6 +431,36 @@ engine::Routine Game::SpawnPlayer() {
     }
     if (TrackItem* end = target_station.get())
         engine::log::debug("player's first path ends at " + end->object().name);
+}
+
+engine::Routine Game::SpawnPlayer() {
+    engine::World& w = world();
+    engine_model = nullptr;
+    coach_model = nullptr;
+    engine_power = nullptr;
+    PlayerEntries entries;
+    std::string failure = findPlayerEntries(entries);
+    if (failure.empty()) co_await loadPlayerContent(entries, failure);
+    if (failure.empty()) failure = findStartPlatform(entries);
+    engine::Ref<engine::Object> root;
+    if (failure.empty()) {
+        root = w.createObject("train");
+        failure = startPlayerBuild(entries, root.get());
+    }
+    if (failure.empty()) {
+        auto built =
+            co_await engine::waitWithDeadline([this] { return static_cast<bool>(returned_point); },
+                                              kBuildWaitSeconds, "the player's train could not be built");
+        failure = built.reason;
+    }
+    if (!failure.empty()) {
+        failDrive(w, failure);
+        co_return;
+    }
+    adoptPlayerTrain(entries, root.get());
+    co_await engine::nextFrame();
+    co_await startTrafficAndControllers();
+    co_await awaitFirstPath();
 }
 
 int Game::getUniqueID(int type, int length) {
