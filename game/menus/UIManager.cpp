@@ -48,6 +48,12 @@ bool UIManager::backKeyFor(ScreenNames name) const {
 }
 
 void UIManager::start() {
+    // A crash report names the screen the player was on; once the menu is gone it names none.
+    FeatureManager::currentScreenName = [self = engine::Ref<UIManager>(this)]() -> std::string {
+        const UIManager* ui = self.get();
+        return ui && ui->screenShown() ? std::string(engine::enumName(ui->_currentScreenNames))
+                                       : std::string();
+    };
     if (isFirst && !initStarted_) startRoutine(Init(), "UIManager::Init");
 }
 

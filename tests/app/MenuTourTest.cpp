@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPointer.h"
+#include "game/core/FeatureManager.h"
 #include "game/core/MainController.h"
 #include "game/core/OptionsData.h"
 #include "game/core/SaveTextFile.h"
@@ -130,6 +131,8 @@ TEST(MenuTour, SettingsChangedByClicksAreSavedAndTheQuitBoxEndsTheProgram) {
         program.click({"SettingsButton"});
         ASSERT_EQ(program.ui()._currentScreenNames, ScreenNames::setting);
         EXPECT_EQ(program.ui().bottomBarText->text, "SETTINGS");
+        ASSERT_TRUE(FeatureManager::currentScreenName);  // what a crash report names
+        EXPECT_EQ(FeatureManager::currentScreenName(), "setting");
 
         program.click({"Speed_Unit", "Toggle"});
         program.click({"Quality", "High", "Button"});
