@@ -76,7 +76,7 @@ void MainMenuScreenController::onClose() {
 }
 
 void MainMenuScreenController::update() {
-    if (const UIManager* ui = MenuController::ui_manager.get(); ui && ui->backKeyFor(ScreenNames::mainmenu))
+    if (UIManager* ui = MenuController::ui_manager.get(); ui && ui->takeBackKey(ScreenNames::mainmenu))
         ExitGame();
 }
 

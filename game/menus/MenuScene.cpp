@@ -7,6 +7,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/LocalizedText.h"
+#include "game/menus/DriveCoachController.h"
+#include "game/menus/DriveConfirmationController.h"
+#include "game/menus/DrivePlaceholderPage.h"
+#include "game/menus/DriveRouteController.h"
+#include "game/menus/DriveScreenController.h"
+#include "game/menus/DriveTrainController.h"
 #include "game/menus/LanguageSelection.h"
 #include "game/menus/MainMenuScreenController.h"
 #include "game/menus/MenuController.h"
@@ -34,6 +40,14 @@ void registerTypes() {
     ComponentRegistry::registerComponent<LanguageSelection>("LanguageSelection");
     ComponentRegistry::registerComponent<PlaceholderScreenController>("PlaceholderScreenController");
     ComponentRegistry::registerComponent<PermitScreenController>("PermitScreenController");
+    ComponentRegistry::registerComponent<DriveScreenController>("DriveScreenController");
+    ComponentRegistry::registerComponent<DriveTrainController>("DriveTrainController");
+    ComponentRegistry::registerComponent<DriveCoachController>("DriveCoachController");
+    ComponentRegistry::registerComponent<DriveRouteController>("DriveRouteController");
+    ComponentRegistry::registerComponent<DriveConfirmationController>("DriveConfirmationController");
+    ComponentRegistry::registerComponent<DrivePlaceholderPage>("DrivePlaceholderPage");
+    ComponentRegistry::registerComponent<DriveTrainCard>("DriveTrainCard");
+    ComponentRegistry::registerComponent<DriveRouteCard>("DriveRouteCard");
 }
 
 UIManager* build(engine::World& world) {

@@ -55,6 +55,6 @@ void OptionsScreenController::onBackButtonPressed() {
 }
 
 void OptionsScreenController::update() {
-    if (const UIManager* ui = MenuController::ui_manager.get(); ui && ui->backKeyFor(ScreenNames::setting))
+    if (UIManager* ui = MenuController::ui_manager.get(); ui && ui->takeBackKey(ScreenNames::setting))
         onBackButtonPressed();
 }

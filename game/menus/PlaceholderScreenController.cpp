@@ -23,7 +23,7 @@ void PlaceholderScreenController::onBackButtonPressed() {
 }
 
 void PlaceholderScreenController::update() {
-    if (const UIManager* ui = MenuController::ui_manager.get(); ui && ui->backKeyFor(screenName))
+    if (UIManager* ui = MenuController::ui_manager.get(); ui && ui->takeBackKey(screenName))
         onBackButtonPressed();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/FeatureManager.h"
@@ -45,6 +46,13 @@ void UIManager::setTitleKey(std::string_view key) {
 
 bool UIManager::backKeyFor(ScreenNames name) const {
     return _currentScreenNames == name && engine::Input::of(world()).getKeyDown(engine::Key::Escape);
+}
+
+bool UIManager::takeBackKey(ScreenNames name) {
+    const long long frame = engine::Time::frameCount();
+    if (backKeyTaken_ == frame || !backKeyFor(name)) return false;
+    backKeyTaken_ = frame;
+    return true;
 }
 
 void UIManager::start() {

@@ -123,6 +123,9 @@ class UIManager : public engine::Component {
     ScreenType* screen(ScreenNames name) const;
     // Escape went down in this frame and `name` is the current top-level screen.
     bool backKeyFor(ScreenNames name) const;
+    // As backKeyFor, but the press is taken: it answers true once per frame, so a screen or page
+    // reached by that press in the same frame does not act on it again.
+    bool takeBackKey(ScreenNames name);
     // A screen has been opened since the scene started.
     bool screenShown() const { return currentScreen.get() != nullptr; }
 
@@ -137,4 +140,5 @@ class UIManager : public engine::Component {
 
   private:
     bool initStarted_ = false;
+    long long backKeyTaken_ = -1;  // the frame whose back key press was taken
 };

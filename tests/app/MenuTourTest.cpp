@@ -26,77 +26,13 @@
 #include "game/core/SaveTextFile.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/UIManager.h"
+#include "tests/app/MenuProgram.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
 const std::string kFixtures = VELMORA_FIXTURES "/menus/";
-
-// The program's menus in a world of the test's own; `data` outlives a restart.
-struct MenuProgram {
-    std::unique_ptr<engine::World> world;
-
-    explicit MenuProgram(const testsupport::TempFolder& data) {
-        testsupport::resetAllRegistries();
-        engine::Paths::setPersistentData(data.path());
-        world = std::make_unique<engine::World>();
-        app::Options options;
-        options.headless = true;
-        app::registerComponentTypes();
-        app::registerScenes(*world, options);
-        app::startDrive(*world, app::DriveOptions{}, options);
-        world->loadScene(0);
-        engine::UiPointer::of(*world);
-    }
-    ~MenuProgram() {
-        world.reset();
-        testsupport::resetAllRegistries();
-        engine::Paths::reset();
-        engine::log::setVerbose(false);
-    }
-
-    UIManager& ui() { return *MenuController::ui_manager; }
-    bool bootToMainMenu() {
-        return world->runUntil(
-            [] {
-                UIManager* ui = MenuController::ui_manager.get();
-                return ui && ui->screenShown() && ui->_currentScreenNames == ScreenNames::mainmenu;
-            },
-            60);
-    }
-    void frames(int n) { world->runFrames(n); }
-
-    // An object by its path of names, the first found anywhere.
-    static engine::Object& at(std::initializer_list<const char*> path) {
-        engine::Object* o = nullptr;
-        for (const char* name : path) {
-            o = o ? o->child(name) : engine::Object::find(name);
-            if (!o) throw std::runtime_error(std::string("no object ") + name);
-        }
-        return *o;
-    }
-    // A press and a release at the middle of the object, on the 1280x720 screen.
-    void click(std::initializer_list<const char*> path) {
-        const engine::Rect r = engine::RectTransform::screenRectOf(at(path), engine::Rect{0, 0, 1280, 720});
-        engine::Input& input = engine::Input::of(*world);
-        input.setPointer(r.center());
-        input.pointerDown();
-        frames(1);
-        input.pointerUp();
-        frames(2);
-    }
-    void escape() {
-        engine::Input& input = engine::Input::of(*world);
-        input.pressKey(engine::Key::Escape);
-        frames(1);
-        input.releaseKey(engine::Key::Escape);
-        frames(2);
-    }
-    static std::string label(std::initializer_list<const char*> path) {
-        return at(path).getComponent<engine::Text>()->text;
-    }
-};
 
 // What the tour changes, as the options file holds it.
 void expectTourSaved(const testsupport::TempFolder& data) {

@@ -96,7 +96,7 @@ chrome = node("UIManager", [
     {"type": "UIManager",
      "creditBarVertical": "CreditBarVertical", "creditBarHorizontal": "CreditBarHorizontal",
      "bottomBar": "BottomBar", "nextB": "BottomBar/NextGroup/Next", "backB": "BottomBar/Back",
-     "nextButtonSprites": ["", "", ""], "bottomBarText": "BottomBar/Title",
+     "nextButtonSprites": ["Menus/Next", "Menus/Buy", "Menus/Get"], "bottomBarText": "BottomBar/Title",
      "nextButtonImage": "BottomBar/NextGroup/Next",
      "creditText": ["CreditBarHorizontal/CreditText", "CreditBarVertical/CreditText"],
      "gemText": ["CreditBarHorizontal/GemText", "CreditBarVertical/GemText"],
@@ -268,7 +268,157 @@ def placeholder(name, controller, slot, key, title):
 
 
 write("Career", placeholder("Career", "PlaceholderScreenController", "career", "VLM_career", "Career"))
-write("Drive", placeholder("Drive", "PlaceholderScreenController", "drive", "VLM_drive", "Free Drive"))
 write("Permit", placeholder("Permit", "PermitScreenController", "permit", "VLM_PermitShop", "Permit Shop"))
 write("Community", placeholder("Community", "PlaceholderScreenController", "community", "VLM_community",
                                "Community"))
+
+
+# --- the free-drive screen: a tab column and seven pages (the route and condition pages each serve
+# two); summary cards along the top, a grid of cards below them
+LOCKED = "#C0392B"
+DOWNLOAD = "#3B82F6"
+tab_names = [("TrainTab", "LOCOMOTIVE"), ("CoachTab", "COACHES"), ("FromTab", "START"), ("ToTab", "DESTINATION"),
+             ("WeatherTab", "WEATHER"), ("TimeTab", "TIME"), ("ConfirmTab", "CONFIRM")]
+
+
+def tab_y(k):
+    return 400 - k * 112
+
+
+tabs = node("Tabs", [stretch()], [
+    node("Highlight", [rect(pos=(-743, tab_y(0)), size=(300, 100)), image(ACCENT, False)]),
+] + [button(name, rect(pos=(-743, tab_y(k)), size=(270, 86)), UNSEL, caption, caption_color="#000000", size=24)
+     for k, (name, caption) in enumerate(tab_names)])
+
+
+def top_left(x, y, w, h):
+    return rect((0, 1), None, (0, 1), (x, y), (w, h))
+
+
+def pair_card(name, x, width=340, active=True, plus=False):
+    # A summary card: picture, name, a lock, a bar under the card being chosen, plus and minus signs.
+    return node(name, [top_left(x, -40, width, 150), image(PANEL)], [
+        node("Selection", [rect((0, 0), (1, 0), (0.5, 1), (0, -4), (0, 10)), image(ACCENT, False)], active=False),
+        node("Picture", [rect((0, 0.5), None, (0, 0.5), (16, 0), (110, 110)), image(MUTED, False)]),
+        label("Name", "-----", rect((0, 0.5), (1, 0.5), (0, 0.5), (136, 0), (-148, 120)), size=24, bold=True,
+              align="MiddleLeft"),
+        node("Lock", [rect((1, 1), None, (1, 1), (-8, -8), (40, 40)), image(LOCKED, False)], active=False),
+        button("Plus", rect((1, 0), None, (1, 0), (-8, 8), (56, 56)), ACCENT, "+", size=40) if plus else
+        node("Plus", [rect((1, 0), None, (1, 0), (-8, 8), (56, 56))], active=False),
+        node("Minus", [rect((0, 0), None, (0, 0), (8, 8), (56, 56)), image(DARK_BUTTON), {"type": "Button"}],
+             [label("Label", "-", stretch(), size=40, bold=True)], active=False),
+    ], active=active)
+
+
+def pair_fields(path):
+    return {"root": path, "selectionBG": path + "/Selection", "plusSign": path + "/Plus",
+            "CountryImage": path + "/Picture", "cityName": path + "/Name", "lockedIcon": path + "/Lock",
+            "btn": "", "minus": path + "/Minus", "_lock": "Menus/Lock", "_download": "Menus/Download"}
+
+
+def grid(name, y, cell, height=700):
+    return node(name, [top_left(400, y, 1480, height),
+                       {"type": "GridLayoutGroup", "cellSize": list(cell), "spacing": [24, 24],
+                        "constraint": "FixedColumnCount", "constraintCount": 4}])
+
+
+def train_card(page):
+    at = page + "/Sample/"
+    kids = [
+        node("Icon", [rect((0.5, 1), None, (0.5, 1), (0, -16), (300, 190)), image(MUTED, False)]),
+        node("Status", [rect((1, 1), None, (1, 1), (-12, -12), (44, 44)), image("#4CD964", False)]),
+        label("Name", "", rect((0, 1), (1, 1), (0.5, 1), (0, -214), (-16, 48)), size=26, color="#000000", bold=True),
+        label("Speed", "", rect((0, 1), (1, 1), (0.5, 1), (0, -268), (-24, 40)), size=26, color="#000000"),
+        label("Weight", "", rect((0, 1), (1, 1), (0.5, 1), (0, -308), (-24, 40)), size=26, color="#000000"),
+        node("Motive0", [rect((0, 0), None, (0, 0), (16, 14), (40, 28)), image("#F4C542", False)]),
+        node("Motive1", [rect((0, 0), None, (0, 0), (64, 14), (40, 28)), image("#F4C542", False)]),
+        node("JobPassenger", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), image("#4FD1E8", False)]),
+        node("JobGoods", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), image("#B07A3C", False)]),
+        node("JobOther", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), image("#9AA7BA", False)]),
+    ]
+    return node("Sample", [rect(size=(340, 380)), image(UNSEL), {"type": "Button"},
+                           {"type": "DriveTrainCard", "trainIcon": at + "Icon", "statusImage": at + "Status",
+                            "MotivePower": [at + "Motive0", at + "Motive1"],
+                            "JobType": [at + "JobPassenger", at + "JobGoods", at + "JobOther"],
+                            "train": page + "/Sample", "trainName": at + "Name", "speed": at + "Speed",
+                            "weight": at + "Weight",
+                            "driverPayLoad": ""}], kids, active=False)
+
+
+def station_card():
+    return node("Sample", [rect(size=(340, 190)), image(UNSEL), {"type": "Button"},
+                           {"type": "DriveRouteCard", "station": "Route/Sample", "stationName": "Route/Sample/Name",
+                            "country": "Route/Sample/Picture",
+                            "Stop": ""}], [
+        node("Picture", [rect((0.5, 1), None, (0.5, 1), (0, -12), (316, 112)), image(MUTED, False)]),
+        label("Name", "", rect((0, 0), (1, 0), (0.5, 0), (0, 14), (-20, 48)), size=30, color="#000000", bold=True),
+    ], active=False)
+
+
+STATUS = ["Menus/StatusBuy", "Menus/StatusDownload", "Menus/StatusReady"]
+train_page = node("Train", [stretch(), {"type": "DriveTrainController", "engineCard": pair_fields("Train/Summary"),
+                                        "statusSymbol": STATUS, "gridContent": "Train/Grid",
+                                        "sampleCard": "Train/Sample#DriveTrainCard"}],
+                  [pair_card("Summary", 400), grid("Grid", -220, (340, 380)), train_card("Train")], active=False)
+
+dropdown = node("Dropdown", [rect((1, 0.5), None, (1, 0.5), (-16, 0), (300, 90)), image(UNSEL),
+                             {"type": "Dropdown", "captionText": "Coach/PayloadSummary/Dropdown/Caption"}],
+                [label("Caption", "Empty", stretch(8), size=28, color="#000000", bold=True)])
+payload_card = pair_card("PayloadSummary", 780, width=700, active=False)
+payload_card["children"].append(dropdown)
+coach_page = node("Coach", [stretch(), {"type": "DriveCoachController", "dropdown": "Coach/PayloadSummary/Dropdown",
+                                        "coach": pair_fields("Coach/CoachSummary"),
+                                        "payload": pair_fields("Coach/PayloadSummary"),
+                                        "statusSymbol": STATUS, "gridContent": "Coach/Grid",
+                                        "sampleCard": "Coach/Sample#DriveTrainCard", "emptyPayload": "Menus/EmptyPayload"}],
+                  [pair_card("CoachSummary", 400), payload_card, grid("Grid", -220, (340, 380)), train_card("Coach")],
+                  active=False)
+
+
+def trip_toggle(name, x, caption):
+    return node(name, [top_left(x, -210, 300, 64), image("#3A4658"),
+                       {"type": "Toggle", "graphic": "Route/TripTypes/" + name + "/Checkmark", "group": "Route/TripTypes"}], [
+        node("Checkmark", [rect((0, 0.5), None, (0, 0.5), (10, 0), (44, 44)), image("#4CD964", False)]),
+        label("Label", caption, rect((0, 0), (1, 1), (0.5, 0.5), (30, 0), (-60, 0)), size=24, bold=True),
+    ])
+
+
+trip_types = node("TripTypes", [stretch(), {"type": "ToggleGroup"}], [
+    trip_toggle("Single", 400, "SINGLE"), trip_toggle("Round", 720, "ROUND TRIP"),
+    trip_toggle("Multi", 1040, "MULTI-STOP"),
+    button("RoundCover", top_left(720, -210, 300, 64), "#202838", "ROUND TRIP: LOCKED", size=22, caption_color=MUTED),
+    button("MultiCover", top_left(1040, -210, 300, 64), "#202838", "MULTI-STOP: LOCKED", size=22, caption_color=MUTED),
+], active=False)
+route_page = node("Route", [stretch(), {
+    "type": "DriveRouteController", "originText": "Route/OriginText", "toggleGroup": "Route/TripTypes",
+    "toggles": ["Route/TripTypes/Single", "Route/TripTypes/Round", "Route/TripTypes/Multi"],
+    "togg": ["", "Route/TripTypes/RoundCover", "Route/TripTypes/MultiCover"], "countryImages": ["Menus/StationLocked"],
+    "fromGridContent": "Route/Grid", "sampleStationCard": "Route/Sample#DriveRouteCard",
+    "originCard": pair_fields("Route/Origin"),
+    "destinationCard": [pair_fields("Route/Destination%d" % k) for k in range(4)]}], [
+    pair_card("Origin", 400, width=280),
+] + [pair_card("Destination%d" % k, 700 + 300 * k, width=280, active=k == 0, plus=k > 0) for k in range(4)] + [
+    label("OriginText", "Choose the station to start from", top_left(400, -210, 1100, 64), size=34, color=MUTED,
+          align="MiddleLeft"),
+    trip_types, grid("Grid", -300, (340, 190), height=620), station_card(),
+], active=False)
+
+
+def drive_placeholder(name, back, caption):
+    return node(name, [stretch(), {"type": "DrivePlaceholderPage", "backPage": back}], [
+        label("Caption", caption, rect(pos=(150, 60), size=(1200, 120)), size=64, bold=True),
+        label("Note", "Coming soon", rect(pos=(150, -40), size=(1200, 80)), size=40, color=MUTED,
+              key="VLM_ComingSoon"),
+    ], active=False)
+
+
+drive = screen_root("Drive", {
+    "type": "DriveScreenController", "bgSlider": "Tabs/Highlight",
+    "DriveCategoryButtons": ["Tabs/" + n for n, _ in tab_names],
+    "SubMenuScreens": ["Train#DriveTrainController", "Coach#DriveCoachController", "Route#DriveRouteController",
+                       "Route#DriveRouteController", "Weather#DrivePlaceholderPage", "Time#DrivePlaceholderPage",
+                       "Confirmation#DriveConfirmationController"],
+}, [tabs, train_page, coach_page, route_page, drive_placeholder("Weather", 2, "Weather"),
+    drive_placeholder("Time", 4, "Start time"),
+    node("Confirmation", [stretch(), {"type": "DriveConfirmationController"}], active=False)])
+write("Drive", drive)

@@ -1,0 +1,93 @@
+// The free-drive pages in a window: the cards, the chosen card and the summary cards are drawn where
+// the layout puts them, and a mouse click on a coach card chooses it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "DesktopTestSupport.h"
+
+namespace {
+
+int runProgram(const std::string& args) {
+    int status = std::system((std::string(VELMORA_BINARY) + " " + args + " > /dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A point of the 1920x1080 layout (y from the top) on the 1280x720 window (y from the bottom).
+glm::ivec2 at(int x, int yFromTop) {
+    return {x * 2 / 3, (1080 - yFromTop) * 2 / 3};
+}
+
+bool isChosen(glm::ivec3 c) {  // the selected colour
+    return c.r > 180 && c.g > 100 && c.g < 170 && c.b < 80;
+}
+bool isCard(glm::ivec3 c) {  // the unselected colour
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
+bool isPanel(glm::ivec3 c) {  // a summary card
+    return c.r < 45 && c.g < 55 && c.b < 70 && c.b > c.r;
+}
+
+struct Expect {
+    const char* what;
+    glm::ivec2 where;
+    bool (*colour)(glm::ivec3);
+};
+
+}  // namespace
+
+TEST(FreeDrivePagesTest, EachPageDrawsItsCardsAndSummaryCardsAndAClickChoosesACoach) {
+    SKIP_WITHOUT_DISPLAY();
+    const auto dir = std::filesystem::temp_directory_path() / "velmora_free_drive_pages";
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "pages.input";
+    // Free drive, Next to the coaches, a click on the goods wagons, the passenger coaches again,
+    // Next to the start and the destination pages.
+    std::ofstream(script) << "40 click 267 399\n60 click 1160 43\n80 click 623 447\n100 click 380 447\n"
+                             "120 click 1160 43\n140 click 1160 43\n";
+    struct Shot {
+        int frames;
+        std::vector<Expect> expect;
+    };
+    // Card k of a grid starting at (400, top): its left part, below the picture and the texts.
+    auto card = [](int k, int top, int height) { return at(400 + k * 364 + 40, top + height - 12); };
+    const std::vector<Shot> shots = {
+        {55,
+         {{"locomotive card 0 chosen", card(0, 220, 380), isChosen},
+          {"locomotive card 1", card(1, 220, 380), isCard},
+          {"locomotive summary", at(530, 182), isPanel}}},
+        {95,
+         {{"coach card 1 chosen by the click", card(1, 220, 380), isChosen},
+          {"coach card 0", card(0, 220, 380), isCard},
+          {"coach summary", at(530, 182), isPanel}}},
+        {130,
+         {{"start card 0 chosen", card(0, 300, 190), isChosen},
+          {"start card 1", card(1, 300, 190), isCard},
+          {"origin summary", at(530, 182), isPanel}}},
+        {150,
+         {{"destination card 0 chosen", card(0, 300, 190), isChosen},
+          {"destination card 1", card(1, 300, 190), isCard},
+          {"destination summary", at(830, 182), isPanel}}},
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.frames);
+        const auto data = dir / ("data" + std::to_string(s.frames));
+        const auto shot = dir / ("page" + std::to_string(s.frames) + ".png");
+        ASSERT_EQ(runProgram("--frames " + std::to_string(s.frames) + " --input " + script.string() +
+                             " --screenshot " + shot.string() + " --data-dir " + data.string()),
+                  0);
+        engine::desktop::Image img = engine::desktop::readPng(shot.string());
+        ASSERT_EQ(img.width, 1280);
+        for (const Expect& e : s.expect) {
+            const glm::ivec3 c = desktoptest::pixel(img, e.where.x, e.where.y);
+            EXPECT_TRUE(e.colour(c)) << e.what << ": " << c.r << "," << c.g << "," << c.b;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
