@@ -289,6 +289,8 @@ engine::Routine Game::SpawnEnemy() {
                     placed = true;
                     engine::log::debug("computer train " + point->name + " placed at " + platformRef->name());
                 } else {
+                    engine::log::debug("computer train " + point->name + " refused: station " +
+                                       std::to_string(stop) + " has no platform free for it");
                     undoTrain(registry, controller, train.get());
                     std::erase_if(AITrains, [&](const engine::Ref<engine::Object>& r) {
                         return r.get() == point.get();

@@ -121,3 +121,29 @@ TEST_F(Spawning, NoOwnedLocomotivePlacesNoTrainButTheDriveStillBegins) {
 }
 
 }  // namespace
+
+// A train whose first stop has no free platform would deadlock the line: it is refused and taken
+// off again, so it is neither on the tracks nor in the train list nor among the computer trains.
+TEST_F(Spawning, ATrainWhoseFirstStopHasNoFreePlatformIsRefusedAndTakenOff) {
+    setUp(false);
+    // The stations between the two spawn stations lose their platforms from the registry's view
+    // once the platforms are ready, so every first stop a spawned train is given has none free.
+    bool emptied = false;
+    world.addFrameHook([&] {
+        TrackManager* reg = TrackChangeTechController::trackManager.get();
+        if (emptied || !reg || reg->platforms.empty() || !reg->checkIfAllPlatformsInitialized()) return;
+        std::erase_if(reg->platforms,
+                      [](const auto& p) { return p && p->station_id != 1 && p->station_id != 5; });
+        emptied = true;
+    });
+    engine::LogCapture log;
+    ASSERT_TRUE(drive([] { return Game::isInitialised; }, 60 * 60));
+    ASSERT_TRUE(emptied);
+    EXPECT_TRUE(log.contains("refused: station"));
+    EXPECT_FALSE(log.contains("placed at"));
+    EXPECT_TRUE(Game::AITrains.empty());
+    TrackManager* reg = TrackChangeTechController::trackManager.get();
+    ASSERT_NE(reg, nullptr);
+    EXPECT_EQ(reg->train_list.size(), 1u);  // the player's
+    expectOnlyPlacedTrainsOnTheTrack();
+}
