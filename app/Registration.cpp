@@ -8,13 +8,16 @@
 #include "engine/ui/UiRegistration.h"
 #include "game/cab/DrivingController.h"
 #include "game/cab/EnginePowerCalculation.h"
+#include "game/content/ChangingStandard.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/PermitController.h"
-#include "game/presentation/AmbientStationSound.h"
 #include "game/menus/MenuScene.h"
+#include "game/presentation/AmbientStationSound.h"
 #include "game/scenery/WorldBuilder.h"
+#include "game/track/AssetDetail.h"
 #include "game/track/RoutePackage.h"
 #include "game/track/SplineItemPlacement.h"
+#include "game/track/StationAssets.h"
 #include "game/trains/PeopleManager.h"
 #include "game/trains/TrainManager.h"
 
@@ -37,6 +40,9 @@ void registerComponentTypes() {
     engine::ComponentRegistry::registerComponent<AmbientStationSound>("AmbientStationSound");
     engine::ComponentRegistry::registerComponent<DrivingController>("DrivingController");
     engine::ComponentRegistry::registerComponent<EnginePowerCalculation>("EnginePowerCalculation");
+    engine::ComponentRegistry::registerComponent<ChangingStandard>("ChangingStandard");
+    engine::ComponentRegistry::registerComponent<StationAssets>("StationAssets");
+    engine::ComponentRegistry::registerComponent<AssetDetail>("AssetDetail");
     MenuScene::registerTypes();
 }
 

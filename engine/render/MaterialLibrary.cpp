@@ -35,6 +35,19 @@ std::shared_ptr<Material> MaterialLibrary::getOrCreate(const std::string& name, 
     return m;
 }
 
+int MaterialLibrary::dropUnused() {
+    int dropped = 0;
+    for (auto it = materials_.begin(); it != materials_.end();) {
+        if (it->second.use_count() == 1) {
+            it = materials_.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 namespace {
 bool readColor(const nlohmann::json& j, Color& out) {
     if (j.is_string()) {

@@ -31,6 +31,8 @@ class MaterialLibrary {
     std::shared_ptr<Material> getOrCreate(const std::string& name, const Color& color = colors::white);
     std::vector<std::string> names() const;
     void reset() { materials_.clear(); }
+    // Forgets the materials that only the library holds; returns how many.
+    int dropUnused();
 
   private:
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;

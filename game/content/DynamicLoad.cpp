@@ -7,18 +7,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTheme.h"
 #include "game/core/FeatureManager.h"
+#include "game/core/Game.h"
+#include "game/core/GooglePlayService.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
+#include "game/menus/LoadingChromeHook.h"
 
 ENGINE_REGISTER_COMPONENT(DynamicLoad)
 
 namespace {
-constexpr int kTipCount = 7;
-
 // A line of the loading screen across the middle of the screen, between two heights (fractions
 // of the screen from the bottom).
 engine::Text* addText(engine::Object* parent, const char* name, float bottom, float top, int size,
@@ -56,36 +58,40 @@ void DynamicLoad::registerTemplate() {
         engine::Object* panel = world.createObject("Panel", root);
         panel->addComponent<engine::RectTransform>()->stretch();
         const engine::UiTheme& theme = engine::UiTheme::current();
-        panel->addComponent<engine::Image>()->color = theme.panel;
-        load->loadingScreen = panel;
-        // The route's description above the bar, the percentage and the asset below it, a tip at the foot.
-        load->loadingDescription = addText(panel, "Description", 0.52f, 0.66f, 28, theme.text);
-        load->assetText = addText(panel, "AssetText", 0.42f, 0.48f, 18, theme.textDim);
-        load->progressText = addText(panel, "ProgressText", 0.30f, 0.35f, 18, theme.text);
-        load->loadingTip = addText(panel, "Tip", 0.10f, 0.22f, 20, theme.textDim);
+        panel->addComponent<engine::Image>()->color = theme.panel;  // takes every click under it
+        load->container = panel;
+        // The caption above the bar, the percentage below it.
+        load->loadingDescription = addText(panel, "Description", 0.44f, 0.60f, 24, theme.text);
+        load->progressPercent = addText(panel, "ProgressText", 0.30f, 0.35f, 18, theme.textDim);
         addBar(panel, "ProgressBack", theme.barBack);
-        engine::Image* bar = addBar(panel, "ProgressBar", theme.barFill);
-        load->progressBar = bar;
+        load->progressBar = addBar(panel, "ProgressBar", theme.barFill);
         return root;
     });
 }
 
+void DynamicLoad::awake() {
+    // The canvas holding the loading screen draws above the scenes' own canvases.
+    for (engine::Object* o = object().parent(); o; o = o->parent())
+        if (auto* canvas = o->getComponent<engine::Canvas>()) {
+            if (canvas->sortOrder < kCanvasOrder) canvas->sortOrder = kCanvasOrder;
+            break;
+        }
+}
+
 void DynamicLoad::Initialize() {
-    loadingTips.clear();
-    for (int i = 1; i <= kTipCount; ++i) loadingTips.push_back("VLM_Tip" + std::to_string(i));
+    loadingPhrases.assign(std::begin(kTips), std::end(kTips));
     if (progressBar) progressBar->setFillAmount(0.0f);
-    if (progressText) progressText->text = "0%";
+    if (progressPercent) progressPercent->text = "0%";
     if (loadingDescription) loadingDescription->text.clear();
-    if (assetText) assetText->text.clear();
-    if (loadingScreen) loadingScreen->setActive(true);
+    if (container) container->setActive(true);
 }
 
 bool DynamicLoad::isShowing() const {
-    return loadingScreen && loadingScreen->activeSelf();
+    return container && container->activeInHierarchy();
 }
 
 void DynamicLoad::CloseLoadingScreen() {
-    if (loadingScreen) loadingScreen->setActive(false);
+    if (isShowing()) container->setActive(false);
 }
 
 void DynamicLoad::showCaption(int n) {
@@ -96,30 +102,47 @@ void DynamicLoad::showCaption(int n) {
 }
 
 void DynamicLoad::OpenScene(int scene) {
+    bool shown = false;
+    bool menus = false;
     try {
         if (scene == 1 || scene == 3) {
             world().loadScene(scene);
         } else if (scene == 2) {
             Initialize();
+            shown = true;
             if (MainController::playerdata) (void)MainController::playerdata->SerializedPlayerData();
+            menus = LoadingChromeHook::showDriveStart && LoadingChromeHook::showDriveStart();
             const int tip = engine::Random::range(0, kTipCount);
-            if (loadingTip) {
-                LocalizationManager* texts = MainController::localizationManager.get();
-                const std::string& key = loadingTips[static_cast<std::size_t>(tip)];
-                loadingTip->text = texts ? texts->GetLocalizedValue(key) : key;
-            }
-            startRoutine(LoadingRoutine(scene), "DynamicLoad::LoadingRoutine");
+            if (loadingDescription)
+                loadingDescription->text = loadingPhrases.at(static_cast<std::size_t>(tip));
+            startRoutine(LoadRoutine(2, 5), "DynamicLoad::LoadRoutine");
         }
     } catch (const std::exception& e) {
+        // Nothing is retried; the loading screen must not stay over the menus, and a route change
+        // inside a drive has no menus to go back to.
+        if (shown) CloseLoadingScreen();
         FeatureManager::SendEmail(e.what());
+        if (shown && !menus) failDrive(world(), std::string("the next route cannot be loaded: ") + e.what());
     }
 }
 
-engine::Routine DynamicLoad::LoadingRoutine(int scene) {
-    for (int step = 0; step <= 10; ++step) {
-        if (progressBar) progressBar->setFillAmount(static_cast<float>(step) / 10.0f);
-        if (progressText) progressText->text = std::to_string(step * 10) + "%";
-        if (step == 5) world().loadScene(scene);
+engine::Routine DynamicLoad::LoadRoutine(int sceneIndex, int switchValue) {
+    for (int i = 0; i <= 10; ++i) {
+        if (progressBar) progressBar->setFillAmount(static_cast<float>(i) * 0.1f);
+        if (progressPercent) progressPercent->text = std::to_string(i * 10) + "%";
+        if (i == switchValue) world().loadScene(sceneIndex);
         co_await engine::nextFrame();
+    }
+}
+
+void DynamicLoad::failDrive(engine::World& world, const std::string& reason) {
+    Game::failure = reason;
+    engine::log::error("the drive cannot go on: " + reason);
+    GooglePlayService::showAlert(reason);
+    if (DynamicLoad* load = MainController::dynamicLoad.get()) {
+        load->CloseLoadingScreen();
+        load->OpenScene(1);
+    } else {
+        world.loadScene(1);
     }
 }

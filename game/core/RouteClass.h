@@ -1,7 +1,6 @@
 #pragma once
 // The catalogue record of a route; the route's item object also carries its scenery package entry.
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -16,17 +15,5 @@ class RouteClass : public engine::Component {
     void fields(V& v) {
         v("name", name);
         v("description", description);
-    }
-};
-
-// One loaded piece of station scenery, kept by the route loader.
-struct RouteObject {
-    engine::Ref<engine::Object> routeObjectData;
-    int id = 0;  // a station id
-
-    template <class V>
-    void fields(V& v) {
-        v("routeObjectData", routeObjectData);
-        v("id", id);
     }
 };

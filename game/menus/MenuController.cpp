@@ -14,6 +14,7 @@
 #include "game/core/FeatureManager.h"
 #include "game/core/MainController.h"
 #include "game/menus/BalanceDisplayHook.h"
+#include "game/menus/LoadingChromeHook.h"
 #include "game/menus/MainMenuScreenController.h"
 #include "game/menus/PlaceholderScreenController.h"
 #include "game/menus/UIManager.h"
@@ -39,6 +40,18 @@ void showAll(const std::vector<engine::Ref<engine::Text>>& texts, int value) {
                 showAll(credits ? ui->creditText : ui->gemText, balance);
                 showAll(ui->driverLevelText, driverLevel);
             }
+        },
+    true);
+
+// A drive started from the menus: the bottom bar goes and the horizontal credit bar shows.
+[[maybe_unused]] const bool driveStartShown = (
+    LoadingChromeHook::showDriveStart =
+        [] {
+            UIManager* ui = MenuController::ui_manager.get();
+            if (!ui) return false;
+            if (engine::Object* bar = ui->bottomBar.get()) bar->setActive(false);
+            if (engine::Object* credits = ui->creditBarHorizontal.get()) credits->setActive(true);
+            return true;
         },
     true);
 }  // namespace

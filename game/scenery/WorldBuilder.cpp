@@ -17,6 +17,8 @@
 #include "game/scenery/SceneryKit.h"
 #include "game/scenery/SceneryPrefabs.h"
 #include "game/scenery/SignText.h"
+#include "game/track/AssetDetail.h"
+#include "game/track/StationAssets.h"
 
 namespace {
 
@@ -32,8 +34,6 @@ constexpr float kTile = 512.0f;
 constexpr int kTileResolution = 65;     // 8 units between samples
 constexpr float kGroundReach = 380.0f;  // ground is made this far from the line
 constexpr float kCell = 50.0f;          // the line's samples are kept in cells of this size
-
-const char* const kDetailNames[4] = {"LowDetails", "MediumDetails", "HighDetails", "UltraHighDetails"};
 
 enum class Under { plain, bridge, tunnel };
 
@@ -137,8 +137,8 @@ struct Ground {
 class Build {
   public:
     Build(const RouteDescription& route, const BuiltRoute& net, engine::Object* parent,
-          const WorldOptions& options)
-        : route_(route), net_(net), parent_(parent), options_(options) {}
+          const WorldOptions& options, StationAssets* stations)
+        : route_(route), net_(net), parent_(parent), options_(options), stations_(stations) {}
 
     engine::Object* run() {
         root_ = engine::createObject(WorldBuilder::kRootName, parent_);
@@ -853,29 +853,33 @@ class Build {
                                  mat("Scenery Roof", engine::colors::white), std::move(roofs));
     }
 
-    // --- the station scenery groups
+    // --- the station scenery entries
 
+    // Each entry's layer templates stand at its station's place, turned so that the prefabs'
+    // platform side (+x) faces the platform, and hold the prefabs of their layer.
     void stationScenery() {
+        if (!stations_) return;
         SceneryPrefabs::registerAll();
-        engine::Object* holder = group("Station Scenery");
-        for (const RouteScenery& g : route_.scenery) {
+        const std::size_t n = std::min(route_.scenery.size(), stations_->_stationDetails.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const RouteScenery& g = route_.scenery[i];
+            engine::Object* entry = stations_->_stationDetails[i].stationAssetss.get();
+            const AssetDetail* detail = entry ? entry->getComponent<AssetDetail>() : nullptr;
+            if (!detail || detail->assets.empty()) continue;
             const engine::Spline& spline = trackNamed(g.name, g.track);
-            float s = resolve(g.name, spline, g.at);
-            TrackFrame f = scenery::frameAt(spline, s);
-            // The prefabs are laid out with the platform towards +x: turn the group round for a
-            // platform on the left of the track.
+            TrackFrame f = scenery::frameAt(spline, resolve(g.name, spline, g.at));
             float sign = 1.0f;
             for (const RoutePlatform& p : route_.platforms)
                 if (p.station == g.station && p.track == g.track) sign = sideSign(p.side);
-            const RouteStation* station = route_.station(g.station);
-            engine::Object* o = engine::createObject(station ? station->name : g.name, holder);
-            o->transform.localPosition = f.point;
-            o->transform.localRotation = scenery::yawTo(f.forward * sign);
-            for (std::size_t layer = 0; layer < g.layers.size(); ++layer) {
-                engine::Object* detail = engine::createObject(kDetailNames[layer], o);
+            const std::vector<engine::Ref<engine::Object>>& layers = detail->assets.front().details;
+            for (std::size_t layer = 0; layer < layers.size() && layer < g.layers.size(); ++layer) {
+                engine::Object* holder = layers[layer].get();
+                if (!holder) continue;
+                holder->transform.localPosition = f.point;
+                holder->transform.localRotation = scenery::yawTo(f.forward * sign);
                 for (const std::string& path : g.layers[layer])
-                    if (engine::Object* prefab = engine::Resources::load(o->world(), path))
-                        engine::instantiate(*prefab, detail);
+                    if (engine::Object* prefab = engine::Resources::load(holder->world(), path))
+                        engine::instantiate(*prefab, holder);
             }
         }
     }
@@ -889,6 +893,7 @@ class Build {
     const BuiltRoute& net_;
     engine::Object* parent_;
     WorldOptions options_;
+    StationAssets* stations_;
     engine::Object* root_ = nullptr;
     std::map<std::string, const engine::Spline*> tracks_;
     std::vector<Span> spans_;
@@ -905,15 +910,17 @@ class Build {
 }  // namespace
 
 engine::Object* WorldBuilder::build(const RouteDescription& route, const BuiltRoute& network,
-                                    engine::Object* parent, const WorldOptions& options) {
-    return Build(route, network, parent, options).run();
+                                    engine::Object* parent, const WorldOptions& options,
+                                    StationAssets* stations) {
+    return Build(route, network, parent, options, stations).run();
 }
 
 void WorldBuilder::install() {
-    RouteWorldHook::build = [](const RouteDescription& route, const BuiltRoute& built, engine::Object* root) {
+    RouteWorldHook::build = [](const RouteDescription& route, const BuiltRoute& built, engine::Object* common,
+                               StationAssets* stations) {
         WorldOptions options;
         options.graphicsLevel = graphicsLevel();
-        build(route, built, root, options);
+        build(route, built, common, options, stations);
     };
 }
 

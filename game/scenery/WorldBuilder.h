@@ -1,9 +1,9 @@
 #pragma once
 // The world around a route's track network, built from its description with the network: the
 // ground shaped around the line, rails, sleepers and ballast, buffer stops, platforms with their
-// name boards, speed and distance boards, bridges and tunnels with their zones, the station
-// scenery groups and scattered trees and houses. Everything is made of primitives; the many small
-// things (sleepers, rail pieces, trees) are instance lists, one draw per kind.
+// name boards, speed and distance boards, bridges and tunnels with their zones, scattered trees
+// and houses, and the look of the station scenery entries of a route package. Everything is made of
+// primitives; the many small things (sleepers, rail pieces, trees) are instance lists, one draw per kind.
 #include <string>
 #include <vector>
 
@@ -13,9 +13,11 @@
 #include "game/track/RouteBuilder.h"
 #include "game/track/RouteDescription.h"
 
+class StationAssets;
+
 struct WorldOptions {
     bool ground = true;
-    // The station scenery groups of the description, instantiated from their prefab paths.
+    // The station scenery entries' layer templates, placed and filled from their prefab paths.
     bool stationScenery = true;
     // Share of the scattered trees and houses: the graphics level (0 low, 1 medium, 2 high) thins them.
     int graphicsLevel = 2;
@@ -31,10 +33,12 @@ class WorldBuilder {
     static constexpr float kPlatformMargin = 30.0f;  // beyond the outer stop points
     static constexpr float kSleeperSpacing = 0.9f;
 
-    // Builds "World" under `parent` (the route's root). Throws RouteBuildError for a structure or
-    // platform on an unknown track or off its track.
+    // Builds "World" under `parent` (the route's shared objects) and, given the package's records,
+    // fills the layer templates of its station scenery entries. Throws RouteBuildError for a
+    // structure, platform or scenery entry on an unknown track or off its track.
     static engine::Object* build(const RouteDescription& route, const BuiltRoute& network,
-                                 engine::Object* parent, const WorldOptions& options = {});
+                                 engine::Object* parent, const WorldOptions& options = {},
+                                 StationAssets* stations = nullptr);
 
     // Answers the route package builder's call for the world round each route it builds (with
     // the graphics level of the preferences).

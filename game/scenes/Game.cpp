@@ -65,15 +65,7 @@ void Game::refreshAllTrains(TrackItem* except) {
 }
 
 void Game::failDrive(engine::World& world, const std::string& reason) {
-    failure = reason;
-    engine::log::error("the drive cannot start: " + reason);
-    GooglePlayService::showAlert(reason);
-    if (DynamicLoad* load = MainController::dynamicLoad.get()) {
-        load->CloseLoadingScreen();
-        load->OpenScene(1);
-    } else {
-        world.loadScene(1);
-    }
+    DynamicLoad::failDrive(world, reason);
 }
 
 // ---------------------------------------------------------------- frame

@@ -49,6 +49,8 @@ void InputController::registerTemplate() {
         controllers->signal_mat = DrivingSceneLinks::defaultSignalMaterials();
         engine::Object* end = world.createObject("EndController", root);
         controllers->endController = end->addComponent<EndController>();
+        controllers->helpController =
+            world.createObject("HelpController", root)->addComponent<HelpController>();
         MessageSystem* messages = MessageSystem::buildPanel(world, root);
         controllers->messageSystem = messages;
         auto* scoring = world.createObject("ScoreController", root)->addComponent<ScoreController>();

@@ -21,6 +21,7 @@
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/ScoreController.h"
 #include "game/presentation/CheckFrameRate.h"
+#include "game/presentation/HelpController.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/presentation/TextController.h"
 #include "game/presentation/WeatherInitialiser.h"
@@ -44,6 +45,7 @@ class InputController : public engine::Component {
     engine::Ref<TextController> textController;
     engine::Ref<PauseMenuManager> pauseMenuManager;
     engine::Ref<EndController> endController;
+    engine::Ref<HelpController> helpController;          // the one-time hints
     engine::Ref<WeatherInitialiser> weatherInitialiser;  // made by `initialize`; empty before
     // Lamp materials of the signals: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off.
     std::array<std::shared_ptr<engine::Material>, 4> signal_mat;
@@ -76,6 +78,7 @@ class InputController : public engine::Component {
         v("textController", textController);
         v("pauseMenuManager", pauseMenuManager);
         v("endController", endController);
+        v("helpController", helpController);
         v("weatherInitialiser", weatherInitialiser);
         v("playerTrain", playerTrain);
         v("cabController", cabController);

@@ -127,7 +127,7 @@ TEST(DriveCameraTest, TheRouteBringsItsWorldAndOnlyAWindowGetsTheStandIns) {
         drive.world.runFrames(2);
         engine::Object* loader = drive.world.find("LoadRouteAssets");
         ASSERT_NE(loader, nullptr);
-        engine::Object* network = loader->getComponent<LoadRouteAssets>()->routeNetwork.get();
+        engine::Object* network = drive.world.find("Essentials");
         ASSERT_NE(network, nullptr);
         EXPECT_NE(network->findPath("World/Track/Rails"), nullptr);
         EXPECT_NE(network->findPath("World/Platforms"), nullptr);

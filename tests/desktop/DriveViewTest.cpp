@@ -136,8 +136,7 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSky) {
 
     // The platform's yellow edge line beside the locomotive, and a name board of the station that
     // the camera sees, blue with the name on it.
-    Object* network =
-        drive.world.find("LoadRouteAssets")->getComponent<LoadRouteAssets>()->routeNetwork.get();
+    Object* network = drive.world.find("Essentials");
     ASSERT_NE(network, nullptr);
     int edges = 0, seen = 0;
     for (Renderer* r : network->getComponentsInChildren<Renderer>()) {

@@ -28,10 +28,11 @@
 #include "game/menus/MenuController.h"
 #include "game/menus/PlaceholderScreenController.h"
 #include "game/presentation/HudHook.h"
-#include "game/scenes/SceneryStreamHook.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/presentation/TextController.h"
+#include "game/scenes/LoadRouteAssets.h"
 #include "game/scenes/MenuInstantiator.h"
+#include "game/scenes/SceneryStreamHook.h"
 #include "game/track/DrivingSceneLinks.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
@@ -66,6 +67,7 @@ void resetAllRegistries() {
     TripEndHook::reset();
     RunEvaluationHook::reset();
     SceneryStreamHook::reset();
+    LoadRouteAssets::reset();
     TrainPlanner::reset();
     TrainManager::reset();
     HumanMovement::reset();

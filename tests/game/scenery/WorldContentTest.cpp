@@ -15,10 +15,14 @@
 #include "engine/render/Terrain.h"
 #include "engine/render/TextTexture.h"
 #include "game/scenery/Bound.h"
+#include "game/scenery/RouteWorldHook.h"
 #include "game/scenery/SignText.h"
 #include "game/scenery/WorldBuilder.h"
+#include "game/track/AssetDetail.h"
 #include "game/track/RouteBuilder.h"
 #include "game/track/RouteDescription.h"
+#include "game/track/RoutePackage.h"
+#include "game/track/StationAssets.h"
 
 namespace {
 
@@ -171,14 +175,33 @@ TEST_P(WorldContent, BridgesAndTunnelsHaveZoneBoxesRoundTheirTrack) {
 
 TEST_P(WorldContent, StationSceneryGroupsHoldTheirLayersAndTheGroundLiesUnderTheLine) {
     BuiltWorld w(GetParam());
-    for (const RouteScenery& g : w.route.scenery) {
-        engine::Object* group = w.root->findPath("Station Scenery/" + w.route.station(g.station)->name);
-        ASSERT_TRUE(group) << g.name;
-        for (const char* layer : {"LowDetails", "MediumDetails", "HighDetails", "UltraHighDetails"})
-            ASSERT_TRUE(group->child(layer)) << g.name << " " << layer;
-        EXPECT_TRUE(group->findPath("LowDetails/StationBuilding")) << g.name;
-        EXPECT_TRUE(group->findPath("MediumDetails/PlatformLamps")) << g.name;
+    // The package's scenery entries: each layer stands at its station's place with its prefabs.
+    WorldBuilder::install();
+    engine::Object* package = RoutePackage::buildTemplate(w.world, w.route, "route");
+    RouteWorldHook::build = nullptr;
+    const auto* assets = package->getComponent<StationAssets>();
+    ASSERT_TRUE(assets && assets->common);
+    EXPECT_TRUE(assets->common->findPath("World/Track/Rails")) << "the world is one of the shared objects";
+    ASSERT_EQ(assets->_stationDetails.size(), w.route.scenery.size());
+    for (std::size_t i = 0; i < w.route.scenery.size(); ++i) {
+        const RouteScenery& g = w.route.scenery[i];
+        const StationDetails& entry = assets->_stationDetails[i];
+        EXPECT_EQ(entry.stationId, g.station);
+        const auto* detail =
+            entry.stationAssetss ? entry.stationAssetss->getComponent<AssetDetail>() : nullptr;
+        ASSERT_TRUE(detail && detail->assets.size() == 1) << g.name;
+        const auto& layers = detail->assets.front().details;
+        ASSERT_EQ(layers.size(), 4u) << g.name;
+        for (std::size_t m = 0; m < 4; ++m) ASSERT_TRUE(layers[m]) << g.name << " " << m;
+        EXPECT_EQ(layers[0]->name, "LowDetails");
+        EXPECT_TRUE(layers[0]->child("StationBuilding")) << g.name;
+        EXPECT_TRUE(layers[1]->child("PlatformLamps")) << g.name;
+        const engine::Spline& s = w.track(g.track);
+        EXPECT_LT(glm::length(layers[2]->transform.localPosition - s.pointAt(g.at.resolve(s.length()))),
+                  0.01f)
+            << g.name;
     }
+    w.world.destroyTemplate(package);
     // The ground is just below the rails everywhere on plain line.
     std::vector<engine::Terrain*> tiles = w.root->getComponentsInChildren<engine::Terrain>(true);
     ASSERT_FALSE(tiles.empty());

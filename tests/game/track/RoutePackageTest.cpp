@@ -7,7 +7,9 @@
 #include "TrackTestSupport.h"
 #include "engine/assets/ContentPackage.h"
 #include "game/core/Game.h"
+#include "game/track/AssetDetail.h"
 #include "game/track/RoutePackage.h"
+#include "game/track/StationAssets.h"
 #include "tests/support/Registries.h"
 
 namespace {
@@ -39,7 +41,19 @@ TEST(RoutePackage, ARouteAssetBuildsATemplateThatStartsInTheScene) {
     ASSERT_NE(tmpl, nullptr) << error;
     EXPECT_TRUE(tmpl->isTemplate());
 
-    engine::Object* scene = engine::instantiate(*tmpl);
+    // The main object lists the scenery entries of the description, one layer template per layer
+    // it names; the loader copies the shared objects.
+    const auto* assets = tmpl->getComponent<StationAssets>();
+    ASSERT_TRUE(assets && assets->common);
+    std::vector<int> ids;
+    for (const StationDetails& d : assets->_stationDetails) {
+        ids.push_back(d.stationId);
+        const auto* detail = d.stationAssetss ? d.stationAssetss->getComponent<AssetDetail>() : nullptr;
+        ASSERT_TRUE(detail && detail->assets.size() == 1);
+        EXPECT_EQ(detail->assets.front().details.size(), 4u);
+    }
+    EXPECT_EQ(ids, (std::vector<int>{3, 6, 7}));
+    engine::Object* scene = engine::instantiate(*assets->common);
     RouteBuilder::createRegistry();
     Game::pathfinder.reset(world.createObject("Game")->addComponent<PathFinder>());
     auto* registry = engine::Object::find("TrackManager")->getComponent<TrackManager>();
