@@ -111,7 +111,8 @@ void DynamicLoad::OpenScene(int scene) {
             Initialize();
             shown = true;
             if (MainController::playerdata) (void)MainController::playerdata->SerializedPlayerData();
-            menus = LoadingChromeHook::showDriveStart && LoadingChromeHook::showDriveStart();
+            menus = LoadingChromeHook::menusUp && LoadingChromeHook::menusUp();
+            if (menus && LoadingChromeHook::showDriveStart) LoadingChromeHook::showDriveStart();
             const int tip = engine::Random::range(0, kTipCount);
             if (loadingDescription)
                 loadingDescription->text = loadingPhrases.at(static_cast<std::size_t>(tip));

@@ -45,13 +45,13 @@ void showAll(const std::vector<engine::Ref<engine::Text>>& texts, int value) {
 
 // A drive started from the menus: the bottom bar goes and the horizontal credit bar shows.
 [[maybe_unused]] const bool driveStartShown = (
+    LoadingChromeHook::menusUp = [] { return static_cast<bool>(MenuController::ui_manager); },
     LoadingChromeHook::showDriveStart =
         [] {
             UIManager* ui = MenuController::ui_manager.get();
-            if (!ui) return false;
+            if (!ui) return;
             if (engine::Object* bar = ui->bottomBar.get()) bar->setActive(false);
             if (engine::Object* credits = ui->creditBarHorizontal.get()) credits->setActive(true);
-            return true;
         },
     true);
 }  // namespace

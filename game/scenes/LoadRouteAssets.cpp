@@ -84,6 +84,8 @@ void LoadRouteAssets::start() {
 
 void LoadRouteAssets::onDestroy() {
     unsubscribe();
+    if (ownRoute_) world().destroyTemplate(ownRoute_);
+    ownRoute_ = nullptr;
 }
 
 engine::Routine LoadRouteAssets::StartRoutine() {
@@ -154,6 +156,11 @@ void LoadRouteAssets::fail(const std::string& reason) {
 void LoadRouteAssets::InstantiateAbsentChapter() {
     try {
         subscribe();
+        if (!routeAssets && !routeFile.empty()) {
+            ownRoute_ = RoutePackage::buildTemplate(world(), RouteDescription::load(routeFile), "Route");
+            routeAssets = ownRoute_;
+            startRoutine(InstantiateObject(0, 2, true), "LoadRouteAssets.InstantiateObject");
+        }
         if (!routeAssets) {
             AssetBundleClass* entry = routeEntry();
             if (!entry) {

@@ -40,6 +40,8 @@ class LoadRouteAssets : public engine::Component {
     static int timeindex;   // the highest detail layer built, worked out by each first pass
     static bool isSetting;  // the settings analytics are still to be sent in this process
 
+    // A route description file to drive on in place of the trip's route (tests, play-testing).
+    std::string routeFile;
     std::array<std::string, 4> Details = {"LowDetails", "MediumDetails", "HighDetails", "UltraHighDetails"};
     std::vector<RouteObject> routeObject;             // the station groups now built, oldest first
     std::vector<engine::Ref<CityClass>> toRoutes;     // the stations the current pass chose
@@ -50,6 +52,7 @@ class LoadRouteAssets : public engine::Component {
 
     template <class V>
     void fields(V& v) {
+        v("routeFile", routeFile);
         v("Details", Details);
         v("routeObject", routeObject);
         v("toRoutes", toRoutes);
@@ -102,4 +105,5 @@ class LoadRouteAssets : public engine::Component {
     engine::Subscription resultSubscription_;
     engine::Subscription completedSubscription_;
     std::string packageError_;
+    engine::Object* ownRoute_ = nullptr;  // the template made from routeFile, freed with the loader
 };

@@ -1,6 +1,7 @@
 // The trip Aldenbrück - Kirchwald - Hohenfeld driven headless: a driver works the levers from the
 // supervisor's distances (stopping short of a red signal and at each stop point); the train stops
-// at Kirchwald, is rated there and departs on its new path towards Hohenfeld.
+// at Kirchwald, is rated there and departs on its new path towards Hohenfeld. Behind the loading
+// screen and at the stop the route loader streams the station scenery of the way ahead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +13,17 @@
 #include "app/Registration.h"
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
 #include "game/cab/DrivingController.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/StationStopController.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
+#include "game/core/MainController.h"
+#include "game/scenes/LoadRouteAssets.h"
 #include "game/track/SignalController.h"
 #include "game/trains/TrainController.h"
 #include "tests/support/Registries.h"
@@ -68,8 +73,17 @@ TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
 
     float stoppingDistance = 99.0f;
     int stopsSeen = 0;
+    long long firstPassBuilt = -1, closed = -1;
     const bool departed = world.runUntil(
         [&] {
+            // The loading screen stays up until 8 s after the first scenery pass.
+            const long long frame = engine::Time::frameCount();
+            DynamicLoad* load = MainController::dynamicLoad.get();
+            if (firstPassBuilt < 0 && log.contains("scenery: built Kirchwald")) {
+                firstPassBuilt = frame;
+                EXPECT_TRUE(load && load->isShowing());
+            }
+            if (closed < 0 && firstPassBuilt >= 0 && load && !load->isShowing()) closed = frame;
             PlayerTrainManager* supervisor = Game::playerTrainManager.get();
             DrivingController* controls = DrivingController::current();
             if (supervisor && controls && controls->container && controls->container->activeSelf())
@@ -89,6 +103,23 @@ TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
             line.text.rfind("penalty", 0) == 0 || line.text.find("level") != std::string::npos)
             std::printf("  %s\n", line.text.c_str());
     ASSERT_TRUE(departed);
+    world.runFrames(120);
+    EXPECT_NEAR(static_cast<double>(closed - firstPassBuilt), 1 + 8 * 60, 2);
+    // The first pass builds the start station and the first stop up to the detail level; the pass
+    // at Kirchwald keeps Kirchwald's groups, destroys Aldenbrück's and builds Hohenfeld's and,
+    // as the walk lists the station behind, Aldenbrück's again.
+    std::string layers;
+    for (int m = 0; m <= LoadRouteAssets::timeindex; ++m) layers += " " + std::to_string(m);
+    std::vector<std::string> scenery;
+    for (const auto& line : log.lines())
+        if (line.text.rfind("scenery: ", 0) == 0) scenery.push_back(line.text);
+    EXPECT_EQ(scenery, (std::vector<std::string>{
+                           "scenery: built Aldenbrück (layers" + layers + ")",
+                           "scenery: built Kirchwald (layers" + layers + ")",
+                           "scenery: destroyed Aldenbrück (layers" + layers + ")",
+                           "scenery: built Hohenfeld (layers" + layers + ")",
+                           "scenery: built Aldenbrück (layers" + layers + ")",
+                       }));
     EXPECT_EQ(StationStopController::stationStoppedCount, 1);
     EXPECT_LT(std::fabs(stoppingDistance), 30.0f);
     EXPECT_TRUE(log.contains("card 5: Reached Kirchwald"));

@@ -59,6 +59,7 @@ struct DrivingScene : contenttest::GameWorldTest {
     GameData* scenario = nullptr;
     AllAssetManager* catalogue = nullptr;
     AssetBundleDownload* store = nullptr;
+    std::string routeFile;  // scene 2 drives on this file when set
     std::vector<int> scenesLoaded;
     // Test templates registered for this fixture, unregistered afterwards.
     std::vector<std::string> templates;
@@ -75,7 +76,7 @@ struct DrivingScene : contenttest::GameWorldTest {
         world.registerScene(1, [this](engine::World&) { scenesLoaded.push_back(1); });
         world.registerScene(2, [this](engine::World& w) {
             scenesLoaded.push_back(2);
-            w.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>();
+            w.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>()->routeFile = routeFile;
         });
         world.registerScene(3, [this](engine::World&) { scenesLoaded.push_back(3); });
         useTestVehicles();
