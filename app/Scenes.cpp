@@ -10,6 +10,7 @@
 #include "game/content/DynamicLoad.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"
+#include "game/evaluation/DebriefingScene.h"
 #include "game/menus/MenuScene.h"
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/scenes/MenuInstantiator.h"
@@ -46,32 +47,9 @@ void buildDriving(engine::World& world, bool withView) {
     DriveSun::watch(world);
 }
 
-// The debriefing until its stages exist: the trip's end code, then back to the menus.
-class DebriefingStandIn : public engine::Component {
-    ENGINE_COMPONENT(DebriefingStandIn)
-  public:
-    static constexpr float kShownSeconds = 3.0f;
-
-    void start() override { startRoutine(show(), "DebriefingStandIn.show"); }
-    template <class V>
-    void fields(V&) {}
-
-  private:
-    engine::Routine show() {
-        engine::log::debug("debriefing: the trip ended with code " +
-                           std::to_string(MainController::endResult));
-        co_await engine::seconds(kShownSeconds);
-        if (DynamicLoad* load = MainController::dynamicLoad.get()) {
-            load->OpenScene(1);
-        } else {
-            world().loadScene(1);
-        }
-    }
-};
-
 // Scene 3, the debriefing.
 void buildDebriefing(engine::World& world) {
-    world.createObject("Debriefing")->addComponent<DebriefingStandIn>();
+    DebriefingScene::build(world);
 }
 
 }  // namespace

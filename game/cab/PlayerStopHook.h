@@ -17,6 +17,8 @@ struct PlayerStopHook {
     static inline std::function<float()> timeDifference;
     static inline std::function<int()> stationStoppedCount;
     static inline std::function<int()> stoppedStationId;
+    // Forgets the stop kind of the stop in hand (the debriefing, after the trip).
+    static inline std::function<void()> clearStopKind;
 
     static float speed() { return playerSpeed ? playerSpeed() : 0.0f; }
     static bool atFirstStation() { return stopState && stopState() == kFirstStation; }
@@ -26,6 +28,7 @@ struct PlayerStopHook {
     static int stoppedStation() { return stoppedStationId ? stoppedStationId() : 0; }
 
     static void reset() {
+        clearStopKind = nullptr;
         playerSpeed = nullptr;
         stopState = nullptr;
         stoppingDistance = nullptr;

@@ -172,7 +172,10 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
     } else {
         PlayerTrainManager::speedData = 0;
         stationStoppedCount = 0;
-        if (const GameData* data = Game::gameData.get()) currentTime = data->timer;
+        if (GameData* data = Game::gameData.get()) {
+            currentTime = data->timer;
+            data->tripStartHour = data->timer;
+        }
     }
     if (doorTaskHandled()) {
         co_await engine::seconds(3.0f);

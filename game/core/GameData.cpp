@@ -11,6 +11,9 @@ void GameData::ClearData() {
     taskCompletedCount = 0;
     agendaCompletedCount = 0;
     stationStopped = 0;
+    tripStartHour = timer;
+    tripEndHour = timer;
+    tripStops = 0;
     ScoreData.assign(kScoreTypeCount, 0.0f);
     scoreRecords.clear();
 }

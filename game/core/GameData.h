@@ -4,6 +4,7 @@
 // "GameData", registered as Game::gameData; it is never saved to a file.
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -140,6 +141,12 @@ class GameData : public engine::Component {
     // in mid-trip goes on from them; empty until the first scene of a trip scores.
     std::vector<::ScoreData> scoreRecords;
     int stationStopped = 0;
+    // Kept for the debriefing: the hour the trip started (at the start platform, kept over a change of
+    // route), the hour it ended, the stops made after the start platform, and the objectives' pictures.
+    float tripStartHour = 8.0f;
+    float tripEndHour = 8.0f;
+    int tripStops = 0;
+    std::vector<std::string> agendaIcons;
     int taskCompletedCount = 0;
     int agendaCompletedCount = 0;
     std::vector<CareerPermitData> NotPurchasedPermit;  // indexed by PermitCategory
@@ -177,6 +184,10 @@ class GameData : public engine::Component {
         v("ScoreData", ScoreData);
         v("scoreRecords", scoreRecords);
         v("stationStopped", stationStopped);
+        v("tripStartHour", tripStartHour);
+        v("tripEndHour", tripEndHour);
+        v("tripStops", tripStops);
+        v("agendaIcons", agendaIcons);
         v("taskCompletedCount", taskCompletedCount);
         v("agendaCompletedCount", agendaCompletedCount);
     }

@@ -6,8 +6,12 @@
 #include "engine/services/GameServices.h"
 #include "engine/ui/Dialogs.h"
 #include "game/core/FeatureManager.h"
+#include "game/core/SaveTextFile.h"
 
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 ENGINE_REGISTER_COMPONENT(GooglePlayService)
 
@@ -74,5 +78,18 @@ void GooglePlayService::SignedIn() {
         });
     } catch (const std::exception& e) {
         FeatureManager::SendEmail(e.what());
+    }
+}
+
+void GooglePlayService::SaveGame() {
+    if (!isSignedIn()) return;
+    // The records that carry data go up as their files hold them; the merge with an older cloud copy
+    // comes with the cloud load.
+    for (const char* name : {"PlayerData", "PermitData", "CareerData"}) {
+        std::ifstream in(SaveTextFile::FilePath(name), std::ios::binary);
+        if (!in) continue;
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+        engine::GameServices::current().commitSnapshot(name, std::move(bytes), engine::SnapshotChange{});
     }
 }

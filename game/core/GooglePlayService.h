@@ -37,6 +37,8 @@ class GooglePlayService : public engine::Component {
     engine::Routine SignIn();
     // Builds the sign-in options and client and asks the services to sign in.
     void SignedIn();
+    // The cloud copy of every saved record, when an account is signed in; nothing otherwise.
+    static void SaveGame();
     // Whether the game services have a signed-in account.
     static bool isSignedIn();
 

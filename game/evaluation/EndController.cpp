@@ -1,24 +1,33 @@
 #include "game/evaluation/EndController.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
+#include "game/core/GooglePlayService.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerDetails.h"
+#include "game/evaluation/MessageCard.h"
+#include "game/evaluation/MessageSystem.h"
+#include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
 
 ENGINE_REGISTER_COMPONENT(EndController)
 
 EndGameStates EndController::EndGameState = EndGameStates::Running;
+bool EndController::isClimax = false;
 
 void EndController::reset() {
     EndGameState = EndGameStates::Running;
+    isClimax = false;
 }
 
 void EndController::Initialise() {
@@ -42,35 +51,90 @@ bool EndController::startEndGame(int code) {
     return true;
 }
 
-namespace {
-void openScene(engine::World& world, int scene) {
+void EndController::update() {
+    if (world().developer() && engine::Input::instance().getKeyDown(engine::Key::Z) &&
+        startEndGame(kCompleted))
+        engine::log::debug("developer key Z: the trip ends as completed");
+}
+
+std::string EndController::analyticsName() {
+    std::string name(engine::enumName(Game::gamemode));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+std::string EndController::analyticsKey(int type) {
+    return type == kCompleted ? "Trip Completed" : "Trip Failed";
+}
+
+void EndController::openScene(int scene) {
     if (DynamicLoad* load = MainController::dynamicLoad.get()) {
         load->OpenScene(scene);
     } else {
-        world.loadScene(scene);
+        world().loadScene(scene);
     }
+}
+
+namespace {
+// What the debriefing reads of the trip, kept in the scenario record: the driving scene and its
+// controllers are gone once it opens.
+void keepTripResults(GameData& data) {
+    data.tripEndHour = data.timer;
+    if (TripEndHook::stopsMade) data.tripStops = TripEndHook::stopsMade();
 }
 }  // namespace
 
-engine::Routine EndController::EndGameRoutine(int code) {
+engine::Routine EndController::EndGameRoutine(int type) {
+    // Step 1.
+    MainController::endResult = type;
     EndGameState = EndGameStates::Stopping;
-    endCode = code;
-    MainController::endResult = code;
-    engine::log::debug("trip ended with code " + std::to_string(code));
+    endCode = type;
+    engine::log::debug("trip ended with code " + std::to_string(type));
+    RunEvaluationHook::dequeue(8);
+    RunEvaluationHook::dequeue(10);
+    if (climaxEvent.hasSubscribers()) {
+        isClimax = true;
+        climaxEvent.raise(true);
+    }
+    RunEvaluationHook::call(RunEvaluationHook::hideTaskBanner);
+    // The comfort objectives are judged here once the objectives panel exists.
     GameData* data = Game::gameData.get();
-    if (PlayerDetails* rules = MainController::playerDetails.get(); rules && data) {
+    if (data) {
+        data->usedPermitGameplayGiven(data->payloadId);
+        keepTripResults(*data);
+    }
+    PlayerDetails* rules = MainController::playerDetails.get();
+    if (rules && data) {
         std::vector<TripScore> scores;
         for (std::size_t i = 0; i < data->ScoreData.size() && i < kScoreTypeCount; ++i)
             scores.push_back({static_cast<ScoreType>(i), data->ScoreData[i]});
-        rules->XpSystem(scores, data->stationStopped);
-        rules->CreditsSystem(code, Game::gamemode == GameMode::career_mode ? 0 : 1, data->stationStopped);
+        rules->XpSystem(scores, data->tripStops);
     }
-    if (data) data->usedPermitGameplayGiven(data->payloadId);
-    engine::World& w = world();
-    if (code == kQuit) {
-        openScene(w, 1);
-        co_return;
+    co_await engine::nextFrame();
+
+    // Step 2.
+    if (rules && data)
+        rules->CreditsSystem(type, Game::gamemode == GameMode::career_mode ? 0 : 1, data->tripStops);
+    if (MessageSystem* messages = messageSystem.get()) {
+        for (auto& card : messages->activeCards)
+            if (MessageCard* c = card.get()) c->object().setActive(false);
+        messages->activeCards.clear();
     }
-    co_await engine::seconds(kDebriefingDelay);
-    openScene(w, 3);
+    int scene = 3;
+    if (type == kQuit) {
+        if (TripEndHook::gameOver) TripEndHook::gameOver();
+        if (DynamicLoad* load = MainController::dynamicLoad.get()) load->Initialize();
+        scene = 1;
+    } else {
+        if (TripEndHook::gameOver && TripEndHook::gameOver()) {
+            if (TripEndHook::messageQueue) TripEndHook::messageQueue(type);
+            co_await engine::nextFrame();
+        }
+        co_await engine::seconds(kDebriefingDelay);
+    }
+    // Closing steps.
+    openScene(scene);
+    if (TripEndHook::emergencyBrake) TripEndHook::emergencyBrake();
+    GooglePlayService::SaveGame();
+    MainController::AnalyticsScreen(analyticsName(), analyticsKey(type));
 }

@@ -20,6 +20,12 @@ struct TripEndHook {
     // The trip end runs (EndController::EndGameState is Stopping).
     static inline std::function<bool()> stopping;
 
+    // The player's train: set it to game over, true when it was still playing (the outcome card is
+    // shown then); apply the emergency brake; the stops made after the start platform.
+    static inline std::function<bool()> gameOver;
+    static inline std::function<void()> emergencyBrake;
+    static inline std::function<int()> stopsMade;
+
     static bool isStopping() { return stopping && stopping(); }
     // Ends the trip with a code as a routine of `owner`, unless a trip end has been started;
     // false when none was started.
@@ -35,5 +41,8 @@ struct TripEndHook {
         endGameRoutine = nullptr;
         keepEndGame = nullptr;
         stopping = nullptr;
+        gameOver = nullptr;
+        emergencyBrake = nullptr;
+        stopsMade = nullptr;
     }
 };

@@ -136,6 +136,7 @@ void InputController::runInitialiser(const std::string& name) {
         }
     } else if (name == "scoring") {
         PlayerStopHook::playerSpeed = [] { return PlayerTrainManager::speed; };
+        PlayerStopHook::clearStopKind = [] { StationStopController::_currentCityStops = StopState::none; };
         if (StationStopController* s = playerStops()) {
             engine::Ref<StationStopController> stops(s);
             PlayerStopHook::stopState = [stops] { return stops ? static_cast<int>(stops->state) : 0; };
@@ -152,7 +153,27 @@ void InputController::runInitialiser(const std::string& name) {
             };
         }
     } else if (name == "tripEnd") {
-        if (EndController* end = endController.get()) end->Initialise();
+        if (EndController* end = endController.get()) {
+            end->messageSystem = messageSystem;
+            end->Initialise();
+            TripEndHook::gameOver = [] {
+                PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+                if (!supervisor) return false;
+                const bool playing = supervisor->gameState == GameState::playing;
+                supervisor->gameState = GameState::gameover;
+                return playing;
+            };
+            engine::Ref<DrivingController> levers = drivingControls;
+            TripEndHook::emergencyBrake = [levers] {
+                if (DrivingController* c = levers.get()) c->EmergencyBrakeBtnFunc();
+            };
+            TripEndHook::stopsMade = [] { return StationStopController::stationStoppedCount; };
+            // The driving panels hide at the trip's climax as they do for the waiting-train view.
+            if (DrivingController* c = drivingControls.get())
+                end->climaxEvent.subscribe(c, [c](bool on) { c->RenderCamEventFired(on); });
+            if (TextController* hud = textController.get())
+                end->climaxEvent.subscribe(hud, [hud](bool on) { hud->RenderCamEventFired(on); });
+        }
     } else if (name == "gameClock") {
         if (TimeData* clock = Game::gameTimeData.get()) clock->Initalize();
     } else if (name == "drivingControls") {

@@ -21,6 +21,7 @@
 #include "game/core/MainController.h"
 #include "game/core/PermitController.h"
 #include "game/core/SubscribedClass.h"
+#include "game/evaluation/DebriefController.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
@@ -72,6 +73,7 @@ void resetAllRegistries() {
     TrainManager::reset();
     HumanMovement::reset();
     EndController::reset();
+    DebriefController::reset();
     PlayerTrainManager::reset();
     StationStopController::reset();
     SupervisorReports::reset();

@@ -1,0 +1,175 @@
+// Whole trips driven headless the way a player does, by keys through engine::Input: a driver holds
+// W/S and Up/Down to reach the lever counts that stop at the next target (a red signal, then each
+// stop point). The trip ends at its last stop, the debriefing opens, Enter goes through its stages
+// and the main-menu button back to the menus.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/DriveOptions.h"
+#include "app/Options.h"
+#include "app/Registration.h"
+#include "app/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/data/Paths.h"
+#include "engine/input/Input.h"
+#include "game/cab/DrivingController.h"
+#include "game/cab/PlayerTrainManager.h"
+#include "game/cab/StationStopController.h"
+#include "game/core/Game.h"
+#include "game/core/GameData.h"
+#include "game/core/MainController.h"
+#include "game/core/PlayerData.h"
+#include "game/core/PlayerDetails.h"
+#include "game/core/SaveTextFile.h"
+#include "game/evaluation/DebriefController.h"
+#include "game/track/SignalController.h"
+#include "tests/support/Registries.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+void holdKey(engine::Input& in, engine::Key key, bool on) {
+    if (on != in.getKey(key)) on ? in.pressKey(key) : in.releaseKey(key);
+}
+
+// The lever counts that keep the speed that still stops at the nearest target, reached by keys.
+void driveByKeys(PlayerTrainManager& supervisor, const DrivingController& controls) {
+    float target = supervisor.StationChangeActivitiesCheck ? supervisor.dist_to_trackitem[2] : 15000.0f;
+    if (TrackItem* signal = supervisor.stored_track_item[3].get())
+        if (const auto* s = signal->getComponent<SignalController>(); s && s->state() == SignalState::Red)
+            target = std::min(target, supervisor.dist_to_trackitem[3] - 12.0f);
+    const float wanted = std::min(50.0f, std::sqrt(std::max(target - 2.0f, 0.0f) * 25.0f));
+    const float v = PlayerTrainManager::speed;
+    float throttle = 0.0f, brake = 1.0f;
+    if (target < 2.0f || v > wanted + 1.0f)
+        brake = target < 2.0f ? 100.0f : std::clamp((v - wanted) * 12.0f, 15.0f, 100.0f);
+    else if (v < wanted - 2.0f)
+        throttle = 45.0f;
+    engine::Input& in = engine::Input::instance();
+    holdKey(in, engine::Key::W, controls.accCounter < throttle - 1.0f);
+    holdKey(in, engine::Key::S, controls.accCounter > throttle + 1.0f);
+    holdKey(in, engine::Key::Up, controls.brakeCounter < brake - 1.0f);
+    holdKey(in, engine::Key::Down, controls.brakeCounter > brake + 1.0f);
+}
+
+struct KeyDrive {
+    testsupport::TempFolder data;
+    engine::World world;
+    engine::LogCapture log;
+
+    KeyDrive(int from, int to) {
+        testsupport::resetAllRegistries();
+        engine::Paths::setPersistentData(data.path());
+        app::Options options;
+        options.headless = true;
+        app::DriveOptions drive;
+        drive.enabled = true;
+        drive.from = from;
+        drive.to = to;
+        app::registerComponentTypes();
+        app::registerScenes(world, options);
+        app::startDrive(world, drive, options);
+        world.loadScene(0);
+    }
+    ~KeyDrive() {
+        testsupport::resetAllRegistries();
+        engine::log::setVerbose(false);
+    }
+
+    // Drives until the debriefing opens (the driver lets go of every key once the trip ends).
+    bool untilDebriefing(int maxFrames = 60 * 60 * 20) {
+        return world.runUntil(
+            [&] {
+                PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+                DrivingController* controls = DrivingController::current();
+                if (supervisor && controls && controls->container && controls->container->activeSelf() &&
+                    MainController::endResult != 22)
+                    driveByKeys(*supervisor, *controls);
+                return world.activeScene() == 3 && DebriefController::dbControl;
+            },
+            maxFrames);
+    }
+
+    void tap(engine::Key key) {
+        engine::Input::of(world).pressKey(key);
+        world.runFrame();
+        engine::Input::of(world).releaseKey(key);
+        world.runFrames(2);
+    }
+
+    void print(const char* prefix) const {
+        for (const auto& line : log.lines())
+            if (line.text.rfind(prefix, 0) == 0) std::printf("  %s\n", line.text.c_str());
+    }
+};
+
+}  // namespace
+
+TEST(TripEndDrive, AldenbrueckToHohenfeldEndsCompletedAtTheLastStop) {
+    KeyDrive drive(1, 3);
+    ASSERT_TRUE(drive.untilDebriefing());
+    drive.print("stop ");
+    EXPECT_EQ(MainController::endResult, 22);
+    EXPECT_EQ(StationStopController::stationStoppedCount, 2);
+    EXPECT_TRUE(drive.log.contains("card 5: Reached Hohenfeld"));
+    EXPECT_TRUE(drive.log.contains("card 22"));
+    ASSERT_TRUE(Game::gameData);
+    EXPECT_EQ(Game::gameData->ScoreData[2], 0.0f);
+}
+
+// Kirchwald is the last stop: the trip ends completed, the debriefing shows the scores kept at the
+// trip end, Enter goes through the three stages and the main-menu button back to the menus, and the
+// profile read back from its file holds the trip's rewards.
+TEST(TripEndDrive, ADebriefingAfterTheTripLeadsThroughItsStagesBackToTheMenus) {
+    KeyDrive drive(1, 2);
+    PlayerData before;
+    bool seenProfile = false;
+    ASSERT_TRUE(drive.world.runUntil(
+        [&] {
+            if (!seenProfile && MainController::playerdata && Game::player) {
+                before = *MainController::playerdata;
+                seenProfile = true;
+            }
+            return Game::player != nullptr;
+        },
+        60 * 30));
+    ASSERT_TRUE(drive.untilDebriefing());
+    EXPECT_EQ(MainController::endResult, 22);
+    DebriefingScreenController* frame = DebriefController::dbControl.get();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->resultText->text, "TRIP COMPLETED");
+    drive.world.runFrames(120);  // the summary and the four circles
+    EXPECT_TRUE(drive.log.contains("and arrived at Kirchwald.The duration of travel was"));
+    EXPECT_TRUE(drive.log.contains("The train made 1 out of the total 1 stops."));
+    const float accuracy = Game::gameData->scoreRecords.at(0).collectiveScore;
+    EXPECT_GT(accuracy, 80.0f);
+    EXPECT_EQ(frame->totalScore, std::trunc(accuracy) +
+                                     std::trunc(Game::gameData->scoreRecords[1].collectiveScore) +
+                                     std::trunc(Game::gameData->scoreRecords[3].collectiveScore));
+
+    drive.tap(engine::Key::Return);  // stage 2: the rewards reach the profile at once
+    drive.world.runFrames(300);
+    const PlayerData& after = *MainController::playerdata;
+    ASSERT_TRUE(MainController::playerDetails);
+    EXPECT_EQ(after.availableCredits,
+              before.availableCredits + static_cast<int>(MainController::playerDetails->finalCredits));
+    EXPECT_GT(after.availableGems, before.availableGems);
+    EXPECT_TRUE(after.playerXp != before.playerXp || after.driverLevel > before.driverLevel);
+    drive.print("debriefing: ");
+
+    // Next (stage 3) when there are suggestions, then the main-menu button; Enter presses whichever shows.
+    drive.tap(engine::Key::Return);
+    drive.world.runFrames(60);
+    if (drive.world.activeScene() == 3) drive.tap(engine::Key::Return);
+    ASSERT_TRUE(drive.world.runUntil([&] { return drive.world.activeScene() == 1; }, 60 * 5));
+    auto saved = SaveTextFile::LoadData<PlayerData>("PlayerData");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->availableCredits, after.availableCredits);
+    EXPECT_EQ(saved->availableGems, after.availableGems);
+    EXPECT_EQ(saved->driverLevel, after.driverLevel);
+    EXPECT_EQ(saved->playerXp, after.playerXp);
+}
