@@ -119,6 +119,9 @@ TEST(TripEndDrive, AldenbrueckToHohenfeldEndsCompletedAtTheLastStop) {
     EXPECT_TRUE(drive.log.contains("card 22"));
     ASSERT_TRUE(Game::gameData);
     EXPECT_EQ(Game::gameData->ScoreData[2], 0.0f);
+    // The timetable's running times are clock minutes: a train driven near line speed is not rated
+    // hours late.
+    EXPECT_GT(Game::gameData->scoreRecords.at(1).collectiveScore, 0.0f);
 }
 
 // Kirchwald is the last stop: the trip ends completed, the debriefing shows the scores kept at the

@@ -281,8 +281,9 @@ TEST_F(SampleContent, TheStationGraphMatchesTheRouteNetworks) {
         for (CityClass* c : catalogue->GetCityClassesFromRouteId(id, false))
             EXPECT_TRUE(described.count(c->stationid)) << file << " lacks " << c->cityName();
     }
-    // Legs between stations: both sides list each other, and the minutes are the track length at
-    // internal speed 100 (20.5 units a second).
+    // Legs between stations: both sides list each other, and the minutes are the game-clock minutes
+    // the track length takes at internal speed 100 (20.5 units a second; the clock runs 12 times as
+    // fast as the engine, a clock minute every 5 seconds).
     for (const auto& ref : info->cities) {
         CityClass* c = ref.get();
         if (c->isJunction()) continue;
@@ -294,7 +295,7 @@ TEST_F(SampleContent, TheStationGraphMatchesTheRouteNetworks) {
                                     [&](const CityConnectionData& b) { return b.Cities.get() == c; }))
                 << c->cityName() << " -> " << n->cityName();
             if (!n->isJunction()) {
-                EXPECT_NEAR(leg.timer, leg.distance / (20.5f * 60.0f), 0.01f) << c->cityName();
+                EXPECT_NEAR(leg.timer, leg.distance / (20.5f * 5.0f), 0.15f) << c->cityName();
             }
         }
     }
