@@ -7,7 +7,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/content/DynamicLoad.h"
@@ -24,7 +23,9 @@
 #include "game/core/PermitController.h"
 #include "game/core/Routeinfo.h"
 #include "game/core/TimeData.h"
+#include "game/menus/DriveConfirmationController.h"
 #include "game/menus/MenuController.h"
+#include "game/menus/StopTimetable.h"
 #include "game/menus/UIManager.h"
 #include "game/track/SignalController.h"
 #include "game/track/TrackItem.h"
@@ -62,7 +63,15 @@ class DriveSession : public engine::Component {
 
     void update() override {
         if (!started) {
-            if (menuOpen()) begin();
+            if (!drive.enabled) {
+                // A drive the player set up in the menus: reported from its scene on.
+                if (world().activeScene() == 2 && Game::gameData) {
+                    started = true;
+                    note(tripText(*Game::gameData) + " (set up in the menus)");
+                }
+            } else if (menuOpen()) {
+                begin();
+            }
             return;
         }
         if (!failure.empty()) return;
@@ -117,14 +126,7 @@ class DriveSession : public engine::Component {
             note("drive not started: " + error);
             return;
         }
-        GameData& data = *Game::gameData;
-        std::ostringstream text;
-        text << "route " << data.route_id << " from " << data.starting_station << " to "
-             << data.ending_station << " (stops";
-        for (int id : data.stationid) text << ' ' << id;
-        text << "), locomotive " << data.engine_id << ", coaches " << data.coach_id << " x "
-             << data.number_of_cars;
-        note(text.str());
+        note(tripText(*Game::gameData));
         if (DynamicLoad* load = MainController::dynamicLoad.get()) {
             load->OpenScene(2);
         } else {
@@ -132,7 +134,18 @@ class DriveSession : public engine::Component {
         }
     }
 
-    // What the free-drive pages and their confirmation write into the scenario record.
+    static std::string tripText(const GameData& data) {
+        std::ostringstream text;
+        text << "route " << data.route_id << " from " << data.starting_station << " to "
+             << data.ending_station << " (stops";
+        for (int id : data.stationid) text << ' ' << id;
+        text << "), locomotive " << data.engine_id << ", coaches " << data.coach_id << " x "
+             << data.number_of_cars;
+        return text.str();
+    }
+
+    // What the free-drive pages write into the scenario record, then the confirmation page's own
+    // steps: the stop states, the timetable with every stop ticked, and Begin's.
     bool fillScenario(std::string& error) {
         GameData& data = *Game::gameData;
         AllAssetManager& catalogue = *MainController::allAssetManager;
@@ -200,41 +213,26 @@ class DriveSession : public engine::Component {
         if (mixable && coachRecord->coachType == CoachType::Goods) data.number_of_cars = 7;
         data.is_DoubleEngine = false;
         data.is_OnlyEngine = false;
-        catalogue.UpdateCityStateRotate(data.StationList);
-        data.StationList.front().stopState = StopState::none;
+        MapDirection previous;
+        DriveConfirmationController::markStopStates(data, previous);
         catalogue.TraverseTimeTravelCity(data);
-        timetable(data);
+        float previousDeparture = 0.0f;
+        for (std::size_t i = 0; i < data.timerData.size() && i < cities.size(); ++i) {
+            TimerData& t = data.timerData[i];
+            t.WaitingTime = StopTimetable::drawWait();
+            StopTimetable::compute(t, previousDeparture, data.timer, true, cities[i]->stationid, i == 0,
+                                   i + 1 == cities.size());
+        }
         // Begin.
-        data.StationList.erase(data.StationList.begin());
-        MainController::gameplayed += 1;
-        for (CityClass* c : cities)
-            if (!c->isJunction()) data.stationid.push_back(c->stationid);
-        if (data.stationid.size() >= 2)
-            if (CityClass* first = catalogue.GetCityClassFromID(data.stationid[1]))
-                for (int r : origin->route_id)
-                    if (first->liesOnRoute(r)) data.route_id = r;
-        data.number_of_stations = static_cast<int>(data.stationid.size()) - 1;
+        if (!DriveConfirmationController::startTrip(data, cities, {})) {
+            error = "no route links stations " + std::to_string(from) + " and " +
+                    std::to_string(cities[1]->stationid);
+            return false;
+        }
         data.ClearData();
         Game::gamemode = GameMode::custom_mode;
         MainController::lastPlayedCareer = false;
         return true;
-    }
-
-    // Arrival and departure hours of every stop, all stops ticked.
-    static void timetable(GameData& data) {
-        static constexpr float waits[] = {30.0f, 36.0f, 42.0f};
-        float previousDeparture = 0.0f;
-        for (std::size_t i = 0; i < data.timerData.size(); ++i) {
-            TimerData& t = data.timerData[i];
-            t.WaitingTime = waits[engine::Random::range(0, 3)];
-            if (i < data.StationList.size() && data.StationList[i].city)
-                t.id = static_cast<float>(data.StationList[i].city->stationid);
-            const float arrival = previousDeparture + (t.WaitingTime / 3.0f + t.timerData) / 60.0f;
-            const float departure = arrival + (t.WaitingTime / 3.0f) / 60.0f;
-            previousDeparture = departure;
-            t.arrivalData = arrival + data.timer;
-            t.depatureData = departure + data.timer;
-        }
     }
 
     void reportTrain(engine::Object& point, TrainController* train) {
@@ -335,8 +333,8 @@ std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out)
 }
 
 void startDrive(engine::World& world, const DriveOptions& drive, Options& options) {
-    if (!drive.enabled) return;
-    if (options.headless && options.frames < 0 && options.gameMinutes < 0) options.gameMinutes = 2.0;
+    if (drive.enabled && options.headless && options.frames < 0 && options.gameMinutes < 0)
+        options.gameMinutes = 2.0;
     engine::Object* holder = world.createObject("DriveSession");
     holder->dontDestroyOnLoad();
     holder->addComponent<DriveSession>()->drive = drive;
@@ -344,7 +342,7 @@ void startDrive(engine::World& world, const DriveOptions& drive, Options& option
 
 int finishDrive(engine::World& world) {
     DriveSession* session = sessionOf(world);
-    if (!session) return 0;
+    if (!session || (!session->drive.enabled && !session->started)) return 0;
     const bool ok = session->trainBuilt && session->pathFound && session->failure.empty();
     std::string summary = "drive summary: ";
     summary += session->started ? "started" : "never started";

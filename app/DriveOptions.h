@@ -30,11 +30,12 @@ std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out)
 std::string driveUsage();
 
 // Sets the drive up in the world: a persistent "DriveSession" object that starts the drive from
-// the main menu and logs it. A headless run without a time limit then runs for 2 minutes of game time.
+// the main menu and logs it (a headless run without a time limit then runs for 2 minutes of game
+// time). Without --drive the object only reports a drive the player sets up in the menus.
 void startDrive(engine::World& world, const DriveOptions& drive, Options& options);
 
 // After the run: writes the drive's summary and returns 0 when the player's train was built and
-// found its first path, 1 otherwise (also when no drive was asked for: 0).
+// found its first path, 1 otherwise (0 with nothing written when no drive was asked for or started).
 int finishDrive(engine::World& world);
 
 }  // namespace app

@@ -8,8 +8,8 @@
 #include "engine/core/World.h"
 #include "game/core/LocalizedText.h"
 #include "game/menus/DriveCoachController.h"
+#include "game/menus/DriveConditionController.h"
 #include "game/menus/DriveConfirmationController.h"
-#include "game/menus/DrivePlaceholderPage.h"
 #include "game/menus/DriveRouteController.h"
 #include "game/menus/DriveScreenController.h"
 #include "game/menus/DriveTrainController.h"
@@ -45,7 +45,9 @@ void registerTypes() {
     ComponentRegistry::registerComponent<DriveCoachController>("DriveCoachController");
     ComponentRegistry::registerComponent<DriveRouteController>("DriveRouteController");
     ComponentRegistry::registerComponent<DriveConfirmationController>("DriveConfirmationController");
-    ComponentRegistry::registerComponent<DrivePlaceholderPage>("DrivePlaceholderPage");
+    ComponentRegistry::registerComponent<DriveConditionController>("DriveConditionController");
+    ComponentRegistry::registerComponent<DriveWeatherCard>("DriveWeatherCard");
+    ComponentRegistry::registerComponent<DriverConformationCard>("DriverConformationCard");
     ComponentRegistry::registerComponent<DriveTrainCard>("DriveTrainCard");
     ComponentRegistry::registerComponent<DriveRouteCard>("DriveRouteCard");
 }

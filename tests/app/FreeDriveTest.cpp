@@ -13,6 +13,7 @@
 #include "app/InputFile.h"
 #include "engine/data/Files.h"
 #include "engine/ui/Dropdown.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
 #include "game/core/DriverData.h"
@@ -25,6 +26,8 @@
 #include "game/menus/DriveConfirmationController.h"
 #include "game/menus/DriveRouteController.h"
 #include "game/menus/DriveScreenController.h"
+#include "game/menus/StopTimetable.h"
+#include "game/presentation/PauseMenuManager.h"
 #include "tests/app/MenuProgram.h"
 
 namespace {
@@ -464,4 +467,233 @@ TEST_F(FreeDrive, TheCheckedInScriptWalksToTheWeatherPageAndBack) {
     ASSERT_TRUE(saved());
     EXPECT_EQ(saved()->engineSelection.driveEngineId, 0);
     EXPECT_EQ(saved()->routeSelection.driveToRoute, 0);
+}
+
+// --- the whole set-up to the drive and back
+
+TEST_F(FreeDrive, AFreeDriveSetUpByClicksStartsTheDriveAndItsExitReturnsToTheMenu) {
+    engine::LogCapture log;
+    ASSERT_TRUE(program->bootToMainMenu());
+    program->click({"DriveButton"});
+    next();  // coaches
+    next();  // Aldenbrück
+    next();
+    program->click({"Drive", "Route", "Grid", "KIRCHWALD"});
+    next();
+    ASSERT_EQ(page(), 4);
+    EXPECT_EQ(scenario().weather, 0);  // Clear
+    next();
+    ASSERT_EQ(page(), 5);
+    EXPECT_EQ(scenario().timeId, 311);  // Morning, 07:00 to 10:00
+    // The slider dragged to a third of its length: 08:00.
+    engine::Object& slider = MenuProgram::at({"Drive", "Condition", "Times", "Selector", "Slider"});
+    const engine::Rect r = engine::RectTransform::screenRectOf(slider, engine::Rect{0, 0, 1280, 720});
+    engine::Input& input = engine::Input::of(*program->world);
+    input.setPointer({r.x + 2, r.center().y});
+    input.pointerDown();
+    program->frames(1);
+    input.setPointer({r.x + r.width / 3.0f, r.center().y});
+    program->frames(1);
+    input.pointerUp();
+    program->frames(2);
+    EXPECT_NEAR(scenario().timer, 8.0f, 0.02f);
+    next();
+    ASSERT_EQ(page(), 6);
+    EXPECT_EQ(MenuProgram::label({"Drive", "Confirmation", "Stops", "Stop0", "Info"}), "Origin");
+    EXPECT_EQ(saved()->driveSelection.driveSelection, 6);
+
+    program->click({"Drive", "Confirmation", "Begin"});
+    EXPECT_EQ(MainController::gameplayed, 1);
+    EXPECT_EQ(scenario().stationid, (std::vector<int>{1, 2}));
+    EXPECT_EQ(scenario().route_id, 1);
+    program->click({"Drive", "Confirmation", "Begin"});  // a second press before the scene switch
+    EXPECT_EQ(MainController::gameplayed, 1);
+    EXPECT_EQ(scenario().stationid.size(), 2u);
+
+    // The loading screen, the drive and its first path.
+    DynamicLoad& load = *MainController::dynamicLoad;
+    ASSERT_TRUE(load.isShowing());
+    EXPECT_FALSE(load.loadingDescription->text.empty());  // a tip
+    ASSERT_TRUE(program->world->runUntil([&] { return load.progressPercent->text == "100%"; }, 60));
+    ASSERT_TRUE(program->world->runUntil([] { return Game::player.get() != nullptr; }, 900));
+    ASSERT_TRUE(program->world->runUntil([&] { return !load.isShowing(); }, 900));
+    EXPECT_TRUE(log.contains("player's first path ends at Kirchwald"));
+
+    program->escape();
+    auto* pause = engine::Object::find("PauseMenuManager");
+    ASSERT_NE(pause, nullptr);
+    auto* menu = pause->getComponent<PauseMenuManager>();
+    ASSERT_TRUE(menu && menu->exit_btn);
+    program->click(menu->exit_btn->object());
+    ASSERT_TRUE(program->world->runUntil(
+        [] {
+            UIManager* ui = MenuController::ui_manager.get();
+            return ui && ui->screenShown() && ui->_currentScreenNames == ScreenNames::mainmenu;
+        },
+        600));
+    EXPECT_EQ(MainController::gameplayed, 1);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << log.text();
+}
+
+TEST_F(FreeDrive, TheCheckedInFreeDriveScriptStartsTheDrive) {
+    engine::LogCapture log;
+    ASSERT_TRUE(app::playInputFile(*program->world, kFixtures + "free-drive.input"));
+    ASSERT_TRUE(program->world->runUntil([] { return Game::player.get() != nullptr; }, 1500));
+    EXPECT_EQ(scenario().stationid, (std::vector<int>{1, 2}));
+    EXPECT_NEAR(Game::gameData->timer, 8.0f, 0.05f);
+    EXPECT_EQ(MainController::gameplayed, 1);
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << log.text();
+}
+
+TEST(StopTimetable, TheWorkedExampleInSinglePrecision) {
+    struct Row {
+        float running, wait;
+    };
+    const Row rows[] = {{0, 30}, {30, 36}, {45, 42}};
+    struct Case {
+        const char* name;
+        float start;
+        std::array<bool, 3> ticked;
+        std::array<const char*, 6> texts;  // arrival and departure of each row
+    };
+    const Case cases[] = {
+        {"all ticked", 8.008333f, {true, true, true}, {"---", "08:20", "09:02", "09:14", "10:13", "---"}},
+        {"B passed", 8.008333f, {true, false, true}, {"---", "08:20", "---", "---", "10:01", "---"}},
+        {"across midnight",
+         23.508333f,
+         {true, true, true},
+         {"---", "23:50", "00:32", "00:44", "01:43", "---"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float previous = 0.0f;
+        for (std::size_t i = 0; i < 3; ++i) {
+            TimerData t;
+            t.timerData = rows[i].running;
+            t.WaitingTime = rows[i].wait;
+            const auto times = StopTimetable::compute(t, previous, c.start, c.ticked[i],
+                                                      static_cast<int>(i) + 1, i == 0, i == 2);
+            EXPECT_EQ(times.arrival, c.texts[i * 2]) << "row " << i;
+            EXPECT_EQ(times.departure, c.texts[i * 2 + 1]) << "row " << i;
+            if (c.ticked[i] && c.start > 23.0f && i == 2) {
+                EXPECT_GT(t.arrivalData, 24.0f);
+            }
+        }
+    }
+}
+
+TEST_F(FreeDrivePages, TheConditionPagesFollowTheirPermits) {
+    struct Case {
+        const char* name;
+        int weatherCard, timeCard;
+        bool weatherOwned, timeOwned;
+        int weather;
+        bool timeSet;
+        int nextPage;  // -1: the permit shop
+        int shopPermit;
+    };
+    // Rain is weather card 2 (permit 302), Noon time card 1 (permit 312).
+    const Case cases[] = {
+        {"both owned", 2, 1, true, true, 2, true, 6, 0},
+        {"weather locked", 2, 1, false, true, -1, false, -1, 302},
+        {"time locked", 2, 1, true, false, 2, false, -1, 312},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        permit(302).state = c.weatherOwned ? PermitState::purchased : PermitState::unlocked;
+        permit(312).state = c.timeOwned ? PermitState::purchased : PermitState::unlocked;
+        MainController::driverData->conditionSelection.driveWeather = c.weatherCard;
+        MainController::driverData->conditionSelection.driveTime = static_cast<float>(c.timeCard);
+        scenario().EndingStation = &station(2);
+        host().ButtonClicked(4);
+        ASSERT_EQ(page(), 4);
+        EXPECT_EQ(scenario().weather, c.weather);
+        EXPECT_EQ(scenario().weatherId, 302);
+        shopOpened.clear();
+        next();
+        if (!c.weatherOwned) {
+            EXPECT_EQ(page(), 4);
+            ASSERT_EQ(shopOpened.size(), 1u);
+            EXPECT_EQ(shopOpened[0], std::make_pair(PermitCategory::Driving, c.shopPermit));
+            continue;
+        }
+        ASSERT_EQ(page(), 5);
+        EXPECT_EQ(scenario().timeId, 312);
+        EXPECT_EQ(scenario().timer >= 11.0f && scenario().timer <= 14.0f, c.timeSet);
+        EXPECT_EQ(MenuProgram::label({"Drive", "Condition", "Times", "Selector", "Min"}), "11:00");
+        next();
+        if (c.nextPage == 6) {
+            EXPECT_EQ(page(), 6);
+        } else {
+            EXPECT_EQ(page(), 5);
+            ASSERT_EQ(shopOpened.size(), 1u);
+            EXPECT_EQ(shopOpened[0], std::make_pair(PermitCategory::Driving, c.shopPermit));
+        }
+    }
+    // Bad saved positions read as the first card.
+    MainController::driverData->conditionSelection.driveWeather = 9;
+    MainController::driverData->conditionSelection.driveTime = -3.0f;
+    host().ButtonClicked(4);
+    EXPECT_EQ(scenario().weather, 0);
+    next();
+    EXPECT_EQ(scenario().timeId, 311);
+}
+
+TEST_F(FreeDrivePages, TheCoachCountMovesWithinFourToNine) {
+    auto& confirmation = pageOf<DriveConfirmationController>(DriveSubScreenNames::conformed);
+    const int cases[][3] = {{3, 1, 4}, {4, -1, 4}, {5, -1, 4}, {8, 1, 9}, {9, 1, 9}, {9, -1, 8}, {3, -1, 3}};
+    for (const auto& c : cases) {
+        scenario().number_of_cars = c[0];
+        confirmation.No_Of_CoachesData(c[1]);
+        EXPECT_EQ(scenario().number_of_cars, c[2]) << c[0] << " " << c[1];
+    }
+}
+
+TEST_F(FreeDrivePages, SelectTakesTheTickedStopsAndRefusesFirstStopsWithoutACommonRoute) {
+    auto at = [this](std::initializer_list<int> ids) {
+        std::vector<CityClass*> out;
+        for (int id : ids) out.push_back(&station(id));
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::vector<CityClass*> stations;
+        std::vector<bool> ticked;
+        bool ok;
+        std::vector<int> stops;
+        int route;
+    };
+    const std::vector<Case> cases = {
+        {"all ticked", at({1, 2, 3}), {true, true, true}, true, {1, 2, 3}, 1},
+        {"middle passed", at({1, 2, 3}), {true, false, true}, true, {1, 3}, 1},
+        {"Hohenfeld to Vilvaux on route 2", at({3, 6}), {true, true}, true, {3, 6}, 2},
+        {"Maranne to Vilvaux share no route", at({4, 6}), {true, true}, false, {}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenario().stationid.clear();
+        scenario().route_id = 7;
+        EXPECT_EQ(DriveConfirmationController::Select(scenario(), c.stations, c.ticked), c.ok);
+        EXPECT_EQ(scenario().stationid, c.stops);
+        EXPECT_EQ(scenario().route_id, c.route);
+    }
+}
+
+TEST_F(FreeDrivePages, BeginRefusesATripWhoseFirstStopsShareNoRoute) {
+    ASSERT_TRUE(engine::Files::writeAtomic(entry(1202).packagePath(), "package"));
+    permit(606).state = PermitState::purchased;
+    next();
+    next();
+    chooseTrip(3, "VILVAUX");  // Maranne, the fourth start
+    next();
+    next();
+    next();
+    ASSERT_EQ(page(), 6);
+    const std::size_t stops = scenario().StationList.size();
+    program->click({"Drive", "Confirmation", "Begin"});
+    EXPECT_EQ(page(), 6);
+    EXPECT_EQ(MainController::gameplayed, 0);
+    EXPECT_EQ(scenario().StationList.size(), stops);
+    EXPECT_TRUE(scenario().stationid.empty());
+    EXPECT_FALSE(MainController::dynamicLoad->isShowing());
 }

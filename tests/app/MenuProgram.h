@@ -66,8 +66,9 @@ struct MenuProgram {
         return *o;
     }
     // A press and a release at the middle of the object, on the 1280x720 screen.
-    void click(std::initializer_list<const char*> path) {
-        const engine::Rect r = engine::RectTransform::screenRectOf(at(path), engine::Rect{0, 0, 1280, 720});
+    void click(std::initializer_list<const char*> path) { click(at(path)); }
+    void click(engine::Object& o) {
+        const engine::Rect r = engine::RectTransform::screenRectOf(o, engine::Rect{0, 0, 1280, 720});
         engine::Input& input = engine::Input::of(*world);
         input.setPointer(r.center());
         input.pointerDown();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/data/Files.h"
-#include "tests/support/TempFolder.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 

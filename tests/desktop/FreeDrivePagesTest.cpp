@@ -34,6 +34,13 @@ bool isPanel(glm::ivec3 c) {  // a summary card
     return c.r < 45 && c.g < 55 && c.b < 70 && c.b > c.r;
 }
 
+bool isSliderTrack(glm::ivec3 c) {
+    return c.r < 70 && c.b > 70 && c.b > c.r + 20;
+}
+bool isPicture(glm::ivec3 c) {  // a stand-in picture, brighter than the panels
+    return c.r + c.g + c.b > 240;
+}
+
 struct Expect {
     const char* what;
     glm::ivec2 where;
@@ -50,7 +57,8 @@ TEST(FreeDrivePagesTest, EachPageDrawsItsCardsAndSummaryCardsAndAClickChoosesACo
     // Free drive, Next to the coaches, a click on the goods wagons, the passenger coaches again,
     // Next to the start and the destination pages.
     std::ofstream(script) << "40 click 267 399\n60 click 1160 43\n80 click 623 447\n100 click 380 447\n"
-                             "120 click 1160 43\n140 click 1160 43\n";
+                             "120 click 1160 43\n140 click 1160 43\n160 click 380 457\n180 click 1160 43\n"
+                             "200 click 1160 43\n220 click 580 217\n240 click 1160 43\n";
     struct Shot {
         int frames;
         std::vector<Expect> expect;
@@ -74,6 +82,18 @@ TEST(FreeDrivePagesTest, EachPageDrawsItsCardsAndSummaryCardsAndAClickChoosesACo
          {{"destination card 0 chosen", card(0, 300, 190), isChosen},
           {"destination card 1", card(1, 300, 190), isCard},
           {"destination summary", at(830, 182), isPanel}}},
+        {195,
+         {{"weather card Clear chosen", at(410, 425), isChosen},
+          {"weather card Rain", at(656, 425), isCard},
+          {"weather summary", at(530, 182), isPanel}}},
+        {235,
+         {{"time card Morning chosen", at(410, 665), isChosen},
+          {"time card Noon", at(656, 665), isCard},
+          {"the slider", at(1450, 735), isSliderTrack}}},
+        {255,
+         {{"the first stop row", at(1400, 560), isPanel},
+          {"the locomotive's side view", at(480, 395), isPicture},
+          {"the origin summary card", at(1000, 140), isPanel}}},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.frames);

@@ -404,21 +404,140 @@ route_page = node("Route", [stretch(), {
 ], active=False)
 
 
-def drive_placeholder(name, back, caption):
-    return node(name, [stretch(), {"type": "DrivePlaceholderPage", "backPage": back}], [
-        label("Caption", caption, rect(pos=(150, 60), size=(1200, 120)), size=64, bold=True),
-        label("Note", "Coming soon", rect(pos=(150, -40), size=(1200, 80)), size=40, color=MUTED,
-              key="VLM_ComingSoon"),
-    ], active=False)
+# The weather and start-time pages: six weather cards (index = the Weather code they give), six
+# time cards, the hour slider.
+weathers = [("Clear", "Clear", "#F4D03F"), ("Overcast", "overCast", "#95A5A6"), ("Rain", "Rain", "#5DADE2"),
+            ("Thunderstorm", "Thunderstorm", "#7D3C98"), ("Fog", "Fog", "#C8D0D4"), ("Snow", "Snow", "#FDFEFE")]
+times = [("Morning", "Morning", 311, "#F5B041"), ("Noon", "Noon", 312, "#F9E79F"),
+         ("Evening", "Evening", 313, "#E67E22"), ("Night", "NightDrive", 314, "#34495E"),
+         ("Early Morning", "EarlyMorning", 0, "#FAD7A0"), ("Afternoon", "AfterNoon", 0, "#F8C471")]
 
+
+def condition_card(group, name, kind, colour, permit=0):
+    at = "Condition/%s/Grid/%s/" % (group, name)
+    fields = {"type": "DriveWeatherCard", "fields": {"type": kind, "Bg": at[:-1], "icon": at + "Icon",
+                                                     "lockImage": at + "Lock", "button": at[:-1],
+                                                     "cardName": at + "Name", "permitId": permit}}
+    return node(name, [rect(size=(230, 200)), image(UNSEL), {"type": "Button"}, fields], [
+        node("Icon", [rect((0.5, 1), None, (0.5, 1), (0, -14), (200, 120)), image(colour, False)]),
+        label("Name", name, rect((0, 0), (1, 0), (0.5, 0), (0, 10), (-12, 48)), size=22, color="#000000", bold=True),
+        node("Lock", [rect((1, 1), None, (1, 1), (-8, -8), (40, 40)), image(LOCKED, False)], active=False),
+    ])
+
+
+def card_row(name, y, cards):
+    return node(name, [stretch()], [
+        node("Grid", [top_left(400, y, 1480, 200),
+                      {"type": "GridLayoutGroup", "cellSize": [230, 200], "spacing": [16, 16],
+                       "constraint": "FixedColumnCount", "constraintCount": 6}], cards)])
+
+
+condition_page = node("Condition", [stretch(), {
+    "type": "DriveConditionController",
+    "weather": ["Condition/Weathers/Grid/%s#DriveWeatherCard" % n for n, _, _ in weathers],
+    "time": ["Condition/Times/Grid/%s#DriveWeatherCard" % n for n, _, _, _ in times],
+    "timeSlider": "Condition/Times/Selector/Slider", "minTimeValue": "Condition/Times/Selector/Min",
+    "maxTimeValue": "Condition/Times/Selector/Max", "weatherObject": "Condition/Weathers",
+    "timeObject": "Condition/Times", "timeSelector": "Condition/Times/Selector",
+    "timeCard": pair_fields("Condition/TimeSummary"), "weatherCard": pair_fields("Condition/WeatherSummary")}], [
+    pair_card("WeatherSummary", 400), pair_card("TimeSummary", 780),
+    card_row("Weathers", -230, [condition_card("Weathers", n, k, c) for n, k, c in weathers]),
+    node("Times", [stretch()], [
+        node("Grid", [top_left(400, -470, 1480, 200),
+                      {"type": "GridLayoutGroup", "cellSize": [230, 200], "spacing": [16, 16],
+                       "constraint": "FixedColumnCount", "constraintCount": 6}],
+             [condition_card("Times", n, k, c, p) for n, k, p, c in times]),
+        node("Selector", [stretch()], [
+            label("Min", "", top_left(400, -720, 150, 70), size=34, bold=True),
+            node("Slider", [top_left(570, -720, 900, 70), image("#2B3A52"),
+                            {"type": "Slider", "minValue": 7, "maxValue": 10, "value": 8}]),
+            label("Max", "", top_left(1490, -720, 150, 70), size=34, bold=True),
+        ]),
+    ]),
+], active=False)
+
+
+# The confirmation page: summary cards, the formation row with the coach count and the heading
+# options, the stop rows with their timetable, and Begin.
+def top_card(k, x, y):
+    at = "Confirmation/Summary/Card%d" % k
+    return node("Card%d" % k, [top_left(x, y, 280, 96), image(PANEL)], [
+        node("Icon", [rect((0, 0.5), None, (0, 0.5), (10, 0), (64, 64)), image(MUTED, False)]),
+        label("Value", "", rect((0, 0.5), (1, 0.5), (0, 0.5), (84, 0), (-90, 90)), size=20, bold=True,
+              align="MiddleLeft"),
+    ]), {"root": at, "icon": at + "/Icon", "value": at + "/Value"}
+
+
+summary = [top_card(k, 400 + 292 * (k % 4), -24 - 106 * (k // 4)) for k in range(9)]
+
+
+def heading_card(name, x, caption, permit):
+    at = "Confirmation/" + name
+    return node(name, [top_left(x, -452, 340, 70), image("#3A4658")], [
+        node("Toggle", [rect((0, 0.5), None, (0, 0.5), (10, 0), (50, 50)), image("#1A2230"),
+                        {"type": "Toggle", "isOn": False, "graphic": at + "/Toggle/Checkmark"}],
+             [node("Checkmark", [stretch(6), image("#4CD964", False)])]),
+        label("Label", caption, rect((0, 0), (1, 1), (0.5, 0.5), (36, 0), (-80, 0)), size=24, bold=True),
+        button("Cover", stretch(), "#20283899", "", size=20),
+    ]), {"root": at, "toggle": at + "/Toggle", "permitid": permit, "button": at + "/Cover"}
+
+
+single, single_fields = heading_card("EngineOnly", 400, "ENGINE ONLY", 214)
+double, double_fields = heading_card("DoubleEngine", 760, "DOUBLE ENGINE", 215)
+
+
+def side_view(name, width):
+    at = "Confirmation/" + name
+    return node(name, [rect(size=(width, 56)), {"type": "DriveRouteCard", "station": "", "stationName": "",
+                                                "country": at + "/Picture", "Stop": ""}],
+                [node("Picture", [stretch(2), image(MUTED, False)])], active=False)
+
+
+stop_row = node("StopSample", [rect(size=(1150, 54)), image(PANEL),
+                               {"type": "DriverConformationCard", "stationName": "Confirmation/StopSample/Name",
+                                "Info": "Confirmation/StopSample/Info", "selection": "Confirmation/StopSample/Tick",
+                                "arrivalTime": "Confirmation/StopSample/Arrival",
+                                "depatureTime": "Confirmation/StopSample/Departure"}], [
+    label("Name", "", rect((0, 0.5), None, (0, 0.5), (20, 0), (420, 50)), size=28, bold=True, align="MiddleLeft"),
+    label("Info", "", rect((0, 0.5), None, (0, 0.5), (450, 0), (220, 50)), size=24, color=MUTED, align="MiddleLeft"),
+    node("Tick", [rect((0, 0.5), None, (0, 0.5), (470, 0), (44, 44)), image("#3A4658"),
+                  {"type": "Toggle", "isOn": True, "graphic": "Confirmation/StopSample/Tick/Checkmark"}],
+         [node("Checkmark", [stretch(6), image("#4CD964", False)])]),
+    label("Arrival", "---", rect((0, 0.5), None, (0, 0.5), (720, 0), (180, 50)), size=28),
+    label("Departure", "---", rect((0, 0.5), None, (0, 0.5), (930, 0), (180, 50)), size=28),
+], active=False)
+
+confirmation_page = node("Confirmation", [stretch(), {
+    "type": "DriveConfirmationController", "topPanelCards": [f for _, f in summary],
+    "stopGridContent": "Confirmation/Stops", "sampleStopCard": "Confirmation/StopSample#DriverConformationCard",
+    "begin": {"play": "Confirmation/Begin"}, "FormationLayout": "Confirmation/Formation",
+    "CoachFormationSample": "Confirmation/CoachSide#DriveRouteCard",
+    "EngineFormationSample": "Confirmation/EngineSide#DriveRouteCard",
+    "No_of_Coach": "Confirmation/CoachCount/Count", "minus": "Confirmation/CoachCount/Minus",
+    "plus": "Confirmation/CoachCount/Plus", "coachCountGO": "Confirmation/CoachCount",
+    "doubleHeading": double_fields, "singleHeading": single_fields}], [
+    node("Summary", [stretch()], [n for n, _ in summary]),
+    node("Formation", [top_left(400, -360, 1000, 70), image("#141A24"),
+                       {"type": "HorizontalLayoutGroup", "spacing": 6, "childForceExpandWidth": False,
+                        "childControlWidth": False}]),
+    node("CoachCount", [top_left(1420, -360, 300, 70)], [
+        button("Minus", rect((0, 0.5), None, (0, 0.5), (0, 0), (80, 70)), DARK_BUTTON, "-", size=40),
+        label("Count", "4", rect(size=(120, 70)), size=40, bold=True),
+        button("Plus", rect((1, 0.5), None, (1, 0.5), (0, 0), (80, 70)), DARK_BUTTON, "+", size=40),
+    ]),
+    single, double,
+    node("Stops", [top_left(400, -540, 1150, 400),
+                   {"type": "VerticalLayoutGroup", "spacing": 6, "childForceExpandHeight": False,
+                    "childControlHeight": False}]),
+    button("Begin", top_left(1600, -840, 280, 90), ACCENT, "BEGIN", key="VLM_Begin"),
+    side_view("EngineSide", 170), side_view("CoachSide", 130), stop_row,
+], active=False)
 
 drive = screen_root("Drive", {
     "type": "DriveScreenController", "bgSlider": "Tabs/Highlight",
     "DriveCategoryButtons": ["Tabs/" + n for n, _ in tab_names],
     "SubMenuScreens": ["Train#DriveTrainController", "Coach#DriveCoachController", "Route#DriveRouteController",
-                       "Route#DriveRouteController", "Weather#DrivePlaceholderPage", "Time#DrivePlaceholderPage",
-                       "Confirmation#DriveConfirmationController"],
-}, [tabs, train_page, coach_page, route_page, drive_placeholder("Weather", 2, "Weather"),
-    drive_placeholder("Time", 4, "Start time"),
-    node("Confirmation", [stretch(), {"type": "DriveConfirmationController"}], active=False)])
+                       "Route#DriveRouteController", "Condition#DriveConditionController",
+                       "Condition#DriveConditionController", "Confirmation#DriveConfirmationController"],
+}, [tabs, train_page, coach_page, route_page, condition_page, confirmation_page])
 write("Drive", drive)
