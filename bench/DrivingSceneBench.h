@@ -54,7 +54,9 @@ struct DrivingScene {
     int trains = 0;
     bool widened = false;  // the frame hook's, which runs for as long as the scene
 
-    explicit DrivingScene(Setup setup) : data(std::filesystem::temp_directory_path() / setup.dataFolder) {
+    // `load` false leaves the driving scene to the caller (the scene switcher).
+    explicit DrivingScene(Setup setup, bool load = true)
+        : data(std::filesystem::temp_directory_path() / setup.dataFolder) {
         resetAll();
         engine::log::setEcho(false);
         std::filesystem::create_directories(data);
@@ -95,6 +97,7 @@ struct DrivingScene {
             if (spawn) Game::AI_Stations = spawn(*catalogue);
         });
         Game::isInitialised = false;
+        if (!load) return;
         world.loadScene(2);
         world.runUntil([] { return Game::isInitialised; }, 60 * 120);
         world.runFrames(60 * 10);

@@ -192,6 +192,7 @@ void LoadRouteAssets::InstantiateAbsentChapter() {
         }
         unsubscribe();
     } catch (const std::exception& e) {
+        engine::log::error(std::string("the route cannot be had: ") + e.what());
         FeatureManager::SendEmail(crashText(e.what(), false));
         fail("the route " + routeName() + " could not be loaded");
     }
@@ -218,6 +219,7 @@ void LoadRouteAssets::LoadedFromLocal(const DownloadResultDataNew& _drdn) {
         routeAssets = asset;
         startRoutine(InstantiateObject(0, 2, true), "LoadRouteAssets.InstantiateObject");
     } catch (const std::exception& e) {
+        engine::log::error(std::string("the route cannot be had: ") + e.what());
         packageError_ = e.what();
         FeatureManager::SendEmail(crashText(e.what(), true));
         fail("the route " + routeName() + " could not be loaded");
