@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "DesktopTestSupport.h"
 #include "app/DriveCamera.h"
 #include "engine/desktop/DesktopFrontEnd.h"
+#include "engine/desktop/Screenshot.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SmoothFollow.h"
 #include "engine/spline/SplineController.h"
 #include "game/scenery/SignText.h"
 #include "game/scenery/WorldBuilder.h"
@@ -170,4 +173,23 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSky) {
     // Sky above it all.
     glm::ivec3 sky = pixel(img, img.width / 2, img.height - 3);
     EXPECT_TRUE(isDaySky(sky)) << sky.r << "," << sky.g << "," << sky.b;
+
+    // The start station's scenery group, streamed in behind the loading screen: its hall's red roof
+    // stands where the hall is, seen from beyond the line in front of it.
+    Object* group = drive.world.find("Aldenbrück");
+    Object* hall = group ? group->findPath("LowDetails/StationBuilding/Hall") : nullptr;
+    Object* roof = group ? group->findPath("LowDetails/StationBuilding/Hall Roof") : nullptr;
+    ASSERT_TRUE(hall && roof);
+    if (auto* follow = cam->object().getComponent<SmoothFollow>()) follow->setEnabled(false);
+    const glm::vec3 centre = hall->getComponent<Renderer>()->bounds().center;
+    const glm::vec3 towardsLine = glm::normalize((track.pointAt(150.0f) - centre) * glm::vec3(1, 0, 1));
+    cam->transform().setPosition(centre + towardsLine * 40.0f + glm::vec3(0.0f, 2.0f, 0.0f));
+    cam->transform().lookAt(centre);
+    ASSERT_TRUE(fe.step());
+    const desktop::Image& view = fe.lastFrame();
+    if (const char* keep = std::getenv("VELMORA_KEEP_VIEW")) desktop::writePng(view, keep);
+    const glm::vec3 at = cam->worldToScreenPoint(roof->getComponent<Renderer>()->bounds().center, size);
+    const glm::ivec3 tile = pixel(view, static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_TRUE(tile.r > tile.g + 30 && tile.r > tile.b + 30)
+        << "roof: " << tile.r << "," << tile.g << "," << tile.b;
 }
