@@ -185,7 +185,7 @@ void DebriefingScene::build(engine::World& world) {
     engine::Object* icon = rect("ResultIcon", header, {0.0f, 0.5f}, {50.0f, 0.0f}, {56.0f, 56.0f});
     frame->resultIcon = uiparts::image(icon, engine::colors::white);
     frame->resultIcons = {"Debriefing/completed", "Debriefing/failed"};
-    frame->resultText = text("ResultText", header, {0.0f, 0.5f}, {260.0f, 0.0f}, {360.0f, 60.0f}, "", 32,
+    frame->resultText = text("ResultText", header, {0.0f, 0.5f}, {280.0f, 0.0f}, {360.0f, 60.0f}, "", 32,
                              textColor(), engine::TextAnchor::MiddleLeft);
     auto counter = [&](const std::string& label, float x) {
         text(label + "Label", header, {1.0f, 0.5f}, {x, 14.0f}, {160.0f, 24.0f}, label, 16, textColor());

@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "game/core/DrivingPermit.h"
+#include "game/core/Game.h"
+#include "game/core/GameData.h"
+#include "game/core/LocationPermit.h"
 #include "game/evaluation/DebriefingScreenController.h"
 #include "game/evaluation/DebriefingStage1.h"
 #include "game/evaluation/DebriefingStage2.h"
+#include "game/evaluation/DebriefingStage3.h"
+#include "tests/game/core/PermitFixture.h"
 
 // The rewards a trip brings the profile, worked out in full when the second page opens.
 TEST(DebriefingRewards, LevelUpsGemsAndCreditsByTrip) {
@@ -59,4 +65,66 @@ TEST(DebriefingSummary, TheSentenceNamesTheTripItsDurationAndStops) {
 TEST(DebriefingFrame, RemapIsUnclamped) {
     EXPECT_FLOAT_EQ(DebriefingScreenController::Remap(6, 2, 10, 0, 100), 50.0f);
     EXPECT_FLOAT_EQ(DebriefingScreenController::Remap(12, 2, 10, 0, 100), 125.0f);
+}
+
+// The third page's suggestions over a permit manager: a station first, a stop limit at exactly the
+// driver level for the stations owned, then one candidate per category in turn up to
+// min(6, S − u), and a last check against the profile.
+struct DebriefingSuggestions : PermitTest {
+    GameData* scenario = nullptr;
+    DebriefingStage3* stage = nullptr;
+    DebriefingSuggestions() {
+        scenario = world.createObject("GameData")->addComponent<GameData>();
+        Game::gameData.reset(scenario);
+        stage = world.createObject("Stage3")->addComponent<DebriefingStage3>();
+        profile->driverLevel = 2;
+        profile->availableGems = 3;
+    }
+    LocationPermit* station(const std::string& name, int id, int city,
+                            PermitState state = PermitState::dependent) {
+        auto* p = add<LocationPermit>(name, id, 1, state);
+        p->permitCategory = PermitCategory::Location;
+        p->cityId = city;
+        return p;
+    }
+    DrivingPermit* stopLimit(const std::string& name, int id, int level, float rangeMin) {
+        auto* p = add<DrivingPermit>(name, id, level);
+        p->permitCategory = PermitCategory::Driving;
+        p->type = DrivingPermitType::StopLimit;
+        p->rangeMin = rangeMin;
+        return p;
+    }
+};
+
+TEST_F(DebriefingSuggestions, StationStopLimitThenOnePerCategoryInTurn) {
+    station("Station7", 1, 7);
+    station("Station8", 2, 8, PermitState::purchased);
+    stopLimit("StopsOther", 3, 1, 0.0f);  // not the driver level: never suggested
+    stopLimit("Stops", 4, 2, 0.0f);
+    add("F1", 5, 1);
+    add("F2", 6, 1);
+    add("F3", 7, 1);
+    add("Gems", 8, 1, PermitState::dependent, 5);  // a candidate, dropped by the last check (3 gems)
+    add("Cam", 9, 2)->permitCategory = PermitCategory::Camera;
+    registerPermits();
+    stage->PermitTakenDebrefying();
+    // S = 5 candidates (F1, F2, F3, Gems, Cam), u = 2: T = 3 suggestions in all, so one candidate.
+    EXPECT_EQ(stage->unusedPermit, (std::vector<int>{1, 4, 5}));
+    EXPECT_TRUE(stage->newUnlocks);
+    // With the station and the stop limit owned: T = min(6, 5 − 0) = 5, taken Feature, Camera, then
+    // Feature; the gem permit the profile cannot pay is dropped by the last check.
+    for (Permit* p : controller->permits)
+        if (p->permitId == 1 || p->permitId == 4) p->state = PermitState::purchased;
+    stage->PermitTakenDebrefying();
+    EXPECT_EQ(stage->unusedPermit, (std::vector<int>{5, 9, 6, 7}));
+    EXPECT_TRUE(stage->newUnlocks);
+}
+
+TEST_F(DebriefingSuggestions, OneSuggestionIsNotEnoughForTheNextPage) {
+    station("Station7", 1, 7);
+    add("Far", 2, 4);  // beyond the driver level + 1
+    registerPermits();
+    stage->PermitTakenDebrefying();
+    EXPECT_EQ(stage->unusedPermit, (std::vector<int>{1}));
+    EXPECT_FALSE(stage->newUnlocks);
 }
