@@ -166,7 +166,7 @@ class Game : public engine::Component {
     // The stages of SpawnPlayer, in the order it runs them; each gives the reason the drive cannot
     // start, or nothing.
     std::string findPlayerEntries(PlayerEntries& entries) const;
-    engine::Routine loadPlayerContent(const PlayerEntries& entries, std::string& failure);
+    engine::Routine loadPlayerContent(const PlayerEntries& entries, std::string& problem);
     std::string drivabilityProblem() const;
     std::string findStartPlatform(PlayerEntries& entries);
     std::string startPlayerBuild(PlayerEntries& entries, engine::Object* root);

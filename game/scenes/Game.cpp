@@ -309,17 +309,17 @@ std::string Game::drivabilityProblem() const {
     return "locomotive " + std::to_string(gameData->engine_id) + " cannot be driven: " + problem;
 }
 
-engine::Routine Game::loadPlayerContent(const PlayerEntries& entries, std::string& failure) {
-    if (failure = loadContent(*entries.engine); !failure.empty()) co_return;
+engine::Routine Game::loadPlayerContent(const PlayerEntries& entries, std::string& problem) {
+    if (problem = loadContent(*entries.engine); !problem.empty()) co_return;
     if (auto loaded = co_await contentLoaded(engine_model, "the locomotive did not load in time"); !loaded) {
-        failure = loaded.reason;
+        problem = loaded.reason;
         co_return;
     }
-    if (failure = drivabilityProblem(); !failure.empty()) co_return;
+    if (problem = drivabilityProblem(); !problem.empty()) co_return;
     if (!entries.coach) co_return;
-    if (failure = loadContent(*entries.coach); !failure.empty()) co_return;
+    if (problem = loadContent(*entries.coach); !problem.empty()) co_return;
     if (auto loaded = co_await contentLoaded(coach_model, "the coach set did not load in time"); !loaded) {
-        failure = loaded.reason;
+        problem = loaded.reason;
         co_return;
     }
     // The payload of a goods train.
@@ -328,7 +328,7 @@ engine::Routine Game::loadPlayerContent(const PlayerEntries& entries, std::strin
     if (!coachRecord || coachRecord->coachType != CoachType::Goods || gameData->payloadId < 1) co_return;
     PermitObject();
     if (auto loaded = co_await contentLoaded(permitAssets, "the payload did not load in time"); !loaded)
-        failure = loaded.reason;
+        problem = loaded.reason;
 }
 
 std::string Game::findStartPlatform(PlayerEntries& entries) {
@@ -431,22 +431,22 @@ engine::Routine Game::SpawnPlayer() {
     coach_model = nullptr;
     engine_power = nullptr;
     PlayerEntries entries;
-    std::string failure = findPlayerEntries(entries);
-    if (failure.empty()) co_await loadPlayerContent(entries, failure);
-    if (failure.empty()) failure = findStartPlatform(entries);
+    std::string problem = findPlayerEntries(entries);
+    if (problem.empty()) co_await loadPlayerContent(entries, problem);
+    if (problem.empty()) problem = findStartPlatform(entries);
     engine::Ref<engine::Object> root;
-    if (failure.empty()) {
+    if (problem.empty()) {
         root = w.createObject("train");
-        failure = startPlayerBuild(entries, root.get());
+        problem = startPlayerBuild(entries, root.get());
     }
-    if (failure.empty()) {
+    if (problem.empty()) {
         auto built =
             co_await engine::waitWithDeadline([this] { return static_cast<bool>(returned_point); },
                                               kBuildWaitSeconds, "the player's train could not be built");
-        failure = built.reason;
+        problem = built.reason;
     }
-    if (!failure.empty()) {
-        failDrive(w, failure);
+    if (!problem.empty()) {
+        failDrive(w, problem);
         co_return;
     }
     adoptPlayerTrain(entries, root.get());
