@@ -1,17 +1,25 @@
-// Opening the free-drive destination page: the reachability pass from the start within the stop
-// limit and the way search to the destination, on the sample world and on a generated graph of about
-// 200 stations (a main line with a two-station branch after every tenth station).
+// The free-drive pages. Opening the destination page: the reachability pass from the start within
+// the stop limit and the way search to the destination, on the sample world and on a generated
+// graph of about 200 stations (a main line with a two-station branch after every tenth station).
+// Opening the confirmation page for route 1 end to end and for a 40-stop trip, in the program's own
+// menus; and the frames from Begin to the drive.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/CityClass.h"
+#include "game/core/Game.h"
+#include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/core/Routeinfo.h"
+#include "game/menus/DriveConfirmationController.h"
 #include "game/menus/DriveRouteController.h"
+#include "game/menus/DriveScreenController.h"
+#include "tests/app/MenuProgram.h"
 #include "tests/support/DrivingSetup.h"
 #include "tests/support/Registries.h"
 
@@ -112,5 +120,93 @@ static void BM_DestinationPageGenerated200(benchmark::State& state) {
     r.open(line.front(), line.back(), static_cast<int>(state.range(0)), state);
 }
 BENCHMARK(BM_DestinationPageGenerated200)->Arg(3)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// --- the confirmation page, in the program's own menus
+
+namespace {
+
+// The program booted to its main menu, then on the free-drive screen with a trip stored.
+struct ProgramMenus {
+    testsupport::TempFolder data;
+    std::unique_ptr<MenuProgram> program = std::make_unique<MenuProgram>(data);
+    DriveScreenController* host = nullptr;
+
+    ProgramMenus() {
+        if (!program->bootToMainMenu()) return;
+        program->click({"DriveButton"});
+        host = static_cast<DriveScreenController*>(program->ui().screen(ScreenNames::drive));
+    }
+    DriveConfirmationController& page() {
+        return *static_cast<DriveConfirmationController*>(host->page(DriveSubScreenNames::conformed));
+    }
+    // The trip as the route page stores it, the weather and start hour chosen.
+    void store(const std::vector<CityClass*>& stations) {
+        GameData& d = *Game::gameData;
+        page().cities.assign(stations.begin(), stations.end());
+        d.StationList.clear();
+        for (CityClass* c : stations) d.StationList.push_back({c, StopState::none});
+        d.starting_station = stations.front()->stationid;
+        d.ending_station = stations.back()->stationid;
+        d.StartingStation = stations.front();
+        d.EndingStation = stations.back();
+        d.coach_id = 1401;  // the passenger coaches for the starter locomotive
+        d.weather = 0;
+        d.weatherId = 301;
+        d.timeId = 311;
+        d.timer = 8.0f;
+    }
+    void open(benchmark::State& state) {
+        for (auto _ : state) host->ShowSubScreen(DriveSubScreenNames::conformed);
+        state.counters["rows"] = static_cast<double>(page().stopRoutesButton.size());
+    }
+};
+
+}  // namespace
+
+static void BM_ConfirmationPageRoute1(benchmark::State& state) {
+    ProgramMenus m;
+    if (!m.host) return state.SkipWithError("the menus did not come up");
+    AllAssetManager& catalogue = *MainController::allAssetManager;
+    m.store(catalogue.GetInBetweenCityClass(1, 5));
+    m.open(state);
+}
+BENCHMARK(BM_ConfirmationPageRoute1)->Unit(benchmark::kMicrosecond);
+
+static void BM_ConfirmationPage40Stops(benchmark::State& state) {
+    ProgramMenus m;
+    if (!m.host) return state.SkipWithError("the menus did not come up");
+    std::vector<CityClass*> line;
+    for (int i = 0; i < 40; ++i) {
+        auto* c = m.program->world->createObject("Stop" + std::to_string(i))->addComponent<CityClass>();
+        c->stationid = 100 + i;
+        c->route_id = {1};
+        if (!line.empty()) link(line.back(), c);
+        line.push_back(c);
+    }
+    m.store(line);
+    m.open(state);
+}
+BENCHMARK(BM_ConfirmationPage40Stops)->Unit(benchmark::kMicrosecond);
+
+// Frames from Begin to the drive: the train built, and the loading screen closed.
+static void BM_FramesFromBeginToTheDrive(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProgramMenus m;
+        if (!m.host) return state.SkipWithError("the menus did not come up");
+        m.store(MainController::allAssetManager->GetInBetweenCityClass(1, 2));
+        m.host->ShowSubScreen(DriveSubScreenNames::conformed);
+        state.ResumeTiming();
+        const long long begin = m.program->world->time().frameCount;
+        m.program->click({"Drive", "Confirmation", "Begin"});
+        m.program->world->runUntil([] { return Game::player.get() != nullptr; }, 2000);
+        const long long built = m.program->world->time().frameCount;
+        DynamicLoad* load = MainController::dynamicLoad.get();
+        m.program->world->runUntil([&] { return load && !load->isShowing(); }, 2000);
+        state.counters["frames_to_train"] = static_cast<double>(built - begin);
+        state.counters["frames_to_drive"] = static_cast<double>(m.program->world->time().frameCount - begin);
+    }
+}
+BENCHMARK(BM_FramesFromBeginToTheDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
