@@ -501,6 +501,11 @@ TEST_F(FreeDrive, AFreeDriveSetUpByClicksStartsTheDriveAndItsExitReturnsToTheMen
     ASSERT_EQ(page(), 6);
     EXPECT_EQ(MenuProgram::label({"Drive", "Confirmation", "Stops", "Stop0", "Info"}), "Origin");
     EXPECT_EQ(saved()->driveSelection.driveSelection, 6);
+    // One press of the back key is one page back, though the page it lands on polls the key too.
+    program->escape();
+    ASSERT_EQ(page(), 5);
+    next();
+    ASSERT_EQ(page(), 6);
 
     program->click({"Drive", "Confirmation", "Begin"});
     EXPECT_EQ(MainController::gameplayed, 1);
