@@ -8,6 +8,7 @@
 #include "engine/assets/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/TextCase.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/DynamicLoad.h"
@@ -41,9 +42,7 @@ const DrivingPermit* stopLimit(const Permit& p) {
 }
 
 std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+    return engine::upperCase(s);
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/assets/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/TextCase.h"
 #include "engine/input/Input.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/Game.h"
@@ -58,9 +59,7 @@ void EndController::update() {
 }
 
 std::string EndController::analyticsName() {
-    std::string name(engine::enumName(Game::gamemode));
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
+    return engine::upperCase(engine::enumName(Game::gamemode));
 }
 
 std::string EndController::analyticsKey(int type) {

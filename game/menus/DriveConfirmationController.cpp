@@ -6,6 +6,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/data/TextCase.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
@@ -28,9 +29,8 @@
 ENGINE_REGISTER_COMPONENT(DriveConfirmationController)
 
 namespace {
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+std::string upper(const std::string& s) {
+    return engine::upperCase(s);
 }
 const EngineClass* engineOf(const GameData& d) {
     AllAssetManager* catalogue = DrivePages::catalogue();

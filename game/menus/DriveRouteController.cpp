@@ -6,6 +6,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/World.h"
+#include "engine/data/TextCase.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
 #include "game/core/DriverData.h"
@@ -32,9 +33,8 @@ int positionOf(const std::vector<CityClass*>& list, const CityClass* node) {
     auto it = std::find(list.begin(), list.end(), node);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+std::string upper(const std::string& s) {
+    return engine::upperCase(s);
 }
 ::RouteSelection* savedRoute() {
     return MainController::driverData ? &MainController::driverData->routeSelection : nullptr;
