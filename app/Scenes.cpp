@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/DriveCamera.h"
 #include "app/DriveSun.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -37,13 +36,11 @@ void buildMenus(engine::World& world) {
 }
 
 // Scene 2, the driving scene: the route loader, which builds the rest from the trip's route (its
-// network comes with the world round it). A window gets a view until the game has cameras and
-// light of its own: a chase camera on the player's train and a sun (a headless run has no view and
-// drives without).
+// network comes with the world round it). A window gets a sun until the game has light of its own
+// (the driving cameras come with the scene's registry).
 void buildDriving(engine::World& world, bool withView) {
     world.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>();
     if (!withView) return;
-    DriveCamera::watch(world);
     DriveSun::watch(world);
 }
 

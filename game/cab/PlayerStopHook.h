@@ -5,7 +5,10 @@
 // the signed stopping distance, the scheduled arrival the stop is rated against (timeDifference),
 // the stops made after the start (stationStoppedCount) and the station id of the stop in progress.
 // The registry of controllers points these at the player's train when it initialises; tests point
-// them at their own. Unset, they read as 0 (a standing train, no stop, no station).
+// them at their own. Unset, they read as 0 (a standing train, no stop, no station). The driving
+// cameras read as well whether the train stands (PlayerTrainManager::state), its top speed
+// (PlayerTrainManager::maxspeed) and whether the held touch lies in the screen's border band
+// (PlayerTrainManager::isOutPos).
 #include <functional>
 
 struct PlayerStopHook {
@@ -19,6 +22,9 @@ struct PlayerStopHook {
     static inline std::function<int()> stoppedStationId;
     // Forgets the stop kind of the stop in hand (the debriefing, after the trip).
     static inline std::function<void()> clearStopKind;
+    static inline std::function<bool()> playerStands;
+    static inline std::function<float()> playerTopSpeed;
+    static inline std::function<bool()> touchInBorder;
 
     static float speed() { return playerSpeed ? playerSpeed() : 0.0f; }
     static bool atFirstStation() { return stopState && stopState() == kFirstStation; }
@@ -26,6 +32,9 @@ struct PlayerStopHook {
     static float scheduledArrival() { return timeDifference ? timeDifference() : 0.0f; }
     static int stopsMade() { return stationStoppedCount ? stationStoppedCount() : 0; }
     static int stoppedStation() { return stoppedStationId ? stoppedStationId() : 0; }
+    static bool stands() { return !playerStands || playerStands(); }
+    static float topSpeed() { return playerTopSpeed ? playerTopSpeed() : 200.0f; }
+    static bool inBorder() { return touchInBorder && touchInBorder(); }
 
     static void reset() {
         clearStopKind = nullptr;
@@ -35,5 +44,8 @@ struct PlayerStopHook {
         timeDifference = nullptr;
         stationStoppedCount = nullptr;
         stoppedStationId = nullptr;
+        playerStands = nullptr;
+        playerTopSpeed = nullptr;
+        touchInBorder = nullptr;
     }
 };

@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/cab/PantographState.h"
@@ -18,11 +19,14 @@
 #include "game/core/PlayerHistory.h"
 #include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
+#include "game/presentation/CameraHook.h"
 #include "game/scenes/SceneryStreamHook.h"
 #include "game/track/PlatformController.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
+#include "game/trains/PantographData.h"
 #include "game/trains/TrainController.h"
+#include "game/trains/TrainData.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPathFinder.h"
 
@@ -147,7 +151,7 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
         TrainController* train = supervisor->trainController.get();
         reachedStationId = train ? train->target_station : 0;
         if (PlayerHistory* history = MainController::playerHistory.get()) history->StationStopped();
-        // The station camera comes with the cameras.
+        if (TrackItem* stop = Game::target_station.get()) CameraHook::station(&stop->object());
         if (state == TrainStoppage::MidStation) {
             co_await IntermediateStop(*supervisor);
             co_return;
@@ -164,6 +168,7 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
     const StopState carried = _currentCityStops;
     _currentCityStops = StopState::none;
     timetableEntry = 0;
+    if (TrackItem* start = Game::currentStation.get()) CameraHook::station(&start->object());
     co_await engine::nextFrame();
 
     // 5.1 Step 1.
@@ -184,12 +189,35 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
         while (!doorTaskHandled()) co_await engine::nextFrame();
     }
     co_await engine::seconds(1.0f);
-    // 5.3 Step 4: a goods locomotive or a continued drive raises no pantograph; no vehicle carries
-    // one to raise yet either, so both ways wait 1 s.
-    if (!passengerLocomotive() || carried == StopState::change)
+    // 5.3 Step 4: a passenger locomotive raises the pantographs of its train at the start of a new
+    // drive. A train that raised none clears the pending raise at once, so that the cab canvas is
+    // not held back all drive for a pantograph that never comes.
+    std::vector<engine::Ref<PantoAnim>> raised;
+    if (passengerLocomotive() && carried != StopState::change)
+        if (const TrainData* train = Game::player ? Game::player->getComponent<TrainData>() : nullptr)
+            for (const auto& vehicle : train->TrainPattern)
+                if (const auto* pantograph = vehicle ? vehicle->getComponent<PantographData>() : nullptr)
+                    if (PantoAnim* panto = pantograph->panto.get()) {
+                        panto->PantoMovement();
+                        raised.emplace_back(panto);
+                    }
+    if (raised.empty()) {
         engine::log::debug("no pantograph raise at the start platform");
-    co_await engine::seconds(1.0f);
-    // 5.5 Step 6, then Restore (the cameras come with their own issue) and Release.
+        PantographState::pantographStarting = false;
+        co_await engine::seconds(1.0f);
+    } else {
+        // 5.4 Step 5: wait for the raise to end.
+        for (;;) {
+            const engine::Ref<PantoAnim>& pick =
+                raised[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(raised.size())))];
+            if (!pick || pick->_moving != PantoAnim::Moving::changing) break;
+            co_await engine::nextFrame();
+        }
+        co_await engine::seconds(1.0f);
+    }
+    // 5.5 Step 6, then Restore and Release.
+    CameraHook::press();
+    CameraHook::restoreView();
     co_await Release();
 }
 
@@ -252,7 +280,8 @@ engine::Routine StationStopController::IntermediateStop(PlayerTrainManager& supe
         if (TrainManager* builder = Game::trainManager.get())
             builder->SwappingTrainOnepoint(train->ownItem());
     requestNextPath(supervisor);
-    // Restore (the camera comes with the cameras), then Release.
+    // Restore, then Release.
+    CameraHook::restoreView();
     co_await Release();
 }
 

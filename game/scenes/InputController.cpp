@@ -20,6 +20,7 @@
 #include "game/evaluation/ScoreController.h"
 #include "game/evaluation/TripEndHook.h"
 #include "game/menus/UIManager.h"
+#include "game/presentation/CameraController.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/WeatherClockHook.h"
 #include "game/presentation/WeatherInitialiser.h"
@@ -60,6 +61,8 @@ void InputController::registerTemplate() {
             world.createObject("TextController", root)->addComponent<TextController>();
         controllers->pauseMenuManager =
             world.createObject("PauseMenuManager", root)->addComponent<PauseMenuManager>();
+        controllers->cameraController =
+            world.createObject("CameraController", root)->addComponent<CameraController>();
         return root;
     });
 }
@@ -119,7 +122,29 @@ StationStopController* playerStops() {
 }  // namespace
 
 void InputController::runInitialiser(const std::string& name) {
-    if (name == "weather") {
+    if (name == "cameras") {
+        if (CameraController* cameras = cameraController.get()) {
+            PlayerStopHook::playerStands = [] {
+                PlayerTrainManager* p = Game::playerTrainManager.get();
+                return !p || p->state == PlayerState::stopping;
+            };
+            PlayerStopHook::playerTopSpeed = [] { return static_cast<float>(PlayerTrainManager::maxspeed); };
+            PlayerStopHook::touchInBorder = [] { return PlayerTrainManager::isOutPos; };
+            if (!PlayerStopHook::stopState)
+                if (StationStopController* s = playerStops()) {
+                    engine::Ref<StationStopController> stops(s);
+                    PlayerStopHook::stopState = [stops] {
+                        return stops ? static_cast<int>(stops->state) : 0;
+                    };
+                }
+            cameras->Initialize();
+            if (PauseMenuManager* pause = pauseMenuManager.get())
+                pause->pauseEvent.subscribe(cameras, [cameras](bool p) { cameras->PauseEventFired(p); });
+            if (StationStopController* stops = playerStops())
+                stops->StationStopEvent.subscribe(cameras,
+                                                  [cameras](bool s) { cameras->StationStopEventFired(s); });
+        }
+    } else if (name == "weather") {
         if (WeatherInitialiser* weather = weatherInitialiser.get()) weather->Initialise();
     } else if (name == "messageCards") {
         if (MessageSystem* messages = messageSystem.get()) {
@@ -195,7 +220,7 @@ void InputController::runInitialiser(const std::string& name) {
                     hud, [hud](bool stopped) { hud->StationStopEventFired(stopped); });
         }
     }
-    // hints, cameras, the waiting-train overlay, the cab, the message cards, scoring, the doors, the
+    // hints, the waiting-train overlay, the cab, the message cards, scoring, the doors, the
     // permit panel and the objectives panel are set up here by their subsystems.
 }
 

@@ -20,6 +20,7 @@
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/ScoreController.h"
+#include "game/presentation/CameraController.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/HelpController.h"
 #include "game/presentation/PauseMenuManager.h"
@@ -44,6 +45,7 @@ class InputController : public engine::Component {
     engine::Ref<MessageSystem> messageSystem;
     engine::Ref<TextController> textController;
     engine::Ref<PauseMenuManager> pauseMenuManager;
+    engine::Ref<CameraController> cameraController;  // the camera panel
     engine::Ref<EndController> endController;
     engine::Ref<HelpController> helpController;          // the one-time hints
     engine::Ref<WeatherInitialiser> weatherInitialiser;  // made by `initialize`; empty before
@@ -77,6 +79,7 @@ class InputController : public engine::Component {
         v("messageSystem", messageSystem);
         v("textController", textController);
         v("pauseMenuManager", pauseMenuManager);
+        v("cameraController", cameraController);
         v("endController", endController);
         v("helpController", helpController);
         v("weatherInitialiser", weatherInitialiser);

@@ -7,10 +7,10 @@
 class ExteriorData : public engine::Component {
     ENGINE_COMPONENT(ExteriorData)
   public:
-    engine::Ref<engine::Object> exterior;
+    engine::Ref<engine::Object> DataExterior;
 
     template <class V>
     void fields(V& v) {
-        v("exterior", exterior);
+        v("DataExterior", DataExterior);
     }
 };

@@ -27,6 +27,7 @@
 #include "game/trains/ExteriorData.h"
 #include "game/trains/ExteriorSwitch.h"
 #include "game/trains/InteriorData.h"
+#include "game/trains/PantographData.h"
 #include "game/trains/PhysicalPosition.h"
 #include "game/trains/RecordingPlanner.h"
 #include "game/trains/SoundData.h"
@@ -39,6 +40,7 @@
 #include "game/trains/TrainSoundManager.h"
 #include "game/trains/WheelData.h"
 #include "game/trains/WheelType.h"
+#include "game/trains/WiperAnimData.h"
 
 engine::Ref<engine::Object> TrainManager::last_compart;
 
@@ -120,6 +122,10 @@ void TrainManager::registerTypes() {
     ComponentRegistry::registerComponent<CabObject>("CabObject");
     ComponentRegistry::registerComponent<CabComponent>("CabComponent");
     ComponentRegistry::registerComponent<CameraShakeValue>("CameraShakeValue");
+    ComponentRegistry::registerComponent<PantoAnim>("PantoAnim");
+    ComponentRegistry::registerComponent<PantographData>("PantographData");
+    ComponentRegistry::registerComponent<WiperAnim>("WiperAnim");
+    ComponentRegistry::registerComponent<WiperAnimData>("WiperAnimData");
     ComponentRegistry::registerComponent<AITrainManager>("AITrainManager");
     ComponentRegistry::registerComponent<RecordingPlanner>("RecordingPlanner");
     TrafficHook::proximity = [](TrackManager& registry) { return registry.checkProximity(); };

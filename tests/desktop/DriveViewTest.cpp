@@ -6,15 +6,19 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "DesktopTestSupport.h"
-#include "app/DriveCamera.h"
 #include "engine/desktop/DesktopFrontEnd.h"
 #include "engine/desktop/Screenshot.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SmoothFollow.h"
 #include "engine/spline/SplineController.h"
+#include "game/core/MainController.h"
+#include "game/core/PermitController.h"
+#include "game/presentation/CameraController.h"
 #include "game/scenery/SignText.h"
 #include "game/scenery/WorldBuilder.h"
 #include "game/scenes/LoadRouteAssets.h"
@@ -73,7 +77,7 @@ bool near(const desktop::Image& img, glm::vec3 s, int reach, Pred pred) {
 
 }  // namespace
 
-TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSky) {
+TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCamera) {
     SKIP_WITHOUT_DISPLAY();
     apptest::ProgramDrive drive;
     desktop::DesktopFrontEnd fe{drive.world};
@@ -91,18 +95,114 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSky) {
     ASSERT_TRUE(loaded());
     ASSERT_TRUE(Game::player);
     ASSERT_TRUE(fe.step());
-
-    Camera* cam = Camera::mainOf(drive.world);
-    ASSERT_NE(cam, nullptr);
-    EXPECT_EQ(cam->object().name, app::DriveCamera::kObjectName);
-    const desktop::Image& img = fe.lastFrame();
-    const glm::vec2 size(img.width, img.height);
-
-    // The locomotive's body: its red shows in the screen box around it (the roof, the pantograph and
-    // the first coach cover the rest).
+    Object* network = drive.world.find("Essentials");
+    ASSERT_NE(network, nullptr);
     auto* data = Game::player->getComponent<TrainData>();
     ASSERT_TRUE(data && !data->TrainPattern.empty() && data->TrainPattern[0]);
     Object& locomotive = data->TrainPattern[0]->object();
+    auto* controller = Game::player->getComponent<SplineController>();
+    ASSERT_TRUE(controller && controller->spline());
+    const Spline& track = *controller->spline();
+    CameraController* cameras = CameraController::current();
+    ASSERT_NE(cameras, nullptr);
+
+    {
+        // The start platform's view, beside the cab: the platform's yellow edge line and a name board
+        // of the station, blue with the name on it.
+        SCOPED_TRACE("station view");
+        EXPECT_EQ(cameras->currentallAngle, CameraPermitType::Platform);
+        Camera* cam = Camera::mainOf(drive.world);
+        ASSERT_NE(cam, nullptr);
+        const desktop::Image& img = fe.lastFrame();
+        const glm::vec2 size(img.width, img.height);
+        int edges = 0, seen = 0;
+        for (Renderer* r : network->getComponentsInChildren<Renderer>()) {
+            if (r->object().name != "Edge Line" || r->mesh.points.size() < 2) continue;
+            const std::vector<glm::vec3>& pts = r->mesh.points;
+            for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
+                glm::vec3 side =
+                    glm::normalize(glm::cross(glm::vec3(0, 1, 0), pts[i + 1] - pts[i - 1])) * r->mesh.offset;
+                if (glm::length(pts[i] - cam->transform().position()) > 120.0f) continue;
+                glm::vec3 s = cam->worldToScreenPoint(pts[i] + side, size);
+                if (s.z <= 0 || s.x < 2 || s.y < 2 || s.x >= size.x - 2 || s.y >= size.y - 2) continue;
+                ++seen;
+                edges += near(img, s, 2, isEdgeYellow);
+            }
+        }
+        EXPECT_GE(edges, 2) << "the platform edge lines at the start";
+        EXPECT_GE(edges * 2, seen) << "most of the edge line in view is yellow";
+        bool board = false;
+        for (SignText* t : network->getComponentsInChildren<SignText>()) {
+            if (t->kind != SignText::Kind::stationName) continue;
+            auto* r = t->object().getComponent<Renderer>();
+            const ScreenBox b = project(*cam, r->bounds(), size);
+            int blue = 0, all = 0;
+            for (int x = std::max(b.min.x, 0); x <= std::min(b.max.x, img.width - 1); ++x)
+                for (int y = std::max(b.min.y, 0); y <= std::min(b.max.y, img.height - 1); ++y, ++all)
+                    blue += isBoardBlue(pixel(img, x, y));
+            if (all > 20 && blue > all / 5) board = true;
+        }
+        EXPECT_TRUE(board) << "a name board of the start station in view";
+    }
+
+    // The start platform hands over to the driver's view.
+    auto driving = [cameras] {
+        return !cameras->isfirst && cameras->currentCategory == CameraCategory::Driver;
+    };
+    for (int i = 0; i < 1500 && !driving(); ++i) ASSERT_TRUE(fe.step());
+    ASSERT_TRUE(driving());
+    for (int i = 0; i < 30; ++i) ASSERT_TRUE(fe.step());
+    {
+        // From the cab: the ground beside the line far ahead, through the windscreen.
+        SCOPED_TRACE("driver view");
+        EXPECT_EQ(cameras->currentallAngle, CameraPermitType::Driver);
+        const desktop::Image& img = fe.lastFrame();
+        Camera* cam = Camera::mainOf(drive.world);
+        ASSERT_NE(cam, nullptr);
+        // Ahead is the way the cab looks, whichever way the track's distance runs; the ground on
+        // one side or the other (the station's buildings may stand on one).
+        bool ground = false;
+        std::string seen;
+        for (float ahead : {150.0f, -150.0f})
+            for (float side : {30.0f, -30.0f}) {
+                const float at = controller->position() + ahead;
+                const glm::vec3 beside =
+                    track.pointAt(at) +
+                    glm::normalize(glm::cross(glm::vec3(0, 1, 0), track.tangentAt(at))) * side;
+                const glm::vec3 g = cam->worldToScreenPoint(beside + glm::vec3(0.0f, -0.5f, 0.0f),
+                                                            glm::vec2(img.width, img.height));
+                if (g.z <= 0.0f || g.x < 0 || g.y < 0 || g.x >= img.width || g.y >= img.height) continue;
+                const glm::ivec3 gc = pixel(img, static_cast<int>(g.x), static_cast<int>(g.y));
+                ground = ground || isGround(gc);
+                seen += " " + std::to_string(gc.r) + "," + std::to_string(gc.g) + "," + std::to_string(gc.b);
+            }
+        EXPECT_TRUE(ground) << "ground:" << seen;
+    }
+
+    // The category key twice more gives the exterior views, the second angle key the side view
+    // (its permit owned).
+    engine::Input& in = engine::Input::of(drive.world);
+    auto tap = [&](engine::Key key) {
+        in.pressKey(key);
+        ASSERT_TRUE(fe.step());
+        in.releaseKey(key);
+        ASSERT_TRUE(fe.step());
+    };
+    tap(engine::Key::C);
+    tap(engine::Key::C);
+    ASSERT_EQ(cameras->currentCategory, CameraCategory::Exterior);
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(fe.step());
+    if (Permit* side = MainController::permitController->GetPermit(706)) side->state = PermitState::purchased;
+    tap(engine::Key::Digit2);
+    for (int i = 0; i < 120; ++i) ASSERT_TRUE(fe.step());
+    SCOPED_TRACE("side view");
+    EXPECT_EQ(cameras->currentallAngle, CameraPermitType::Side);
+    Camera* cam = Camera::mainOf(drive.world);
+    ASSERT_NE(cam, nullptr);
+    const desktop::Image& img = fe.lastFrame();
+    const glm::vec2 size(img.width, img.height);
+
+    // The locomotive's body: its red shows in the screen box around it.
     Renderer* body = nullptr;
     for (Renderer* r : locomotive.getComponentsInChildren<Renderer>())
         if (r->object().name == "Body") body = r;
@@ -115,60 +215,25 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSky) {
     ASSERT_GT(area, 0);
     EXPECT_GT(red, area / 40);
 
-    // Both rails of the track ahead of the train, and the ground beside the line.
-    auto* controller = Game::player->getComponent<SplineController>();
-    ASSERT_TRUE(controller && controller->spline());
-    const Spline& track = *controller->spline();
-    for (float ahead : {25.0f, 45.0f}) {
-        float at = controller->position() + ahead;
-        glm::vec3 p = track.pointAt(at);
-        glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), track.tangentAt(at)));
-        for (float side : {-0.5f, 0.5f}) {
-            glm::vec3 s = cam->worldToScreenPoint(p + right * (side * WorldBuilder::kGauge), size);
-            EXPECT_GT(s.z, 0.0f);
-            EXPECT_TRUE(near(img, s, 2, isRust)) << "rail " << side << " at " << ahead;
-        }
+    // The rail nearer the camera, seen under the locomotive between its bogies.
+    const glm::vec3 eye = cam->transform().position();
+    const glm::vec3 centre = locomotive.transform.position();
+    float middle = controller->position(), best = std::numeric_limits<float>::max();
+    for (float d = -20.0f; d <= 0.0f; d += 0.25f) {
+        const float off = glm::length(track.pointAt(controller->position() + d) - centre);
+        if (off < best) best = off, middle = controller->position() + d;
     }
-    glm::vec3 far = track.pointAt(controller->position() + 260.0f);
-    glm::vec3 beside = far + glm::normalize(glm::cross(glm::vec3(0, 1, 0),
-                                                       track.tangentAt(controller->position() + 260.0f))) *
-                                 40.0f;
-    glm::vec3 g = cam->worldToScreenPoint(beside + glm::vec3(0.0f, -0.5f, 0.0f), size);
-    glm::ivec3 gc = pixel(img, static_cast<int>(g.x), static_cast<int>(g.y));
-    EXPECT_TRUE(isGround(gc)) << "ground: " << gc.r << "," << gc.g << "," << gc.b;
-
-    // The platform's yellow edge line beside the locomotive, and a name board of the station that
-    // the camera sees, blue with the name on it.
-    Object* network = drive.world.find("Essentials");
-    ASSERT_NE(network, nullptr);
-    int edges = 0, seen = 0;
-    for (Renderer* r : network->getComponentsInChildren<Renderer>()) {
-        if (r->object().name != "Edge Line" || r->mesh.points.size() < 2) continue;
-        const std::vector<glm::vec3>& pts = r->mesh.points;
-        for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
-            glm::vec3 side =
-                glm::normalize(glm::cross(glm::vec3(0, 1, 0), pts[i + 1] - pts[i - 1])) * r->mesh.offset;
-            if (glm::length(pts[i] - cam->transform().position()) > 120.0f) continue;
-            glm::vec3 s = cam->worldToScreenPoint(pts[i] + side, size);
-            if (s.z <= 0 || s.x < 2 || s.y < 2 || s.x >= size.x - 2 || s.y >= size.y - 2) continue;
-            ++seen;
-            edges += near(img, s, 2, isEdgeYellow);
-        }
+    for (float along : {-3.0f, 3.0f}) {
+        const float at = middle + along;
+        const glm::vec3 p = track.pointAt(at);
+        const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0, 1, 0), track.tangentAt(at)));
+        glm::vec3 rail = p + right * (0.5f * WorldBuilder::kGauge);
+        const glm::vec3 other = p - right * (0.5f * WorldBuilder::kGauge);
+        if (glm::length(other - eye) < glm::length(rail - eye)) rail = other;
+        const glm::vec3 s = cam->worldToScreenPoint(rail, size);
+        EXPECT_GT(s.z, 0.0f);
+        EXPECT_TRUE(near(img, s, 3, isRust)) << "rail at " << along;
     }
-    EXPECT_GE(edges, 2) << "the platform edge lines at the start";
-    EXPECT_GE(edges * 2, seen) << "most of the edge line in view is yellow";
-    bool board = false;
-    for (SignText* t : network->getComponentsInChildren<SignText>()) {
-        if (t->kind != SignText::Kind::stationName) continue;
-        auto* r = t->object().getComponent<Renderer>();
-        const ScreenBox b = project(*cam, r->bounds(), size);
-        int blue = 0, all = 0;
-        for (int x = std::max(b.min.x, 0); x <= std::min(b.max.x, img.width - 1); ++x)
-            for (int y = std::max(b.min.y, 0); y <= std::min(b.max.y, img.height - 1); ++y, ++all)
-                blue += isBoardBlue(pixel(img, x, y));
-        if (all > 20 && blue > all / 5) board = true;
-    }
-    EXPECT_TRUE(board) << "a name board of the start station in view";
 
     // Sky above it all.
     glm::ivec3 sky = pixel(img, img.width / 2, img.height - 3);

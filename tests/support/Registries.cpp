@@ -28,6 +28,8 @@
 #include "game/menus/MainMenuScreenController.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/PlaceholderScreenController.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/CameraHook.h"
 #include "game/presentation/HudHook.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/presentation/TextController.h"
@@ -80,6 +82,8 @@ void resetAllRegistries() {
     DrivingController::reset();
     PantographState::reset();
     TextController::reset();
+    CameraController::reset();
+    CameraHook::reset();
     PauseMenuManager::reset();
     HudHook::reset();
     // The engine's file services.

@@ -57,8 +57,8 @@ engine::Object* makeLocomotive(const std::string& name = "Loco", float length = 
     engine::createObject("cabin", body);
     engine::Object* inner = engine::createObject("interior", body);
     v->addComponent<InteriorData>()->interior.reset(inner);
-    auto* exterior = v->addComponent<ExteriorData>();
-    v->addComponent<ExteriorSwitch>()->exteriorData.reset(exterior);
+    v->addComponent<ExteriorData>()->DataExterior.reset(body);
+    v->addComponent<ExteriorSwitch>();
     v->addComponent<WheelData>();
     v->addComponent<SoundData>();
     for (const char* child : {"exteriorAngles", "driverAngles", "DrivingController", "trainsoundmanager"})
