@@ -246,10 +246,10 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
     Object* roof = group ? group->findPath("LowDetails/StationBuilding/Hall Roof") : nullptr;
     ASSERT_TRUE(hall && roof);
     if (auto* follow = cam->object().getComponent<SmoothFollow>()) follow->setEnabled(false);
-    const glm::vec3 centre = hall->getComponent<Renderer>()->bounds().center;
-    const glm::vec3 towardsLine = glm::normalize((track.pointAt(150.0f) - centre) * glm::vec3(1, 0, 1));
-    cam->transform().setPosition(centre + towardsLine * 40.0f + glm::vec3(0.0f, 2.0f, 0.0f));
-    cam->transform().lookAt(centre);
+    const glm::vec3 hallCentre = hall->getComponent<Renderer>()->bounds().center;
+    const glm::vec3 towardsLine = glm::normalize((track.pointAt(150.0f) - hallCentre) * glm::vec3(1, 0, 1));
+    cam->transform().setPosition(hallCentre + towardsLine * 40.0f + glm::vec3(0.0f, 2.0f, 0.0f));
+    cam->transform().lookAt(hallCentre);
     ASSERT_TRUE(fe.step());
     const desktop::Image& view = fe.lastFrame();
     if (const char* keep = std::getenv("VELMORA_KEEP_VIEW")) desktop::writePng(view, keep);
