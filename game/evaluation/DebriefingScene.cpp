@@ -15,6 +15,7 @@
 #include "game/evaluation/DebriefingStage2.h"
 #include "game/evaluation/DebriefingStage3.h"
 #include "game/evaluation/ScoreClass.h"
+#include "game/evaluation/XPMeterRange.h"
 
 namespace {
 using uiparts::rect;
@@ -197,4 +198,12 @@ void DebriefingScene::build(engine::World& world) {
     frame->NextB = button("Next", container, {-140.0f, 50.0f}, "NEXT");
     frame->MainMenuB = button("MainMenu", container, {-140.0f, 50.0f}, "MAIN MENU");
     world.createObject("DebriefController")->addComponent<DebriefController>();
+    // Developer builds: a meter to try out with key M.
+    if (world.developer()) {
+        engine::Object* o = rect("XPMeterRange", container, {0.0f, 0.0f}, {160.0f, 40.0f}, {300.0f, 60.0f});
+        auto* meter = o->addComponent<XPMeterRange>();
+        meter->driverLevelText =
+            text("Level", o, {0.5f, 1.0f}, {0.0f, -12.0f}, {300.0f, 24.0f}, "", 16, textColor());
+        meter->text = text("Text", o, {0.5f, 0.0f}, {0.0f, 12.0f}, {300.0f, 24.0f}, "", 16, kGold);
+    }
 }
