@@ -15,6 +15,7 @@
 #include "engine/services/Url.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/OptionsData.h"
+#include "game/presentation/HelpController.h"
 #include "game/track/StationAssets.h"
 #include "tests/game/core/StationGraphFixture.h"
 #include "tests/support/DrivingSceneFixture.h"
@@ -275,6 +276,8 @@ TEST_F(DrivingScene, TheFirstPassBuildsTheRootsAndTheFirstLegAndALaterPassMovesO
     ASSERT_TRUE(ran([&] { return loader->loadingScreenClosed; }, 60 * 10));
     EXPECT_NEAR(static_cast<double>(engine::Time::frameCount() - built), 2 * 3 + 1 + 8 * 60, 2);
     EXPECT_TRUE(Game::gameTimeData->isTimer);
+    ASSERT_TRUE(Game::inputController && Game::inputController->helpController);
+    EXPECT_EQ(Game::inputController->helpController->asked, 1) << "the door hint, for passenger coaches";
     EXPECT_EQ(groups(*loader), (std::vector<Group>{{"Aldenbrück", 1, kThreeLayers},
                                                    {"Aldenbrück", 1, kThreeLayers},
                                                    {"Kirchwald", 2, kThreeLayers}}));
