@@ -27,6 +27,9 @@
 #include "game/menus/MenuController.h"
 #include "game/menus/StopTimetable.h"
 #include "game/menus/UIManager.h"
+#include "game/presentation/Lightning.h"
+#include "game/presentation/WeatherInitialiser.h"
+#include "game/scenes/InputController.h"
 #include "game/track/SignalController.h"
 #include "game/track/TrackItem.h"
 #include "game/trains/TrainController.h"
@@ -41,6 +44,13 @@ bool parseInt(const std::string& text, int& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// An hour of the day: a number from 0 up to (not including) 24.
+bool parseHour(const std::string& text, float& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && out >= 0.0f && out < 24.0f;
 }
 
 bool isOption(const std::string& s) {
@@ -80,6 +90,7 @@ class DriveSession : public engine::Component {
             note("drive failed: " + failure);
             return;
         }
+        watchWeather();
         engine::Object* point = Game::player.get();
         if (!point) return;
         auto* train = point->getComponent<TrainController>();
@@ -101,6 +112,37 @@ class DriveSession : public engine::Component {
 
     template <class V>
     void fields(V&) {}
+
+    // The weather once set up, the clock value at which the night lights came on, the flashes.
+    engine::Ref<WeatherInitialiser> watchedWeather;
+    bool nightLightsNoted = false;
+    int lightningFlashes() const {
+        const WeatherInitialiser* w = watchedWeather.get();
+        const LightingController* lighting = w ? w->lightingController.get() : nullptr;
+        const engine::Object* thunder = lighting ? lighting->thunderLight.get() : nullptr;
+        const Lightning* lightning = thunder ? thunder->getComponent<Lightning>() : nullptr;
+        return lightning ? lightning->flashes : 0;
+    }
+    void watchWeather() {
+        if (!watchedWeather) {
+            InputController* controllers = Game::inputController.get();
+            WeatherInitialiser* w = controllers ? controllers->weatherInitialiser.get() : nullptr;
+            if (!w || !w->initialised) return;
+            watchedWeather = w;
+            const GameData* data = Game::gameData.get();
+            const std::string_view name = engine::enumName(static_cast<Weather>(data ? data->weather : 0));
+            char at[96];
+            std::snprintf(at, sizeof at, "weather %s from hour %.2f", name.empty() ? "Clear" : name.data(),
+                          w->timeOfDay);
+            note(at);
+        }
+        if (!nightLightsNoted && watchedWeather->nightLightsOn()) {
+            nightLightsNoted = true;
+            char at[64];
+            std::snprintf(at, sizeof at, "night lights on at clock %.5f", watchedWeather->timeOfDay);
+            note(at);
+        }
+    }
 
     void note(const std::string& text) {
         char at[32];
@@ -196,8 +238,8 @@ class DriveSession : public engine::Component {
         data.ending_station = to;
         data.StartingStation = origin;
         data.EndingStation = destination;
-        data.weather = static_cast<int>(Weather::Clear);
-        data.timer = 8.0f;
+        data.weather = drive.weather;
+        data.timer = drive.hour;
         data._tripType = TripType::singleTrip;
         data.StationList.clear();
         data.stationid.clear();
@@ -290,12 +332,14 @@ DriveSession* sessionOf(engine::World& world) {
 
 std::string driveUsage() {
     return "  --drive [ROUTE:FROM:TO]  start a drive without the menus (default: route 1, first to last\n"
-           "                 station); with --loco ID and --coach ID for the train\n";
+           "                 station); with --loco ID and --coach ID for the train, --weather NAME\n"
+           "                 (Clear, Overcast, Rain, Thunderstorm, Fog, Snow) and --hour H (0 to 24)\n";
 }
 
 std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out) {
     std::vector<std::string> kept;
     const auto& rest = options.rest;
+    bool weatherOrHourGiven = false;
     for (std::size_t i = 0; i < rest.size(); ++i) {
         const std::string& arg = rest[i];
         if (arg == "--drive") {
@@ -323,11 +367,26 @@ std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out)
                 return arg + " needs a catalogue id";
             ++i;
             (arg == "--loco" ? out.loco : out.coach) = id;
+        } else if (arg == "--weather") {
+            Weather w{};
+            if (i + 1 >= rest.size() || !engine::enumFromName(rest[i + 1], w))
+                return "--weather needs one of Clear, Overcast, Rain, Thunderstorm, Fog, Snow";
+            out.weather = static_cast<int>(w);
+            weatherOrHourGiven = true;
+            ++i;
+        } else if (arg == "--hour") {
+            float h = -1.0f;
+            if (i + 1 >= rest.size() || !parseHour(rest[i + 1], h))
+                return "--hour needs an hour from 0 up to 24";
+            out.hour = h;
+            weatherOrHourGiven = true;
+            ++i;
         } else {
             kept.push_back(arg);
         }
     }
-    if (!out.enabled && (out.loco || out.coach)) return "--loco and --coach go with --drive";
+    if (!out.enabled && (out.loco || out.coach || weatherOrHourGiven))
+        return "--loco, --coach, --weather and --hour go with --drive";
     options.rest = std::move(kept);
     return std::nullopt;
 }
@@ -353,6 +412,8 @@ int finishDrive(engine::World& world) {
         summary += ", clock at " + TimeData::formatReadout(data->timer);
     if (session->trainBuilt)
         summary += ", top speed " + std::to_string(PlayerTrainManager::speedData * 2) + " km/h";
+    if (session->watchedWeather)
+        summary += ", lightning flashes " + std::to_string(session->lightningFlashes());
     std::printf("%s\n", summary.c_str());
     for (const std::string& line : session->events) std::printf("  %s\n", line.c_str());
     return ok ? 0 : 1;

@@ -1,7 +1,8 @@
 #pragma once
 // A drive without the menus, for play-testing and tests:
 //
-//   velmora --headless --drive [ROUTE:FROM:TO] [--loco ID] [--coach ID] [--minutes M]
+//   velmora --headless --drive [ROUTE:FROM:TO] [--loco ID] [--coach ID] [--weather NAME] [--hour H]
+//           [--minutes M]
 //
 // The program boots as usual; once the main menu is open it fills the scenario record the way the
 // free-drive confirmation does and opens the driving scene. Without a value it drives route 1 from
@@ -19,10 +20,12 @@ namespace app {
 struct DriveOptions {
     bool enabled = false;
     int route = 1;
-    int from = 0;   // 0: the route's first station
-    int to = 0;     // 0: the route's last station
-    int loco = 0;   // 0: the catalogue's first locomotive
-    int coach = 0;  // 0: the catalogue's first coach set
+    int from = 0;       // 0: the route's first station
+    int to = 0;         // 0: the route's last station
+    int loco = 0;       // 0: the catalogue's first locomotive
+    int coach = 0;      // 0: the catalogue's first coach set
+    int weather = 0;    // a Weather value (--weather NAME); Clear unless given
+    float hour = 8.0f;  // the start hour (--hour H), 0 up to 24
 };
 
 // Takes the drive options out of options.rest; an error text for a malformed one.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/DriveSun.h"
 #include "engine/core/Log.h"
+#include "engine/render/DynamicSky.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/DynamicLoad.h"
@@ -36,12 +36,11 @@ void buildMenus(engine::World& world) {
 }
 
 // Scene 2, the driving scene: the route loader, which builds the rest from the trip's route (its
-// network comes with the world round it). A window gets a sun until the game has light of its own
-// (the driving cameras come with the scene's registry).
-void buildDriving(engine::World& world, bool withView) {
+// network comes with the world round it), and the sky, whose sun lights the scene and which the
+// weather set-up gives the hour (the driving cameras come with the scene's registry).
+void buildDriving(engine::World& world) {
     world.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>();
-    if (!withView) return;
-    DriveSun::watch(world);
+    engine::DynamicSky::create(world);
 }
 
 // Scene 3, the debriefing.
@@ -62,9 +61,9 @@ void registerScenes(engine::World& world, const Options& options) {
         engine::log::debug("scene 1 (menus) loaded");
         buildMenus(w);
     });
-    world.registerScene(2, [withView = !options.headless](engine::World& w) {
+    world.registerScene(2, [](engine::World& w) {
         engine::log::debug("scene 2 (driving) loaded");
-        buildDriving(w, withView);
+        buildDriving(w);
     });
     world.registerScene(3, [](engine::World& w) {
         engine::log::debug("scene 3 (debriefing) loaded");

@@ -88,13 +88,39 @@ in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform int uClouds;
+uniform float uCloudDrift;
+uniform vec3 uCloudColor;
+uniform int uHasCloudTexture;
+uniform sampler2D uCloudTexture;
 out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
+float fbm(vec2 p) {
+    float v = 0.0, a = 0.5;
+    for (int i = 0; i < 5; ++i) { v += a * noise(p); p *= 2.03; a *= 0.5; }
+    return v;
+}
 void main() {
     vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     float up = dir.y;
     vec3 c = up >= 0.0 ? mix(uHorizon, uTop, sqrt(up)) : uHorizon * (1.0 + 0.4 * up);
+    if (uClouds > 0 && up > 0.0) {
+        // Clouds on a plane above the scene, thinning towards the horizon.
+        vec2 q = dir.xz / (up + 0.15) * 0.6;
+        float cover;
+        if (uClouds == 1 && uHasCloudTexture == 1) cover = texture(uCloudTexture, q * 0.25).r;
+        else if (uClouds == 1) cover = smoothstep(0.25, 0.60, fbm(q * 1.4));
+        else cover = smoothstep(0.35, 0.70, fbm(q * 1.8 + vec2(uCloudDrift * 30.0, uCloudDrift * 11.0)));
+        cover *= smoothstep(0.0, 0.05, up);
+        c = mix(c, uCloudColor * (0.75 + 0.25 * up), cover * 0.9);
+    }
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -292,8 +318,23 @@ void GlRenderer::drawSky(const RenderFrame& frame, const RenderView& view) {
     glUseProgram(skyProgram_);
     glm::mat4 inv = glm::inverse(view.projection * view.view);
     glUniformMatrix4fv(loc(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    setVec3(skyProgram_, "uTop", glm::vec3(frame.skyTop));
-    setVec3(skyProgram_, "uHorizon", glm::vec3(frame.skyHorizon));
+    const RenderSettings& s = frame.settings;
+    // Under fog the sky fades into the fog's colour, most at the horizon.
+    glm::vec3 top = glm::vec3(frame.skyTop), horizon = glm::vec3(frame.skyHorizon);
+    if (view.fog) {
+        horizon = glm::vec3(s.fogColor);
+        top = glm::mix(top, horizon, 0.6f);
+    }
+    setVec3(skyProgram_, "uTop", top);
+    setVec3(skyProgram_, "uHorizon", horizon);
+    glUniform1i(loc(skyProgram_, "uClouds"), s.clouds);
+    glUniform1f(loc(skyProgram_, "uCloudDrift"), s.cloudDrift);
+    setVec3(skyProgram_, "uCloudColor", glm::vec3(s.cloudColor));
+    const unsigned cloudTexture = s.clouds == 1 ? textureFor(s.cloudTexture) : 0;
+    glUniform1i(loc(skyProgram_, "uHasCloudTexture"), cloudTexture ? 1 : 0);
+    glUniform1i(loc(skyProgram_, "uCloudTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, cloudTexture);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -334,7 +375,7 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
         setVec3(litProgram_, "uAmbient", glm::vec3(frame.ambient));
         setVec3(litProgram_, "uEye", view.position);
         const RenderSettings& s = frame.settings;
-        glUniform1i(loc(litProgram_, "uFogMode"), s.fog ? static_cast<int>(s.fogMode) : 0);
+        glUniform1i(loc(litProgram_, "uFogMode"), view.fog ? static_cast<int>(s.fogMode) : 0);
         glUniform1f(loc(litProgram_, "uFogDensity"), s.fogDensity);
         glUniform1f(loc(litProgram_, "uFogStart"), s.fogStartDistance);
         glUniform1f(loc(litProgram_, "uFogEnd"), s.fogEndDistance);

@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DynamicSky.h"
 #include "engine/render/Light.h"
 #include "engine/render/OverviewCamera.h"
 #include "engine/render/Renderer.h"
@@ -11,6 +12,9 @@
 
 namespace engine {
 namespace {
+// The part of a further directional light's strength that reaches every surface.
+constexpr float kFillShare = 0.5f;
+
 std::shared_ptr<Material> defaultMaterial() {
     static const auto m = std::make_shared<Material>("Default", colors::white);
     return m;
@@ -27,6 +31,8 @@ RenderView cameraView(const Camera& c, const glm::vec2& screen) {
     v.drawSky = c.clearFlags == CameraClearFlags::Skybox;
     v.clearDepth = c.clearFlags != CameraClearFlags::Nothing;
     v.cullingMask = c.cullingMask;
+    const SkyFogEffect* effect = c.getComponent<SkyFogEffect>();
+    v.fog = RenderSettings::of(c.world()).fog || (effect && effect->enabled());
     return v;
 }
 }  // namespace
@@ -40,11 +46,16 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
     f.skyHorizon = horizon;
     f.ambient = f.settings.ambientLight * f.settings.ambientIntensity;
     f.ambient.a = 1.0f;
-    if (Light* sun = Light::sun(world)) {
+    Light* sun = Light::sun(world);
+    if (sun) {
         f.sunDirection = glm::normalize(sun->direction());
         f.sunColor = sun->color * sun->intensity;
         f.sunColor.a = 1.0f;
     }
+    // Further directional lights (a lightning flash) light everything evenly.
+    for (Light* l : Light::all(world))
+        if (l != sun && l->type == LightType::Directional) f.ambient += l->color * l->intensity * kFillShare;
+    f.ambient.a = 1.0f;
 
     for (Object* root : world.rootObjects()) {
         for (Renderer* r : root->getComponentsInChildren<Renderer>()) {
@@ -109,6 +120,7 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
     v.projection = glm::perspective(glm::radians(overview->fieldOfView), aspect, overview->nearClip(),
                                     overview->farClip());
     v.overview = true;
+    v.fog = f.settings.fog;
     f.views.push_back(v);
     return f;
 }

@@ -28,6 +28,7 @@ struct RenderView {
     bool clearColor = true;                  // clear to the sky or the background colour
     bool clearDepth = true;
     bool drawSky = true;
+    bool fog = false;  // the scene's fog, or the sky's fog effect on the camera
     Color background{0.0f, 0.0f, 0.0f, 1.0f};
     bool overview = false;  // the developer's overview, not a scene camera
     std::uint32_t cullingMask = 0xFFFFFFFFu;

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Light;
+class Texture;
 class World;
 
 enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
@@ -41,6 +42,11 @@ class RenderSettings {
     // "_Color" when those are unset). No skybox: a default daylight sky.
     std::shared_ptr<Material> skybox;
     Ref<Light> sun;
+    // Clouds on the sky: 0 none, 1 static (the cloud texture when set), 2 drifting by `cloudDrift`.
+    int clouds = 0;
+    float cloudDrift = 0.0f;
+    Color cloudColor{1.0f, 1.0f, 1.0f, 1.0f};
+    std::shared_ptr<Texture> cloudTexture;
 
     // How much of a surface at this distance shows through the fog: 1 clear, 0 all fog.
     float fogVisibility(float distance) const;

@@ -1,9 +1,17 @@
 #pragma once
-// The drive's weather set-up, made by the driving-scene registry from the template
-// "Assets/WeatherInitialiser" when it initialises. Until the sky and the weather effects exist it
-// keeps what they will be given: the hour of the day, whether the night lights are on, and how
-// often the sky mode was applied.
+// The drive's time of day and weather, made by the driving-scene registry from the template
+// "Assets/WeatherInitialiser" and initialised once: it finds the scene's sky (the object
+// "DynamicSky"), sets the lights up, gives the sky the scenario's start hour and applies its
+// weather. The game clock then hands it every new hour, so the sky, its sun and the night lights
+// follow the clock.
+#include <memory>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/DynamicSky.h"
+#include "engine/render/Texture.h"
+#include "game/core/GameData.h"
+#include "game/presentation/LightingController.h"
 
 class WeatherInitialiser : public engine::Component {
     ENGINE_COMPONENT(WeatherInitialiser)
@@ -11,23 +19,31 @@ class WeatherInitialiser : public engine::Component {
     static constexpr const char* templatePath = "Assets/WeatherInitialiser";
     static constexpr float kNightFrom = 19.0f;  // night lights above this hour
 
-    float timeOfDay = -1.0f;  // the sky's hour; -1 until the first hand-over
-    bool nightLights = false;
-    int skyModeApplied = 0;
+    engine::Ref<LightingController> lightingController;  // set in the template
+    engine::Ref<engine::DynamicSky> sky;                 // found at initialise
+    std::shared_ptr<engine::Texture> clouds;             // the overcast sky's clouds; set in the template
+
+    float timeOfDay = -1.0f;  // the last hour handed over; -1 before the first
     bool initialised = false;
 
-    // The weather step of the registry's initialisation: the scenario's weather and start hour.
-    void Initialise();
-    // The sky's time of day from an hour: night lights above 19, sky mode applied again.
-    void timeInit(float hour);
+    // The set-up of a drive: sky, lights, the scenario's start hour and weather.
+    void Initialize();
+    // Hour `t`: the sky shows it (its own time stands still), the night lights come on above 19.
+    void timeInit(float t);
+    // The weather's sky: clouds, fog or thunder. Values outside the weathers count as Clear.
+    void weatherInit(Weather w);
+
+    bool nightLightsOn() const;
 
     // Registers the built-in template (once; again after Resources::reset).
     static void registerTemplate();
+    // The overcast sky's cloud texture (made once).
+    static std::shared_ptr<engine::Texture> cloudTexture();
 
     template <class V>
     void fields(V& v) {
+        v("lightingController", lightingController);
+        v("sky", sky);
         v("timeOfDay", timeOfDay);
-        v("nightLights", nightLights);
-        v("skyModeApplied", skyModeApplied);
     }
 };

@@ -145,7 +145,7 @@ void InputController::runInitialiser(const std::string& name) {
                                                   [cameras](bool s) { cameras->StationStopEventFired(s); });
         }
     } else if (name == "weather") {
-        if (WeatherInitialiser* weather = weatherInitialiser.get()) weather->Initialise();
+        if (WeatherInitialiser* weather = weatherInitialiser.get()) weather->Initialize();
     } else if (name == "messageCards") {
         if (MessageSystem* messages = messageSystem.get()) {
             messages->unselectedColor = UIManager::unSel;

@@ -34,7 +34,7 @@ TEST_F(DrivingScene, InitialisesTheControllersInTheirOrder) {
         ASSERT_TRUE(controllers.weatherInitialiser);
         EXPECT_TRUE(controllers.weatherInitialiser->initialised);
         EXPECT_FLOAT_EQ(controllers.weatherInitialiser->timeOfDay, 20.5f);
-        EXPECT_TRUE(controllers.weatherInitialiser->nightLights);
+        EXPECT_TRUE(controllers.weatherInitialiser->nightLightsOn());
         // trip end: the drive runs and the trains can end it
         EXPECT_EQ(EndController::EndGameState, EndGameStates::Running);
         ASSERT_TRUE(TripEndHook::endGameStarted);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,7 @@ struct Clock : ::testing::Test {
     GameData* scenario = nullptr;
     TimeData* clock = nullptr;
     WeatherInitialiser* weather = nullptr;
+    engine::DynamicSky* sky = nullptr;
     engine::Text* value = nullptr;
     engine::Object* separator = nullptr;
 
@@ -29,7 +31,13 @@ struct Clock : ::testing::Test {
         scenario = world.createObject("GameData")->addComponent<GameData>();
         Game::gameData = scenario;
         auto* controllers = world.createObject("InputController")->addComponent<InputController>();
-        weather = controllers->object().addComponent<WeatherInitialiser>();
+        WeatherInitialiser::registerTemplate();
+        weather = engine::instantiate(*engine::Resources::load(WeatherInitialiser::templatePath),
+                                      &controllers->object())
+                      ->getComponent<WeatherInitialiser>();
+        sky = engine::DynamicSky::create(world);
+        weather->sky = sky;
+        weather->lightingController->Initialize();
         controllers->weatherInitialiser = weather;
         Game::inputController = controllers;
         clock = world.createObject("GameTimeData")->addComponent<TimeData>();
@@ -82,17 +90,20 @@ TEST_F(Clock, TicksEveryThreeSecondsOfGameTimeMeasuredFromTheLastTick) {
     EXPECT_NEAR(weather->timeOfDay, 8.03f, 1e-5f);
 }
 
+// The sky gets the hour past 24 before the wrap; the night lights stay on into the next morning.
 TEST_F(Clock, WrapsAtMidnightAfterTheWeatherHasTheHour) {
     scenario->timer = 23.995f;
     clock->Init();
     ASSERT_EQ(ticks(3.5).size(), 1u);
     EXPECT_EQ(value->text, "00 00");
     EXPECT_NEAR(weather->timeOfDay, 24.005f, 1e-4f);
-    EXPECT_TRUE(weather->nightLights);
+    EXPECT_NEAR(sky->hour, 24.005f, 1e-4f);
+    EXPECT_TRUE(weather->nightLightsOn());
     EXPECT_EQ(scenario->timer, 0.0f);
     ticks(3.5);
     EXPECT_NEAR(scenario->timer, 0.01f, 1e-6f);
-    EXPECT_FALSE(weather->nightLights);
+    EXPECT_NEAR(sky->hour, 0.01f, 1e-6f);
+    EXPECT_TRUE(weather->nightLightsOn());
 }
 
 TEST_F(Clock, StandsStillWhilePausedAndTicksThreeSecondsAfterTheResume) {
@@ -159,5 +170,5 @@ TEST_F(Clock, RunsWithoutAWeatherSetUpOrAReadout) {
     clock->Init();
     EXPECT_EQ(ticks(7.0).size(), 2u);
     EXPECT_EQ(clock->readout, "06 01");
-    EXPECT_EQ(weather->skyModeApplied, 0);
+    EXPECT_EQ(sky->skyModeApplied, 0);
 }
