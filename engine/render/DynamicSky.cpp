@@ -56,7 +56,7 @@ SkyLook DynamicSky::lookAt(float hourOfDay) {
     look.top = glm::mix(rgb(0.015f, 0.025f, 0.07f), rgb(0.26f, 0.48f, 0.82f), day);
     look.horizon = glm::mix(rgb(0.05f, 0.07f, 0.14f), rgb(0.70f, 0.80f, 0.92f), day);
     look.horizon = glm::mix(look.horizon, rgb(0.95f, 0.55f, 0.32f), 0.7f * dusk);
-    look.ambient = glm::mix(rgb(0.07f, 0.08f, 0.13f), rgb(0.36f, 0.38f, 0.43f), day);
+    look.ambient = glm::mix(rgb(0.07f, 0.08f, 0.13f), rgb(0.46f, 0.48f, 0.54f), day);
     const float grey = 0.3f * look.horizon.r + 0.55f * look.horizon.g + 0.15f * look.horizon.b;
     look.fog = glm::mix(rgb(grey, grey, grey), look.horizon, 0.35f);
     return look;
