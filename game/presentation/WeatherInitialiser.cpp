@@ -92,7 +92,8 @@ void WeatherInitialiser::timeInit(float t) {
 
 void WeatherInitialiser::weatherInit(Weather w) {
     engine::SkyFogEffect* fog = nullptr;
-    if (engine::Camera* camera = engine::Camera::mainOf(world())) {
+    engine::Camera* camera = mainCamera ? mainCamera.get() : engine::Camera::mainOf(world());
+    if (camera) {
         fog = camera->getComponent<engine::SkyFogEffect>();
         if (!fog) fog = camera->object().addComponent<engine::SkyFogEffect>();
         fog->setEnabled(false);

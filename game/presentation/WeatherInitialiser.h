@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
 #include "engine/render/DynamicSky.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameData.h"
@@ -22,6 +23,7 @@ class WeatherInitialiser : public engine::Component {
     engine::Ref<LightingController> lightingController;  // set in the template
     engine::Ref<engine::DynamicSky> sky;                 // found at initialise
     std::shared_ptr<engine::Texture> clouds;             // the overcast sky's clouds; set in the template
+    engine::Ref<engine::Camera> mainCamera;  // the drive's main camera (the scene's first one when unset)
 
     float timeOfDay = -1.0f;  // the last hour handed over; -1 before the first
     bool initialised = false;

@@ -145,7 +145,10 @@ void InputController::runInitialiser(const std::string& name) {
                                                   [cameras](bool s) { cameras->StationStopEventFired(s); });
         }
     } else if (name == "weather") {
-        if (WeatherInitialiser* weather = weatherInitialiser.get()) weather->Initialize();
+        if (WeatherInitialiser* weather = weatherInitialiser.get()) {
+            if (CameraController* cameras = cameraController.get()) weather->mainCamera = cameras->mainCamera;
+            weather->Initialize();
+        }
     } else if (name == "messageCards") {
         if (MessageSystem* messages = messageSystem.get()) {
             messages->unselectedColor = UIManager::unSel;
