@@ -7,9 +7,13 @@
 //
 //   testsupport::KeyDriver driver(world);
 //   world.runUntil([&] { driver.step(); return done(); }, frames);
+//
+// `script()` is what it played, as the text of an input script ("FRAME press KEY"), which
+// `velmora --input FILE` plays again.
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -36,6 +40,8 @@ class KeyDriver {
         levers();
     }
 
+    const std::string& script() const { return script_; }
+
   private:
     void hold(engine::Key key, bool on) {
         if (on == input_.getKey(key)) return;
@@ -44,6 +50,12 @@ class KeyDriver {
         } else {
             input_.releaseKey(key);
         }
+        record(on, key);
+    }
+    // The frame that first sees an event fed now is the next one.
+    void record(bool press, engine::Key key) {
+        script_ += std::to_string(input_.frame() + 1) + (press ? " press " : " release ") +
+                   std::string(engine::keyName(key)) + "\n";
     }
     void release(engine::Key key) { hold(key, false); }
 
@@ -67,6 +79,7 @@ class KeyDriver {
         pressed_ = &input_;
         pressedAt_ = input_.frame();
         input_.pressKey(engine::Key::O);
+        record(true, engine::Key::O);
         if (onDoorKey) onDoorKey(opening);
     }
 
@@ -101,6 +114,7 @@ class KeyDriver {
     }
 
     engine::Input& input_;
+    std::string script_;
     const engine::Input* pressed_ = nullptr;
     long long pressedAt_ = 0;
 };
