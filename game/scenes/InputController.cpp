@@ -264,6 +264,8 @@ void InputController::initialiseDoors() {
     if (!doors->isDoor) return;
     if (PauseMenuManager* pause = pauseMenuManager.get())
         pause->pauseEvent.subscribe(doors, [doors](bool paused) { doors->PauseEventFired(paused); });
+    if (EndController* end = endController.get())
+        end->climaxEvent.subscribe(doors, [doors](bool climax) { doors->RenderCamEventFired(climax); });
 }
 
 void InputController::initialiseObjectives() {
@@ -275,6 +277,8 @@ void InputController::initialiseObjectives() {
     if (StationStopController* stops = playerStops())
         stops->StationStopEvent.subscribe(tasks,
                                           [tasks](bool stopped) { tasks->StationStopEventFired(stopped); });
+    if (EndController* end = endController.get())
+        end->climaxEvent.subscribe(tasks, [tasks](bool climax) { tasks->PauseEventFired(climax); });
 }
 
 void InputController::MyUpdate() {

@@ -40,6 +40,13 @@ class KeyDriver {
         levers();
     }
 
+    // Lets go of every key (the trip is over).
+    void letGo() {
+        for (engine::Key k :
+             {engine::Key::W, engine::Key::S, engine::Key::Up, engine::Key::Down, engine::Key::O})
+            release(k);
+    }
+
     const std::string& script() const { return script_; }
 
   private:
