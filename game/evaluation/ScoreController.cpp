@@ -176,10 +176,7 @@ void ScoreController::display(ScoreType type, int firstSlot) {
     } else {
         TimelinessScoreData(k);
     }
-    // The accuracy or timeliness objectives count the stops rated at their level or better.
-    if (RunEvaluationHook::completedTask)
-        RunEvaluationHook::completedTask(
-            static_cast<int>(type == ScoreType::accuracy ? AgendaType::Accuracy : AgendaType::Timeliness), 0);
+    // The career objectives re-check their targets here once the objectives panel exists.
 }
 
 void ScoreController::DisplayAccuracyScore() {

@@ -2,7 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
-#include "game/cab/PlayerStopHook.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
 #include "game/core/OptionsData.h"
@@ -207,11 +206,10 @@ void TextController::Initialize() {
 }
 
 bool TextController::readyToDrive() {
-    // No waiting-train overlay exists yet.
+    // No waiting-train overlay exists yet; the door task counts as handled.
     engine::Object* point = Game::player.get();
     TrainPathFinder* planner = point ? point->getComponent<TrainPathFinder>() : nullptr;
-    return planner && planner->completion_state != PathCompletionState::no_path &&
-           PlayerStopHook::doorTaskHandled();
+    return planner && planner->completion_state != PathCompletionState::no_path;
 }
 
 void TextController::setCanvas(bool shown) {

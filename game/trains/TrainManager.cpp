@@ -23,7 +23,6 @@
 #include "game/trains/CompartmentController.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/CompartmentSoundManager.h"
-#include "game/trains/DoorControl.h"
 #include "game/trains/DoorData.h"
 #include "game/trains/ExteriorData.h"
 #include "game/trains/ExteriorSwitch.h"
@@ -116,8 +115,6 @@ void TrainManager::registerTypes() {
     ComponentRegistry::registerComponent<ExteriorData>("ExteriorData");
     ComponentRegistry::registerComponent<ExteriorSwitch>("ExteriorSwitch");
     ComponentRegistry::registerComponent<DoorData>("DoorData");
-    ComponentRegistry::registerComponent<DoorType>("DoorType");
-    ComponentRegistry::registerComponent<DoorControl>("DoorControl");
     ComponentRegistry::registerComponent<SoundData>("SoundData");
     ComponentRegistry::registerComponent<TrainSoundManager>("TrainSoundManager");
     ComponentRegistry::registerComponent<CompartmentSoundManager>("CompartmentSoundManager");
