@@ -596,8 +596,8 @@ void CameraController::signalPass() {
     engine::Object* player = Game::player.get();
     auto* planner = player ? player->getComponent<TrainPathFinder>() : nullptr;
     auto* train = player ? player->getComponent<TrainController>() : nullptr;
-    const int kind = static_cast<int>(TrackItemType::Signal);
-    auto detected = [train, kind]() -> TrackItem* {
+    constexpr int kind = static_cast<int>(TrackItemType::Signal);
+    auto detected = [train]() -> TrackItem* {
         return train && train->is_item_exist[kind] ? train->track_item[kind].get() : nullptr;
     };
     auto hang = [&view](TrackItem* at, glm::vec3 local) {
