@@ -1,6 +1,7 @@
 #include "app/DriveOptions.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/data/Files.h"
+#include "engine/data/Json.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
@@ -272,8 +275,15 @@ class DriveSession : public engine::Component {
             return false;
         }
         data.ClearData();
-        Game::gamemode = GameMode::custom_mode;
+        Game::gamemode = drive.career ? GameMode::career_mode : GameMode::custom_mode;
         MainController::lastPlayedCareer = false;
+        // The career confirmation's objectives, each a fresh copy.
+        data.activeAgendas->clear();
+        for (const auto& objective : drive.objectives) {
+            auto copy = objective->copy();
+            copy->agendaStatus = AgendaStatus::incomplete;
+            data.activeAgendas->push_back(copy);
+        }
         return true;
     }
 
@@ -333,7 +343,46 @@ DriveSession* sessionOf(engine::World& world) {
 std::string driveUsage() {
     return "  --drive [ROUTE:FROM:TO]  start a drive without the menus (default: route 1, first to last\n"
            "                 station); with --loco ID and --coach ID for the train, --weather NAME\n"
-           "                 (Clear, Overcast, Rain, Thunderstorm, Fog, Snow) and --hour H (0 to 24)\n";
+           "                 (Clear, Overcast, Rain, Thunderstorm, Fog, Snow) and --hour H (0 to 24)\n"
+           "  --objectives FILE  with --drive: a career drive with the objectives of FILE (a JSON list)\n";
+}
+
+namespace {
+// An enumeration field given by name becomes its number; a number stays as it is.
+template <class E>
+std::optional<std::string> enumByName(nlohmann::json& entry, const char* field) {
+    auto it = entry.find(field);
+    if (it == entry.end() || !it->is_string()) return std::nullopt;
+    E value{};
+    if (!engine::enumFromName(it->get<std::string>(), value))
+        return std::string(field) + ": no value named \"" + it->get<std::string>() + "\"";
+    *it = static_cast<int>(value);
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> readObjectives(const std::string& text,
+                                          std::vector<std::shared_ptr<Agenda>>& out) {
+    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (list.is_discarded()) return "not JSON";
+    if (!list.is_array()) return "expected a list of objectives";
+    out.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        nlohmann::json& entry = list[i];
+        const std::string where = "objective " + std::to_string(i + 1) + ": ";
+        if (!entry.is_object()) return where + "expected an object";
+        if (auto e = enumByName<AgendaType>(entry, "agendaName")) return where + *e;
+        if (auto e = enumByName<ScoreLevel>(entry, "_agendaCategoryScoreType")) return where + *e;
+        if (auto e = enumByName<AgendaStatus>(entry, "agendaStatus")) return where + *e;
+        auto agenda = std::make_shared<Agenda>();
+        if (engine::Status read = engine::readJson(entry, *agenda); !read) return where + read.error();
+        const int type = static_cast<int>(agenda->agendaName);
+        if (type < 0 || type > static_cast<int>(AgendaType::PayloadSpeed))
+            return where + "agendaName " + std::to_string(type) + " is no objective";
+        if (!std::isfinite(agenda->numbericalTarget)) return where + "numbericalTarget is not a number";
+        out.push_back(agenda);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out) {
@@ -361,6 +410,14 @@ std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out)
                 out.from = parts[1];
                 out.to = parts[2];
             }
+        } else if (arg == "--objectives") {
+            if (i + 1 >= rest.size() || isOption(rest[i + 1])) return "--objectives needs a file";
+            const std::string file = rest[++i];
+            auto text = engine::Files::readText(file);
+            if (!text) return "--objectives: " + text.error();
+            if (auto error = readObjectives(text.value(), out.objectives))
+                return "--objectives " + file + ": " + *error;
+            out.career = true;
         } else if (arg == "--loco" || arg == "--coach") {
             int id = 0;
             if (i + 1 >= rest.size() || !parseInt(rest[i + 1], id) || id <= 0)
@@ -385,8 +442,8 @@ std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out)
             kept.push_back(arg);
         }
     }
-    if (!out.enabled && (out.loco || out.coach || weatherOrHourGiven))
-        return "--loco, --coach, --weather and --hour go with --drive";
+    if (!out.enabled && (out.loco || out.coach || weatherOrHourGiven || out.career))
+        return "--loco, --coach, --weather, --hour and --objectives go with --drive";
     options.rest = std::move(kept);
     return std::nullopt;
 }
@@ -414,6 +471,14 @@ int finishDrive(engine::World& world) {
         summary += ", top speed " + std::to_string(PlayerTrainManager::speedData * 2) + " km/h";
     if (session->watchedWeather)
         summary += ", lightning flashes " + std::to_string(session->lightningFlashes());
+    if (const GameData* data = Game::gameData.get(); data && Game::gamemode == GameMode::career_mode) {
+        int met = 0;
+        for (const auto& objective : *data->activeAgendas)
+            if (objective && objective->agendaStatus == AgendaStatus::complete) ++met;
+        summary += ", objectives met " + std::to_string(met) + " of " +
+                   std::to_string(data->activeAgendas->size()) + " (counted " +
+                   std::to_string(data->agendaCompletedCount) + ")";
+    }
     std::printf("%s\n", summary.c_str());
     for (const std::string& line : session->events) std::printf("  %s\n", line.c_str());
     return ok ? 0 : 1;

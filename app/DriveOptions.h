@@ -2,18 +2,25 @@
 // A drive without the menus, for play-testing and tests:
 //
 //   velmora --headless --drive [ROUTE:FROM:TO] [--loco ID] [--coach ID] [--weather NAME] [--hour H]
-//           [--minutes M]
+//           [--objectives FILE] [--minutes M]
 //
 // The program boots as usual; once the main menu is open it fills the scenario record the way the
 // free-drive confirmation does and opens the driving scene. Without a value it drives route 1 from
 // its first station to its last with the first locomotive and coach set of the catalogue (the
 // starter ones). It logs what happens (the train built, its first path, the signals on it) and the
 // run's exit status tells whether the train was built and found its first path.
+//
+// With --objectives FILE the drive is a career drive, as the career confirmation starts one: FILE
+// is a JSON list of objectives in the record's fields (agendaName and _agendaCategoryScoreType by
+// name or number, numbericalTarget, title, phrase with "#" for the target, icon).
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 #include "engine/core/World.h"
+#include "game/core/Agenda.h"
 
 namespace app {
 
@@ -26,7 +33,13 @@ struct DriveOptions {
     int coach = 0;      // 0: the catalogue's first coach set
     int weather = 0;    // a Weather value (--weather NAME); Clear unless given
     float hour = 8.0f;  // the start hour (--hour H), 0 up to 24
+    // A career drive's objectives (--objectives FILE); none for a free drive.
+    bool career = false;
+    std::vector<std::shared_ptr<Agenda>> objectives;
 };
+
+// Reads a list of objectives from JSON text; an error text for a malformed one.
+std::optional<std::string> readObjectives(const std::string& text, std::vector<std::shared_ptr<Agenda>>& out);
 
 // Takes the drive options out of options.rest; an error text for a malformed one.
 std::optional<std::string> takeDriveOptions(Options& options, DriveOptions& out);

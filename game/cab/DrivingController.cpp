@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "game/cab/DoorScript.h"
 #include "game/cab/HornButton.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/StationStopController.h"
@@ -16,6 +17,7 @@
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/UiParts.h"
+#include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainPathFinder.h"
@@ -322,7 +324,7 @@ void DrivingController::EmergencyBrakeBtnFunc() {
 bool DrivingController::panelTestPasses() {
     PlayerTrainManager* supervisor = Game::playerTrainManager.get();
     TrainPathFinder* planner = supervisor ? supervisor->pathFinder.get() : nullptr;
-    return planner && planner->completion_state != PathCompletionState::no_path;
+    return planner && planner->completion_state != PathCompletionState::no_path && DoorScript::taskHandled();
 }
 
 void DrivingController::showContainer(bool shown) {
@@ -345,7 +347,10 @@ void DrivingController::RenderCamEventFired(bool isRenderCam) {
 }
 
 void DrivingController::StationStopEventFired(bool isStopped) {
-    // No waiting-train overlay exists yet, so the overlay is never active here.
+    // No waiting-train overlay exists yet, so the overlay is never active here. The departure
+    // banner waits for the train to move (one subscription at a time).
+    if (DoorScript* doors = DoorScript::current(); doors && !departure_)
+        departure_ = doors->DoorOpen_CloseEvent.subscribe(this, [this] { DepartureTime(); });
     if (isStopped) FwdRevBtnFunc(true, 0);
     showContainer(!isStopped);
     if (isStopped) return;
@@ -353,5 +358,7 @@ void DrivingController::StationStopEventFired(bool isStopped) {
 }
 
 void DrivingController::DepartureTime() {
-    // The departure banner comes with the message cards.
+    if (RunEvaluationHook::agendaTask) RunEvaluationHook::agendaTask(true);
+    if (DoorScript* doors = DoorScript::current()) doors->DoorOpen_CloseEvent.unsubscribe(departure_);
+    departure_ = {};
 }

@@ -103,6 +103,7 @@ class DrivingController : public engine::Component {
     void showShafts(bool throttle, bool brakeLever);
     void showContainer(bool shown);
     engine::Subscription stationStop_;
+    engine::Subscription departure_;  // DepartureTime on the doors' moving-train notification
     engine::Ref<CabController> cab_;
     static inline engine::Ref<DrivingController> active_;
 };

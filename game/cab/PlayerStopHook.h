@@ -3,10 +3,11 @@
 // (PlayerTrainManager::speed) and, of the station-stop controller, the kind of the stop in hand
 // (StationStopController::state as its number: 0 none, 1 first station, 2 intermediate, 3 last),
 // the signed stopping distance, the scheduled arrival the stop is rated against (timeDifference),
-// the stops made after the start (stationStoppedCount) and the station id of the stop in progress.
+// the stops made after the start (stationStoppedCount), the station id of the stop in progress and
+// whether the stop's door work is done (DoorScript::DoorTaskHandled).
 // The registry of controllers points these at the player's train when it initialises; tests point
-// them at their own. Unset, they read as 0 (a standing train, no stop, no station). The driving
-// cameras read as well whether the train stands (PlayerTrainManager::state), its top speed
+// them at their own. Unset, they read as 0 (a standing train, no stop, no station) and the door work as done.
+// The driving cameras read as well whether the train stands (PlayerTrainManager::state), its top speed
 // (PlayerTrainManager::maxspeed) and whether the held touch lies in the screen's border band
 // (PlayerTrainManager::isOutPos).
 #include <functional>
@@ -25,6 +26,7 @@ struct PlayerStopHook {
     static inline std::function<bool()> playerStands;
     static inline std::function<float()> playerTopSpeed;
     static inline std::function<bool()> touchInBorder;
+    static inline std::function<bool()> doorTaskHandledNow;
 
     static float speed() { return playerSpeed ? playerSpeed() : 0.0f; }
     static bool atFirstStation() { return stopState && stopState() == kFirstStation; }
@@ -35,6 +37,7 @@ struct PlayerStopHook {
     static bool stands() { return !playerStands || playerStands(); }
     static float topSpeed() { return playerTopSpeed ? playerTopSpeed() : 200.0f; }
     static bool inBorder() { return touchInBorder && touchInBorder(); }
+    static bool doorTaskHandled() { return !doorTaskHandledNow || doorTaskHandledNow(); }
 
     static void reset() {
         clearStopKind = nullptr;
@@ -47,5 +50,6 @@ struct PlayerStopHook {
         playerStands = nullptr;
         playerTopSpeed = nullptr;
         touchInBorder = nullptr;
+        doorTaskHandledNow = nullptr;
     }
 };

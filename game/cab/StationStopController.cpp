@@ -7,8 +7,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/cab/DoorScript.h"
 #include "game/cab/PantographState.h"
 #include "game/cab/PlayerTrainManager.h"
+#include "game/core/Agenda.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/EngineClass.h"
 #include "game/core/Game.h"
@@ -45,7 +47,7 @@ void StationStopController::reset() {
 namespace {
 // The door task of the stop is handled; a train without doors always has it.
 bool doorTaskHandled() {
-    return true;
+    return DoorScript::taskHandled();
 }
 
 bool passengerLocomotive() {
@@ -156,7 +158,11 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
             co_await IntermediateStop(*supervisor);
             co_return;
         }
-        // The career objectives (top speed, stops made) are reported here once they exist.
+        if (Game::gamemode == GameMode::career_mode && RunEvaluationHook::completedTask) {
+            RunEvaluationHook::completedTask(static_cast<int>(AgendaType::PayloadSpeed),
+                                             PlayerTrainManager::speedData);
+            RunEvaluationHook::completedTask(static_cast<int>(AgendaType::StationStop), stationStoppedCount);
+        }
         if (TrackItem* stop = Game::target_station.get())
             if (auto* platform = stop->getComponent<PlatformController>())
                 Game::platform_id = platform->platform_id;
@@ -173,6 +179,7 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
 
     // 5.1 Step 1.
     if (carried == StopState::change) {
+        if (DoorScript* doors = DoorScript::current(); doors && doors->isDoor) doors->DoorButtonPress();
         PantographState::pantographStarting = false;
     } else {
         PlayerTrainManager::speedData = 0;
@@ -339,6 +346,8 @@ engine::Routine StationStopController::StationReachedMessages() {
 
 engine::Routine StationStopController::GameEnd() {
     while (!doorTaskHandled()) co_await engine::nextFrame();
-    // The door panel is hidden here once the doors exist.
+    if (DoorScript* doors = DoorScript::current(); doors && doors->isDoor)
+        if (DoorControl* panel = doors->doorControl.get())
+            if (engine::Object* container = panel->container.get()) container->setActive(false);
     TripEndHook::startEndGame(*this, 22);
 }

@@ -1,7 +1,11 @@
 #include "game/core/Agenda.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "engine/core/Random.h"
 #include "game/core/MainController.h"
+#include "game/core/OptionsData.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SimulationData.h"
 
@@ -55,4 +59,45 @@ void Agenda::ThresholdAssignment(const SimulationData* scenario) {
             numbericalTarget = 0.0f;
             break;
     }
+}
+
+namespace {
+std::string shortest(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::to_string(value);
+}
+}  // namespace
+
+float Agenda::speedUnitFactor() {
+    const OptionsData* options = MainController::optionData.get();
+    const auto row = static_cast<std::size_t>(GamePlayEnumData::Speed_Unit);
+    const bool mph =
+        options && row < options->gamePlayData.size() && options->gamePlayData[row].gamePlayToggle;
+    return mph ? 1.2428f : 2.0f;
+}
+
+std::string Agenda::describe() const {
+    return describe(speedUnitFactor());
+}
+
+std::string Agenda::describe(float unitFactor) const {
+    std::string text = phrase.value_or("");
+    std::string target;
+    switch (agendaName) {
+        case AgendaType::StationStop:
+        case AgendaType::Comfort:
+        case AgendaType::Accuracy:
+        case AgendaType::Timeliness:
+            target = shortest(numbericalTarget);
+            break;
+        case AgendaType::PayloadSpeed:
+            target = std::to_string(std::lrint(numbericalTarget * unitFactor));
+            break;
+        default:
+            return text;
+    }
+    for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + target.size()))
+        text.replace(at, 1, target);
+    return text;
 }

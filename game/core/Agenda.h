@@ -100,6 +100,15 @@ class Agenda : public SerializationCorvantis {
     // timeliness; the creation target for the other types).
     void ThresholdAssignment(const SimulationData* scenario);
 
+    // The description as the player reads it, the same on the objectives panel, the career
+    // confirmation and the debriefing: every "#" becomes the target, for stops, comfort, accuracy and
+    // timeliness as its shortest number ("3", "2.5"), for a speed limit in the player's unit (target ×
+    // unit factor, whole); the other types keep their description as stored.
+    std::string describe(float speedUnitFactor) const;
+    // With the unit of the saved options (km/h: 2, mph: 1.2428).
+    std::string describe() const;
+    static float speedUnitFactor();
+
     template <class V>
     void fields(V& v) {
         v("agendaName", agendaName);

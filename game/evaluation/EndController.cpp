@@ -11,6 +11,7 @@
 #include "engine/data/TextCase.h"
 #include "engine/input/Input.h"
 #include "game/content/DynamicLoad.h"
+#include "game/core/Agenda.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/GooglePlayService.h"
@@ -96,7 +97,9 @@ engine::Routine EndController::EndGameRoutine(int type) {
         climaxEvent.raise(true);
     }
     RunEvaluationHook::call(RunEvaluationHook::hideTaskBanner);
-    // The comfort objectives are judged here once the objectives panel exists.
+    // The comfort objectives are judged on the comfort the trip ends with.
+    if (RunEvaluationHook::completedTask)
+        RunEvaluationHook::completedTask(static_cast<int>(AgendaType::Comfort), 0);
     GameData* data = Game::gameData.get();
     if (data) {
         data->usedPermitGameplayGiven(data->payloadId);

@@ -182,6 +182,9 @@ void MessageSystem::init() {
     RunEvaluationHook::showCards = [self] {
         if (engine::Canvas* canvas = self ? self->container.get() : nullptr) canvas->setEnabled(true);
     };
+    RunEvaluationHook::taskCompleted = [self] {
+        if (MessageSystem* m = self.get()) m->TaskCompletedCount();
+    };
 }
 
 bool MessageSystem::validSlot(int index, const char* what) const {

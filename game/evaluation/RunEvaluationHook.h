@@ -3,7 +3,8 @@
 // (ScoreController::CalculatePenalty with a PenaltyType value), a stop's ratings (the accuracy trio
 // CalculateAccuracy, StoreAccuracyScore, DisplayAccuracyScore, and the timeliness trio), and the
 // message cards and next-task banner (MessageSystem::messageQueue, messageDequeue,
-// AgendaTaskController, hiding MessageSystem::taskContainer, enabling MessageSystem::container).
+// AgendaTaskController, hiding MessageSystem::taskContainer, enabling MessageSystem::container,
+// TaskCompletedCount) and the career objectives (TaskController::CompletedTask).
 // ScoreController::Initialize and MessageSystem::init point these at themselves; tests point them at
 // their own. Unset, the calls do nothing.
 #include <functional>
@@ -18,6 +19,11 @@ struct RunEvaluationHook {
     static inline std::function<void(bool)> agendaTask;
     static inline std::function<void()> hideTaskBanner;
     static inline std::function<void()> showCards;
+    // A task of the trip is done (MessageSystem::TaskCompletedCount: a stop's door work).
+    static inline std::function<void()> taskCompleted;
+    // TaskController::CompletedTask: the objectives of a type (an AgendaType value) re-checked
+    // against a reached value.
+    static inline std::function<void(int, int)> completedTask;
     // Rewrites the phrase of a message slot (the station stop's "Reached" card).
     static inline std::function<void(int, const std::string&)> setPhrase;
 
@@ -43,6 +49,8 @@ struct RunEvaluationHook {
         agendaTask = nullptr;
         hideTaskBanner = nullptr;
         showCards = nullptr;
+        taskCompleted = nullptr;
+        completedTask = nullptr;
         setPhrase = nullptr;
     }
 };

@@ -176,7 +176,10 @@ void ScoreController::display(ScoreType type, int firstSlot) {
     } else {
         TimelinessScoreData(k);
     }
-    // The career objectives re-check their targets here once the objectives panel exists.
+    // The accuracy or timeliness objectives count the stops rated at their level or better.
+    if (RunEvaluationHook::completedTask)
+        RunEvaluationHook::completedTask(
+            static_cast<int>(type == ScoreType::accuracy ? AgendaType::Accuracy : AgendaType::Timeliness), 0);
 }
 
 void ScoreController::DisplayAccuracyScore() {

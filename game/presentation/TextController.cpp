@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/input/Input.h"
+#include "game/cab/PlayerStopHook.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
 #include "game/core/OptionsData.h"
@@ -206,10 +207,11 @@ void TextController::Initialize() {
 }
 
 bool TextController::readyToDrive() {
-    // No waiting-train overlay exists yet; the door task counts as handled.
+    // No waiting-train overlay exists yet.
     engine::Object* point = Game::player.get();
     TrainPathFinder* planner = point ? point->getComponent<TrainPathFinder>() : nullptr;
-    return planner && planner->completion_state != PathCompletionState::no_path;
+    return planner && planner->completion_state != PathCompletionState::no_path &&
+           PlayerStopHook::doorTaskHandled();
 }
 
 void TextController::setCanvas(bool shown) {

@@ -4,6 +4,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/cab/PantographState.h"
 #include "game/cab/PlayerStopHook.h"
 #include "game/cab/PlayerTrainManager.h"
@@ -17,6 +19,7 @@
 #include "game/core/TimeData.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/MessageSystem.h"
+#include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/ScoreController.h"
 #include "game/evaluation/TripEndHook.h"
 #include "game/menus/UIManager.h"
@@ -63,6 +66,12 @@ void InputController::registerTemplate() {
             world.createObject("PauseMenuManager", root)->addComponent<PauseMenuManager>();
         controllers->cameraController =
             world.createObject("CameraController", root)->addComponent<CameraController>();
+        controllers->doorScript = world.createObject("DoorScript", root)->addComponent<DoorScript>();
+        engine::Object* common = world.createObject("CommonCanvas", root);
+        common->addComponent<engine::RectTransform>()->stretch();
+        common->addComponent<engine::Canvas>()->sortOrder = 6;
+        controllers->commonCanvas = common;
+        controllers->taskController = TaskController::build(world, root);
         return root;
     });
 }
@@ -85,10 +94,21 @@ engine::Routine InputController::initialize() {
         if (engine::Object* t = engine::Resources::load(WeatherInitialiser::templatePath))
             weatherInitialiser = engine::instantiate(*t, &object())->getComponent<WeatherInitialiser>();
     }
+    // The objectives are judged in every mode (outside career mode there are none to tick).
+    if (TaskController* tasks = taskController.get()) {
+        engine::Ref<TaskController> judge(tasks);
+        RunEvaluationHook::completedTask = [judge](int type, int value) {
+            if (TaskController* t = judge.get()) t->CompletedTask(static_cast<AgendaType>(type), value);
+        };
+    }
     // 5.-17., 19. and 23.
     for (const char* name : kInitialisers) {
         const std::string step = name;
-        if (step == "objectivesPanel" && Game::gamemode != GameMode::career_mode) continue;
+        if (step == "objectivesPanel" && Game::gamemode != GameMode::career_mode) {
+            if (TaskController* tasks = taskController.get())
+                if (engine::Canvas* canvas = tasks->getComponent<engine::Canvas>()) canvas->setEnabled(false);
+            continue;
+        }
         try {
             runInitialiser(step);
         } catch (const std::exception& e) {
@@ -107,7 +127,9 @@ engine::Routine InputController::initialize() {
         data && catalogue ? catalogue->GetRecordFromID<EngineClass>(data->engine_id) : nullptr;
     if (!engine || engine->jobType != JobType::Passenger)
         pantographStarting = PantographState::pantographStarting = false;
-    // 22. The doors' task counts as handled until the doors exist. 24.
+    // 22.
+    if (DoorScript* doors = doorScript.get()) doors->DoorTaskHandled = true;
+    // 24.
     transform().localScale = glm::vec3(1.0f);
     everythingInitialised = true;
     engine::log::debug("driving scene initialised");
@@ -213,6 +235,10 @@ void InputController::runInitialiser(const std::string& name) {
         }
     } else if (name == "pauseMenu") {
         if (PauseMenuManager* pause = pauseMenuManager.get()) pause->Init();
+    } else if (name == "doors") {
+        initialiseDoors();
+    } else if (name == "objectivesPanel") {
+        initialiseObjectives();
     } else if (name == "headsUpDisplay") {
         if (TextController* hud = textController.get()) {
             hud->Initialize();
@@ -223,8 +249,36 @@ void InputController::runInitialiser(const std::string& name) {
                     hud, [hud](bool stopped) { hud->StationStopEventFired(stopped); });
         }
     }
-    // hints, the waiting-train overlay, the cab, the message cards, scoring, the doors, the
-    // permit panel and the objectives panel are set up here by their subsystems.
+    // hints, the waiting-train overlay, the cab and the permit panel are set up here by their
+    // subsystems.
+}
+
+void InputController::initialiseDoors() {
+    DoorScript* doors = doorScript.get();
+    if (!doors) return;
+    doors->cab = cabController;
+    doors->commonCanvas = commonCanvas;
+    doors->Initialize();
+    PlayerStopHook::doorTaskHandledNow = [] { return DoorScript::taskHandled(); };
+    // A train without doors listens to nothing.
+    if (!doors->isDoor) return;
+    if (PauseMenuManager* pause = pauseMenuManager.get())
+        pause->pauseEvent.subscribe(doors, [doors](bool paused) { doors->PauseEventFired(paused); });
+    if (EndController* end = endController.get())
+        end->climaxEvent.subscribe(doors, [doors](bool climax) { doors->RenderCamEventFired(climax); });
+}
+
+void InputController::initialiseObjectives() {
+    TaskController* tasks = taskController.get();
+    if (!tasks) return;
+    tasks->initialize();
+    if (PauseMenuManager* pause = pauseMenuManager.get())
+        pause->pauseEvent.subscribe(tasks, [tasks](bool paused) { tasks->PauseEventFired(paused); });
+    if (StationStopController* stops = playerStops())
+        stops->StationStopEvent.subscribe(tasks,
+                                          [tasks](bool stopped) { tasks->StationStopEventFired(stopped); });
+    if (EndController* end = endController.get())
+        end->climaxEvent.subscribe(tasks, [tasks](bool climax) { tasks->PauseEventFired(climax); });
 }
 
 void InputController::MyUpdate() {

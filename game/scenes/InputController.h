@@ -16,10 +16,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Material.h"
+#include "game/cab/DoorScript.h"
 #include "game/cab/DrivingController.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/ScoreController.h"
+#include "game/evaluation/TaskController.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/HelpController.h"
@@ -49,6 +51,9 @@ class InputController : public engine::Component {
     engine::Ref<EndController> endController;
     engine::Ref<HelpController> helpController;          // the one-time hints
     engine::Ref<WeatherInitialiser> weatherInitialiser;  // made by `initialize`; empty before
+    engine::Ref<DoorScript> doorScript;
+    engine::Ref<TaskController> taskController;  // the objectives panel
+    engine::Ref<engine::Object> commonCanvas;    // the canvas the door panel moves under
     // Lamp materials of the signals: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off.
     std::array<std::shared_ptr<engine::Material>, 4> signal_mat;
 
@@ -83,6 +88,9 @@ class InputController : public engine::Component {
         v("endController", endController);
         v("helpController", helpController);
         v("weatherInitialiser", weatherInitialiser);
+        v("doorScript", doorScript);
+        v("taskController", taskController);
+        v("commonCanvas", commonCanvas);
         v("playerTrain", playerTrain);
         v("cabController", cabController);
         v("drivingControls", drivingControls);
@@ -92,4 +100,6 @@ class InputController : public engine::Component {
 
   private:
     void runInitialiser(const std::string& name);
+    void initialiseDoors();
+    void initialiseObjectives();
 };

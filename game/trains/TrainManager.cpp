@@ -23,6 +23,7 @@
 #include "game/trains/CompartmentController.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/CompartmentSoundManager.h"
+#include "game/trains/DoorControl.h"
 #include "game/trains/DoorData.h"
 #include "game/trains/ExteriorData.h"
 #include "game/trains/ExteriorSwitch.h"
@@ -115,6 +116,8 @@ void TrainManager::registerTypes() {
     ComponentRegistry::registerComponent<ExteriorData>("ExteriorData");
     ComponentRegistry::registerComponent<ExteriorSwitch>("ExteriorSwitch");
     ComponentRegistry::registerComponent<DoorData>("DoorData");
+    ComponentRegistry::registerComponent<DoorType>("DoorType");
+    ComponentRegistry::registerComponent<DoorControl>("DoorControl");
     ComponentRegistry::registerComponent<SoundData>("SoundData");
     ComponentRegistry::registerComponent<TrainSoundManager>("TrainSoundManager");
     ComponentRegistry::registerComponent<CompartmentSoundManager>("CompartmentSoundManager");

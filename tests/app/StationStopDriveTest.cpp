@@ -1,6 +1,6 @@
-// The trip Aldenbrück - Kirchwald - Hohenfeld driven headless: a driver works the levers from the
-// supervisor's distances (stopping short of a red signal and at each stop point); the train stops
-// at Kirchwald, is rated there and departs on its new path towards Hohenfeld. Behind the loading
+// The trip Aldenbrück - Kirchwald - Hohenfeld driven headless: a driver works the levers and the
+// doors by their keys (stopping short of a red signal and at each stop point); the train stops at
+// Kirchwald, is rated there and departs on its new path towards Hohenfeld. Behind the loading
 // screen and at the stop the route loader streams the station scenery of the way ahead.
 #include <gtest/gtest.h>
 
@@ -26,33 +26,9 @@
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/track/SignalController.h"
 #include "game/trains/TrainController.h"
+#include "tests/support/KeyDriver.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TempFolder.h"
-
-namespace {
-
-// Lever counts for the next frame: the speed that still stops at the nearest target, kept by
-// throttle and brake.
-void driveLevers(PlayerTrainManager& supervisor, DrivingController& controls) {
-    float target = supervisor.StationChangeActivitiesCheck ? supervisor.dist_to_trackitem[2] : 15000.0f;
-    if (TrackItem* signal = supervisor.stored_track_item[3].get())
-        if (const auto* s = signal->getComponent<SignalController>(); s && s->state() == SignalState::Red)
-            target = std::min(target, supervisor.dist_to_trackitem[3] - 12.0f);
-    const float wanted = std::min(50.0f, std::sqrt(std::max(target - 2.0f, 0.0f) * 25.0f));
-    const float v = PlayerTrainManager::speed;
-    if (target < 2.0f || v > wanted + 1.0f) {
-        controls.setThrottle(0.0f);
-        controls.setBrake(target < 2.0f ? 100.0f : std::clamp((v - wanted) * 12.0f, 15.0f, 100.0f));
-    } else if (v < wanted - 2.0f) {
-        controls.setThrottle(45.0f);
-        controls.setBrake(1.0f);
-    } else {
-        controls.setThrottle(0.0f);
-        controls.setBrake(1.0f);
-    }
-}
-
-}  // namespace
 
 TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
     testsupport::resetAllRegistries();
@@ -73,9 +49,11 @@ TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
 
     float stoppingDistance = 99.0f;
     int stopsSeen = 0;
+    testsupport::KeyDriver driver(world);
     long long firstPassBuilt = -1, closed = -1;
     const bool departed = world.runUntil(
         [&] {
+            driver.step();
             // The loading screen stays up until 8 s after the first scenery pass.
             const long long frame = engine::Time::frameCount();
             DynamicLoad* load = MainController::dynamicLoad.get();
@@ -85,9 +63,6 @@ TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
             }
             if (closed < 0 && firstPassBuilt >= 0 && load && !load->isShowing()) closed = frame;
             PlayerTrainManager* supervisor = Game::playerTrainManager.get();
-            DrivingController* controls = DrivingController::current();
-            if (supervisor && controls && controls->container && controls->container->activeSelf())
-                driveLevers(*supervisor, *controls);
             if (StationStopController::stationStoppedCount > stopsSeen && supervisor &&
                 supervisor->stationStopController) {
                 stopsSeen = StationStopController::stationStoppedCount;

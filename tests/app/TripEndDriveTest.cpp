@@ -1,7 +1,7 @@
 // Whole trips driven headless the way a player does, by keys through engine::Input: a driver holds
 // W/S and Up/Down to reach the lever counts that stop at the next target (a red signal, then each
-// stop point). The trip ends at its last stop, the debriefing opens, Enter goes through its stages
-// and the main-menu button back to the menus.
+// stop point) and works the doors with O at each stop. The trip ends at its last stop, the debriefing opens,
+// Enter goes through its stages and the main-menu button back to the menus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,39 +27,18 @@
 #include "game/core/SaveTextFile.h"
 #include "game/evaluation/DebriefController.h"
 #include "game/track/SignalController.h"
+#include "tests/support/KeyDriver.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-void holdKey(engine::Input& in, engine::Key key, bool on) {
-    if (on != in.getKey(key)) on ? in.pressKey(key) : in.releaseKey(key);
-}
-
-// The lever counts that keep the speed that still stops at the nearest target, reached by keys.
-void driveByKeys(PlayerTrainManager& supervisor, const DrivingController& controls) {
-    float target = supervisor.StationChangeActivitiesCheck ? supervisor.dist_to_trackitem[2] : 15000.0f;
-    if (TrackItem* signal = supervisor.stored_track_item[3].get())
-        if (const auto* s = signal->getComponent<SignalController>(); s && s->state() == SignalState::Red)
-            target = std::min(target, supervisor.dist_to_trackitem[3] - 12.0f);
-    const float wanted = std::min(50.0f, std::sqrt(std::max(target - 2.0f, 0.0f) * 25.0f));
-    const float v = PlayerTrainManager::speed;
-    float throttle = 0.0f, brake = 1.0f;
-    if (target < 2.0f || v > wanted + 1.0f)
-        brake = target < 2.0f ? 100.0f : std::clamp((v - wanted) * 12.0f, 15.0f, 100.0f);
-    else if (v < wanted - 2.0f)
-        throttle = 45.0f;
-    engine::Input& in = engine::Input::instance();
-    holdKey(in, engine::Key::W, controls.accCounter < throttle - 1.0f);
-    holdKey(in, engine::Key::S, controls.accCounter > throttle + 1.0f);
-    holdKey(in, engine::Key::Up, controls.brakeCounter < brake - 1.0f);
-    holdKey(in, engine::Key::Down, controls.brakeCounter > brake + 1.0f);
-}
-
 struct KeyDrive {
     testsupport::TempFolder data;
     engine::World world;
     engine::LogCapture log;
+
+    testsupport::KeyDriver driver{world};
 
     KeyDrive(int from, int to) {
         testsupport::resetAllRegistries();
@@ -84,11 +63,11 @@ struct KeyDrive {
     bool untilDebriefing(int maxFrames = 60 * 60 * 20) {
         return world.runUntil(
             [&] {
-                PlayerTrainManager* supervisor = Game::playerTrainManager.get();
-                DrivingController* controls = DrivingController::current();
-                if (supervisor && controls && controls->container && controls->container->activeSelf() &&
-                    MainController::endResult != 22)
-                    driveByKeys(*supervisor, *controls);
+                if (MainController::endResult != 22) {
+                    driver.step();
+                } else {
+                    driver.letGo();
+                }
                 return world.activeScene() == 3 && DebriefController::dbControl;
             },
             maxFrames);

@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SmoothFollow.h"
 #include "engine/spline/SplineController.h"
+#include "engine/ui/Dialogs.h"
 #include "game/core/MainController.h"
 #include "game/core/PermitController.h"
 #include "game/presentation/CameraController.h"
@@ -145,10 +146,14 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
         EXPECT_TRUE(board) << "a name board of the start station in view";
     }
 
-    // The start platform hands over to the driver's view.
+    // The start platform hands over to the driver's view once the doors were opened (O) and the
+    // passengers have boarded.
     auto driving = [cameras] {
         return !cameras->isfirst && cameras->currentCategory == CameraCategory::Driver;
     };
+    engine::Input::of(drive.world).pressKey(engine::Key::O);
+    ASSERT_TRUE(fe.step());
+    engine::Input::of(drive.world).releaseKey(engine::Key::O);
     for (int i = 0; i < 1500 && !driving(); ++i) ASSERT_TRUE(fe.step());
     ASSERT_TRUE(driving());
     for (int i = 0; i < 30; ++i) ASSERT_TRUE(fe.step());
@@ -195,6 +200,12 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
     if (Permit* side = MainController::permitController->GetPermit(706)) side->state = PermitState::purchased;
     tap(engine::Key::Digit2);
     for (int i = 0; i < 120; ++i) ASSERT_TRUE(fe.step());
+    // The frame-rate check's notice ("Graphics set to ...") may have come up by now: its Okay
+    // closes it, as a player would, so that it does not cover the view.
+    if (engine::Dialogs::instance().isShowing()) {
+        engine::Dialogs::instance().press();
+        for (int i = 0; i < 2; ++i) ASSERT_TRUE(fe.step());
+    }
     SCOPED_TRACE("side view");
     EXPECT_EQ(cameras->currentallAngle, CameraPermitType::Side);
     Camera* cam = Camera::mainOf(drive.world);

@@ -36,10 +36,11 @@ TEST(ProgramTest, ADriveShowsTheLeversTheMeterAndTheSignalLamp) {
     auto dir = std::filesystem::temp_directory_path() / "velmora_program_drive_test";
     std::filesystem::create_directories(dir);
     const auto script = dir / "hold-w.input";
-    // The levers show once the start platform has raised the pantograph (its clip runs 3.7 s).
-    std::ofstream(script) << "860 press W\n920 release W\n";
+    // The doors at the start platform are opened first (O); the levers show once boarding is over
+    // and the pantograph is up (its clip runs 3.7 s).
+    std::ofstream(script) << "300 press O\n302 release O\n1560 press W\n1620 release W\n";
     const auto shot = dir / "drive.png";
-    ASSERT_EQ(runProgram("--drive --frames 925 --input " + script.string() + " --screenshot " +
+    ASSERT_EQ(runProgram("--drive --frames 1625 --input " + script.string() + " --screenshot " +
                          shot.string() + " --data-dir " + (dir / "data").string()),
               0);
     engine::desktop::Image img = engine::desktop::readPng(shot.string());

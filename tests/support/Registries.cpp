@@ -3,6 +3,7 @@
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
 #include "engine/data/Prefs.h"
+#include "game/cab/DoorScript.h"
 #include "game/cab/DrivingController.h"
 #include "game/cab/PantographState.h"
 #include "game/cab/PauseHook.h"
@@ -80,6 +81,7 @@ void resetAllRegistries() {
     StationStopController::reset();
     SupervisorReports::reset();
     DrivingController::reset();
+    DoorScript::reset();
     PantographState::reset();
     TextController::reset();
     CameraController::reset();
