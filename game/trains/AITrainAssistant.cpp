@@ -129,7 +129,12 @@ engine::Routine AITrainAssistant::DepartStateHandler() {
         AITrainManager* driver = aitrainmanager.get();
         TrackItem* signal = driver ? driver->getNextIteminPath(TrackItemType::Signal) : nullptr;
         const auto* controller = signal ? signal->getComponent<SignalController>() : nullptr;
-        if (controller && controller->state() != SignalState::Red) break;
+        // The aspect is the train's own only while it holds the signal's earliest reservation: a
+        // signal that a train coming the other way reserved first shows that train's aspect.
+        const TrainController* train = trainController.get();
+        const bool ownAspect = signal && train && signal->getSubscribedNumber() > 0 &&
+                               signal->getSubscribedItem(0) == train->ownItem();
+        if (controller && controller->state() != SignalState::Red && ownAspect) break;
         co_await engine::seconds(0.1f);
         if (!alive()) co_return;
     }

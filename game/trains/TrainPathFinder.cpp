@@ -88,6 +88,15 @@ TrackItem* switchAhead(const PathType& path, const TrainController& tc, bool see
     return nullptr;
 }
 
+// Whether the path turns onto a switch's connecting track at item i: item i is a switch end and
+// the next item is the same switch's other end.
+bool divergesAt(const PathType& path, int i) {
+    const TrackItem* item = path.itemAt(i);
+    if (!item || item->trackItemType != TrackItemType::trackchange || i + 1 >= path.count()) return false;
+    const ConnectingTrack* sw = item->connectingTrack();
+    return sw && path.itemAt(i + 1) && sw->otherEnd(item) == path.itemAt(i + 1);
+}
+
 const PathDetails& detailsOf(const PathType& p) {
     static const PathDetails none;
     return p.path_details ? *p.path_details : none;
@@ -138,6 +147,10 @@ bool TrainPathFinder::isLogging() const {
 
 void TrainPathFinder::log(const std::string& text) const {
     if (isLogging()) engine::log::debug(text);
+}
+
+bool TrainPathFinder::heldByAnother(const TrackItem* signal) const {
+    return signal->getSubscribedNumber() > 0 && signal->getSubscribedItem(0) != trainItem();
 }
 
 void TrainPathFinder::setAspect(SignalController* signal, SignalState state, const std::string& label) {
@@ -618,7 +631,7 @@ void TrainPathFinder::getPermissionForPath(PathType& current_path) {
                 break;
             case TrackItemType::Signal:
                 if (firstSignal) {
-                    setAspect(signalOf(item), SignalState::Red, "");
+                    if (!heldByAnother(item)) setAspect(signalOf(item), SignalState::Red, "");
                     firstSignal = false;
                 }
                 item->AddItem(own);
@@ -644,9 +657,13 @@ void TrainPathFinder::refreshPath() {
         TrackItem* item = selected_path->itemAt(i);
         if (!item) continue;
         const Direction d = selected_path->directionAt(i);
-        // a. A vehicle of another train next to the item in the direction of travel.
-        if (TrackItem* neighbour = item->adjacent_track_items[static_cast<std::size_t>(slotOf(d))].get();
-            neighbour && neighbour->isTrainPoint()) {
+        // a. A vehicle of another train next to the item in the direction of travel. Where the path
+        // turns onto a switch's connecting track here (the next item is the switch's other end), the
+        // item's neighbour lies on the track the path leaves, so a train standing there (at the next
+        // platform of a terminus, say) does not block it.
+        TrackItem* neighbour = item->adjacent_track_items[static_cast<std::size_t>(slotOf(d))].get();
+        if (neighbour && divergesAt(*selected_path, i)) neighbour = nullptr;
+        if (neighbour && neighbour->isTrainPoint()) {
             TrainController* other = neighbour->getTrainController();
             if (other && other != tc) {
                 if (collected.size() < 3) train_state = TrainPathStatus::train_stop;
@@ -710,13 +727,13 @@ void TrainPathFinder::refreshPath() {
 void TrainPathFinder::setNextSignalToRed(bool isSelected) {
     if (isSelected) {
         if (selected_path)
-            if (TrackItem* signal = firstOfKind(TrackItemType::Signal))
+            if (TrackItem* signal = firstOfKind(TrackItemType::Signal); signal && !heldByAnother(signal))
                 setAspect(signalOf(signal), SignalState::Red, trainName());
         return;
     }
     TrainController* tc = train();
     if (selected_path || !tc || !tc->is_item_exist[kSlotSignal]) return;
-    if (TrackItem* signal = tc->track_item[kSlotSignal].get())
+    if (TrackItem* signal = tc->track_item[kSlotSignal].get(); signal && !heldByAnother(signal))
         setAspect(signalOf(signal), SignalState::Red, trainName());
 }
 

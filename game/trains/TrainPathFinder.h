@@ -202,6 +202,9 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
     // Starts a new search generation: older branches stop at their next step.
     void abandonSearch() { ++searchGeneration_; }
     void setAspect(SignalController* signal, SignalState state, const std::string& label);
+    // Another train holds the signal's earliest reservation, so its aspect is that train's to set
+    // (on single track, a train coming the other way).
+    bool heldByAnother(const TrackItem* signal) const;
     // The locomotive point; throws engine::NullReference when there is none.
     TrainController& trainRef() const;
     TrackItem* firstOfKind(TrackItemType kind) const;

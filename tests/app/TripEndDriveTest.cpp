@@ -155,3 +155,16 @@ TEST(TripEndDrive, ADebriefingAfterTheTripLeadsThroughItsStagesBackToTheMenus) {
     EXPECT_EQ(saved->driverLevel, after.driverLevel);
     EXPECT_EQ(saved->playerXp, after.playerXp);
 }
+
+// The default drive, route 1 from Aldenbrück to the terminus Belcourt. A computer train that ends
+// its run at Belcourt's other platform turns there; it neither holds the player's train off the
+// free platform nor leaves towards it while the player holds the line.
+TEST(TripEndDrive, TheDefaultDriveEndsCompletedAtTheTerminus) {
+    KeyDrive drive(0, 0);
+    ASSERT_TRUE(drive.untilDebriefing(60 * 60 * 40));
+    drive.print("stop ");
+    EXPECT_EQ(MainController::endResult, 22);
+    EXPECT_TRUE(drive.log.contains("card 5: Reached Belcourt"));
+    EXPECT_FALSE(drive.log.contains("card 2: ")) << "a signal was passed at red";
+    EXPECT_EQ(StationStopController::stationStoppedCount, 4);
+}

@@ -101,6 +101,10 @@ TEST(TrainPathFinderAspects, FollowTheReservationsAndVehiclesAlongThePath) {
          T::running, "Y"},
         {"the train's own coach does not block", [](LineNetwork& n) { strayCoach(n, n.a, 1120); }, "GGGY",
          T::running, ""},
+        // On single track a train coming the other way may hold A's first signal: the aspect is that
+        // train's, and A turning it Red would undo it at every refresh.
+        {"S1 held first by a train coming the other way keeps its aspect",
+         [](LineNetwork& n) { n.item("S1")->AddItem(n.x.item()); }, "YYYY", T::running, "X"},
     };
     for (const Row& row : rows) {
         LineNetwork net;
@@ -162,6 +166,30 @@ TEST(TrainPathFinderAspects, ASwitchHeldByAnotherTrainStopsTheWalkUnlessItMayPas
         EXPECT_EQ(aspects, row.blocked ? "YR" : "GY") << row.name;
         EXPECT_EQ(a.planner->dependantTrain.get(), row.blocked ? b.loco : nullptr) << row.name;
     }
+}
+
+// A train standing on the straight beyond a switch end at which the path turns off (the other
+// platform of a terminus, say) is not on the path and does not hold the train.
+TEST(TrainPathFinderAspects, ATrainOnTheTrackThePathTurnsOffDoesNotBlockIt) {
+    PlannerNetwork net(RouteDescription::load(fixturePath("crossover.json")));
+    PlannerTrain a = net.addTrain("A", "Up", 305, Direction::forward, 2);
+    PlannerTrain b = net.addTrain("B", "Up", 1040, Direction::backward, -1);
+    net.search(a);
+    ASSERT_EQ(a.planner->paths.size(), 2u);
+    // The straight path past the switch end runs into B.
+    a.planner->selected_path = a.planner->paths[0];
+    a.planner->refreshPath();
+    EXPECT_EQ(a.planner->dependantTrain.get(), b.loco);
+    // The path that turns off there is free.
+    PathType diverging = a.planner->paths[1];
+    ASSERT_NE(describe(diverging).find("Crossover/CP0000, Crossover/CP0003"), std::string::npos)
+        << describe(diverging);
+    a.planner->getPermissionForPath(diverging);
+    a.planner->selected_path = diverging;
+    a.planner->refreshPath();
+    EXPECT_EQ(a.planner->dependantTrain.get(), nullptr);
+    EXPECT_EQ(aspectLetter(net.signal("Signal001")), 'G');
+    EXPECT_EQ(aspectLetter(net.signal("Signal003")), 'Y');
 }
 
 TEST(TrainPathFinderAspects, ATrainWithoutAPathTurnsOnlyItsNextSignalRed) {
