@@ -14,6 +14,7 @@
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/Files.h"
 #include "engine/data/Paths.h"
 #include "engine/input/Input.h"
 #include "game/cab/DrivingController.h"
@@ -29,6 +30,7 @@
 #include "game/track/SignalController.h"
 #include "tests/support/KeyDriver.h"
 #include "tests/support/Registries.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -167,4 +169,36 @@ TEST(TripEndDrive, TheDefaultDriveEndsCompletedAtTheTerminus) {
     EXPECT_TRUE(drive.log.contains("card 5: Reached Belcourt"));
     EXPECT_FALSE(drive.log.contains("card 2: ")) << "a signal was passed at red";
     EXPECT_EQ(StationStopController::stationStoppedCount, 4);
+    const double tripSeconds = drive.world.time().time;
+
+    // The profile read back from its file holds the distance and the top speed the supervisor fed
+    // it (saved when the debriefing's second stage opens).
+    const int milesBefore = MainController::playerdata ? MainController::playerdata->milesDriven : -1;
+    drive.tap(engine::Key::Return);
+    drive.world.runFrames(120);
+    auto saved = SaveTextFile::LoadData<PlayerData>("PlayerData");
+    ASSERT_TRUE(saved);
+    std::printf("  profile: %d driven, top speed %d (trip top speed %d)\n", saved->milesDriven,
+                saved->topSpeed, PlayerTrainManager::speedData);
+    EXPECT_EQ(saved->milesDriven, milesBefore);
+    EXPECT_GT(saved->milesDriven, 15000) << "four legs of 3,000 to 6,000 units";
+    EXPECT_EQ(saved->topSpeed, PlayerTrainManager::speedData);
+    EXPECT_GT(saved->topSpeed, 40);
+
+    // The keys the driver played, replayed by the program itself: the same stops, to the same
+    // stopping distances, and the same trip end and debriefing.
+    testsupport::TempFolder replay;
+    const std::string script = (replay.path() / "drive.keys").string();
+    ASSERT_TRUE(engine::Files::writeAtomic(script, drive.driver.script()));
+    const int minutes = static_cast<int>(tripSeconds / 60.0) + 1;
+    const auto run = testsupport::runProgram(
+        VELMORA_PROGRAM, {"--headless", "--drive", "--input", script, "--minutes", std::to_string(minutes),
+                          "--data-dir", replay.path().string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output.substr(run.output.size() > 4000 ? run.output.size() - 4000 : 0);
+    for (const auto& line : drive.log.lines()) {
+        if (line.text.rfind("stop accuracy: ", 0) == 0 || line.text.rfind("debriefing: TRIP", 0) == 0) {
+            EXPECT_NE(run.output.find(line.text), std::string::npos) << line.text;
+        }
+    }
+    EXPECT_NE(run.output.find("card 22: Simulation completed"), std::string::npos);
 }
