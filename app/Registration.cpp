@@ -8,6 +8,7 @@
 #include "engine/ui/UiRegistration.h"
 #include "game/cab/DrivingController.h"
 #include "game/cab/EnginePowerCalculation.h"
+#include "game/career/CareerTypes.h"
 #include "game/content/ChangingStandard.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/PermitController.h"
@@ -44,6 +45,7 @@ void registerComponentTypes() {
     engine::ComponentRegistry::registerComponent<StationAssets>("StationAssets");
     engine::ComponentRegistry::registerComponent<AssetDetail>("AssetDetail");
     MenuScene::registerTypes();
+    CareerTypes::registerTypes();
 }
 
 }  // namespace app

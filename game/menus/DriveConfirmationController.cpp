@@ -252,7 +252,7 @@ void DriveConfirmationController::CardSetup(TopPanelCard& card, int permitId) {
     DrivePages::showPicture(card.icon.get(), p ? p->icon : std::string());
 }
 
-void DriveConfirmationController::TopPanelDetails() {
+void DriveConfirmationController::TopPanelDetails(std::vector<TopPanelCard>& topPanelCards) {
     GameData* data = DrivePages::gameData();
     PermitController* permits = DrivePages::permits();
     AllAssetManager* catalogue = DrivePages::catalogue();
@@ -281,12 +281,7 @@ void DriveConfirmationController::Init() {
 }
 
 void DriveConfirmationController::StationStops() {
-    for (const auto& r : stopRoutesButton)
-        if (DriverConformationCard* row = r.get()) {
-            row->object().setActive(false);
-            row->object().destroy();
-        }
-    stopRoutesButton.clear();
+    DrivePages::destroyAll(stopRoutesButton);
     no_Of_Stops = 0;
     previousDepatureTime = 0.0f;
     GameData* data = DrivePages::gameData();
@@ -297,12 +292,8 @@ void DriveConfirmationController::StationStops() {
     for (std::size_t i = 0; i < cities.size(); ++i) {
         CityClass* station = cities[i].get();
         if (!station) continue;
-        engine::Object* copy = world().instantiate(sample->object(), grid);
-        copy->setActive(true);
-        copy->name = "Stop" + std::to_string(i);
-        auto* row = copy->getComponent<DriverConformationCard>();
-        row->station = station;
-        if (engine::Text* t = row->stationName.get()) t->text = station->cityName();
+        DriverConformationCard* row = DrivePages::addStopRow(*sample, *grid, i, *station);
+        engine::Object* copy = &row->object();
         UIManager::show(
             row->Info ? engine::Ref<engine::Object>(&row->Info->object()) : engine::Ref<engine::Object>(),
             true);

@@ -71,8 +71,11 @@ class DriveConfirmationController : public ScreenType {
     void HeadingData(bool engineOnly);
     void CheckHeadingState(int permitId);
     void TrainFormation();
-    void TopPanelDetails();
-    void CardSetup(TopPanelCard& card, int permitId);
+    void TopPanelDetails() { TopPanelDetails(topPanelCards); }
+    // The summary cards of a confirmation page from the scenario record: cards 1, 2 and 5 hidden,
+    // then the locomotive, coach, payload, origin, destination, weather and time cards.
+    static void TopPanelDetails(std::vector<TopPanelCard>& cards);
+    static void CardSetup(TopPanelCard& card, int permitId);
     void Init();
     void StationStops();
     void Arraival_Depature_Time(int i, DriverConformationCard& row);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@
 #include "game/core/Permit.h"
 #include "game/core/PermitController.h"
 #include "game/menus/DriveScreenController.h"
+#include "game/menus/DriverConformationCard.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/UIManager.h"
 
@@ -95,6 +97,17 @@ int clampCard(int& saved, int count) {
     if (saved < 0) saved = 0;
     if (count > 0 && saved >= count) saved = count - 1;
     return saved;
+}
+
+DriverConformationCard* addStopRow(const DriverConformationCard& sample, engine::Object& grid, std::size_t i,
+                                   CityClass& station) {
+    engine::Object* copy = grid.world().instantiate(sample.object(), &grid);
+    copy->setActive(true);
+    copy->name = "Stop" + std::to_string(i);
+    auto* row = copy->getComponent<DriverConformationCard>();
+    row->station = &station;
+    if (engine::Text* t = row->stationName.get()) t->text = station.cityName();
+    return row;
 }
 
 void log(const std::string& line) {

@@ -3,12 +3,16 @@
 // three states, the card pictures and the one log line per page opening or choice.
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Image.h"
 
 class AllAssetManager;
 class AssetBundleClass;
+class CityClass;
+class DriverConformationCard;
 class DriveScreenController;
 class GameData;
 class Permit;
@@ -38,6 +42,20 @@ void showPicture(engine::Image* image, const std::string& sprite);
 engine::Color standInColour(std::string_view name);
 // A saved card position brought onto the cards: below 0 reads as 0, past the last as the last.
 int clampCard(int& saved, int count);
+// Hides and destroys the objects of copied cards and empties the list.
+template <class T>
+void destroyAll(std::vector<engine::Ref<T>>& cards) {
+    for (const auto& c : cards)
+        if (T* card = c.get()) {
+            card->object().setActive(false);
+            card->object().destroy();
+        }
+    cards.clear();
+}
+// A copy of the sample stop row in `grid` for station `station`, row i: named "Stop" + i, shown,
+// with the station's name.
+DriverConformationCard* addStopRow(const DriverConformationCard& sample, engine::Object& grid, std::size_t i,
+                                   CityClass& station);
 // One line of the free-drive log.
 void log(const std::string& line);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The program's menu scene in a world of a test's own, worked the way a player does: clicks on
 // widgets found by their object names and keys, through engine::Input.
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -26,10 +27,13 @@
 struct MenuProgram {
     std::unique_ptr<engine::World> world;
 
-    explicit MenuProgram(const testsupport::TempFolder& data, app::DriveOptions drive = {}) {
+    explicit MenuProgram(const testsupport::TempFolder& data, app::DriveOptions drive = {},
+                         std::uint32_t seed = 0) {
         testsupport::resetAllRegistries();
         engine::Paths::setPersistentData(data.path());
-        world = std::make_unique<engine::World>();
+        engine::WorldOptions worldOptions;
+        worldOptions.seed = seed;
+        world = std::make_unique<engine::World>(worldOptions);
         app::Options options;
         options.headless = true;
         app::registerComponentTypes();

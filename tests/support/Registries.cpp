@@ -12,6 +12,8 @@
 #include "game/cab/PlayerWheelHook.h"
 #include "game/cab/StationStopController.h"
 #include "game/cab/SupervisorReports.h"
+#include "game/career/CareerConfirmationScreenController.h"
+#include "game/career/CareerScreenController.h"
 #include "game/content/AdScript.h"
 #include "game/content/AssetInstaller.h"
 #include "game/content/DownloadInstance.h"
@@ -53,6 +55,8 @@ void resetAllRegistries() {
     MenuController::reset();
     MainMenuScreenController::reset();
     PermitScreenController::reset();
+    CareerScreenController::reset();
+    CareerConfirmationScreenController::reset();
     Game::reset();
     PermitController::reset();
     LocalizationManager::reset();

@@ -267,7 +267,6 @@ def placeholder(name, controller, slot, key, title):
     ])
 
 
-write("Career", placeholder("Career", "PlaceholderScreenController", "career", "VLM_career", "Career"))
 write("Permit", placeholder("Permit", "PermitScreenController", "permit", "VLM_PermitShop", "Permit Shop"))
 write("Community", placeholder("Community", "PlaceholderScreenController", "community", "VLM_community",
                                "Community"))
@@ -541,3 +540,157 @@ drive = screen_root("Drive", {
                        "Condition#DriveConditionController", "Confirmation#DriveConfirmationController"],
 }, [tabs, train_page, coach_page, route_page, condition_page, confirmation_page])
 write("Drive", drive)
+
+
+# --- the career screen: the side panel with its three tabs, the map and confirmation pages side by
+# side in one sliding container (the confirmation page sits at x + 1920), and the profile page.
+RED = "#C0392B"
+STATIONS = ["Aldenbrück", "Kirchwald", "Hohenfeld", "Maranne", "Belcourt", "Vilvaux", "Ostermeer"]
+DOT_TOP, DOT_STEP, DOT_X = 420, 128, 1180
+
+
+def career_tab(name, k, caption):
+    return node(name + "Holder", [rect((0, 1), None, (0, 1), (20, -40 - k * 120), (300, 100))], [
+        button(name, stretch(), UNSEL, caption, caption_color="#000000", size=28)])
+
+
+side_panel = node("SidePanel", [rect((0, 0.5), None, (0, 0.5), (0, 0), (340, 420)), image(PANEL)], [
+    career_tab("MapTab", 0, "MAP"), career_tab("ProfileTab", 1, "PROFILE"), career_tab("ShopTab", 2, "PERMITS"),
+])
+
+
+def scenario_button():
+    at = "MapContainer/Slide/Map/Sample/"
+    return node("Sample", [rect(size=(640, 150)), image("#808080"), {"type": "Button"},
+                           {"type": "CareerButton", "simulationB": at[:-1], "trainIcon": at + "Train",
+                            "coachIcon": at + "CoachHolder/Coach", "station": at + "Stations",
+                            "distance": at + "Distance", "levelNumber": at + "Level"}], [
+        label("LevelCaption", "LEVEL", rect((0, 1), None, (0, 1), (16, -10), (110, 34)), size=22, color="#000000"),
+        label("Level", "", rect((0, 1), None, (0, 1), (16, -44), (110, 80)), size=56, color="#000000", bold=True),
+        node("Train", [rect((0, 0.5), None, (0, 0.5), (140, 14), (150, 86)), image(MUTED, False)]),
+        node("CoachHolder", [rect((0, 0.5), None, (0, 0.5), (300, 14), (110, 86))], [
+            node("Coach", [stretch(), image(MUTED, False)])], active=False),
+        label("Stations", "", rect((0, 0), (1, 0), (0, 0), (140, 8), (-150, 40)), size=24, color="#000000",
+              bold=True, align="MiddleLeft"),
+        label("Distance", "", rect((1, 1), None, (1, 1), (-14, -12), (190, 40)), size=26, color="#000000",
+              bold=True, align="MiddleRight"),
+    ], active=False)
+
+
+def map_dot(k):
+    y = DOT_TOP - k * DOT_STEP
+    at = "MapContainer/Slide/Map/Dots/Dot%d/" % k
+    kids = [
+        node("Track", [rect((0.5, 0.5), None, (0.5, 1), (0, 0), (10, DOT_STEP)), image("#3A4658", False)])
+        if k + 1 < len(STATIONS) else node("Track", [rect(size=(1, 1))], active=False),
+        node("Line", [rect((0.5, 0.5), None, (0.5, 1), (0, 0), (10, DOT_STEP)),
+                      {"type": "Image", "color": RED, "raycastTarget": False, "fillMethod": "Vertical",
+                       "fillOrigin": 1, "fillAmount": 0}]) if k + 1 < len(STATIONS)
+        else node("Line", [rect(size=(1, 1)), {"type": "Image", "color": RED, "raycastTarget": False,
+                                                "fillAmount": 0}], active=False),
+        node("Ring", [rect(size=(58, 58)), image("#F2F4F8", False)], active=False),
+        node("Dot", [rect(size=(40, 40)), image("#000000", False)]),
+        label("Station", STATIONS[k], rect((0, 0.5), None, (0, 0.5), (46, 0), (360, 50)), size=28, color=MUTED,
+              align="MiddleLeft"),
+        node("NameTag", [rect((1, 0.5), None, (1, 0.5), (-46, 0), (360, 56)), image(ACCENT, False)], [
+            label("Name", STATIONS[k].upper(), stretch(), size=28, bold=True)], active=False),
+    ]
+    return node("Dot%d" % k, [rect((0, 0.5), None, (0.5, 0.5), (DOT_X, y), (58, 58))], kids), {
+        "NameTag": at + "NameTag", "dot": at + "Dot", "ring": at + "Ring", "line": [at + "Line"]}
+
+
+dots = [map_dot(k) for k in range(len(STATIONS))]
+map_page = node("Map", [stretch(), {
+    "type": "CareerMapScreenController", "Container": "MapContainer/Slide",
+    "mapPositions": [f for _, f in dots], "sampleScenarioButton": "MapContainer/Slide/Map/Sample#CareerButton",
+    "scenarioParent": "MapContainer/Slide/Map/Scenarios",
+    "careerNextButtonData": {"play": "", "status": ""}}], [
+    label("Heading", "SCENARIOS", top_left(380, -40, 640, 60), size=40, bold=True, align="MiddleLeft"),
+    node("Scenarios", [top_left(380, -110, 640, 820),
+                       {"type": "VerticalLayoutGroup", "spacing": 18, "childForceExpandHeight": False,
+                        "childControlHeight": False}]),
+    node("MapPanel", [top_left(1060, -40, 820, 900), image(PANEL)]),
+    node("Dots", [stretch()], [n for n, _ in dots]),
+    scenario_button(),
+])
+
+objective_card = node("ObjectiveSample", [rect(size=(620, 130)), image(PANEL),
+                                          {"type": "ObjectiveClass",
+                                           "status": "MapContainer/Slide/Confirmation/ObjectiveSample/Status",
+                                           "icon": "MapContainer/Slide/Confirmation/ObjectiveSample/Icon",
+                                           "objectiveName": "MapContainer/Slide/Confirmation/ObjectiveSample/Name",
+                                           "objectiveDescription":
+                                               "MapContainer/Slide/Confirmation/ObjectiveSample/Description"}], [
+    node("Icon", [rect((0, 0.5), None, (0, 0.5), (14, 0), (84, 84)), image(MUTED, False)]),
+    label("Name", "", rect((0, 1), (1, 1), (0, 1), (112, -10), (-124, 40)), size=26, bold=True, align="MiddleLeft"),
+    label("Description", "", rect((0, 0), (1, 0), (0, 0), (112, 8), (-124, 72)), size=24, color=MUTED,
+          align="UpperLeft"),
+    node("Status", [rect((1, 1), None, (1, 1), (-10, -10), (40, 40)), image("#4CD964", False)], active=False),
+], active=False)
+
+
+def career_top_card(k, x, y):
+    at = "MapContainer/Slide/Confirmation/Summary/Card%d" % k
+    return node("Card%d" % k, [top_left(x, y, 360, 96), image(PANEL)], [
+        node("Icon", [rect((0, 0.5), None, (0, 0.5), (10, 0), (64, 64)), image(MUTED, False)]),
+        label("Value", "", rect((0, 0.5), (1, 0.5), (0, 0.5), (84, 0), (-90, 90)), size=22, bold=True,
+              align="MiddleLeft"),
+    ]), {"root": at, "icon": at + "/Icon", "value": at + "/Value"}
+
+
+career_summary = [career_top_card(k, 40 + 372 * (k % 4), -24 - 106 * (k // 4)) for k in range(8)]
+at = "MapContainer/Slide/Confirmation/"
+career_stop_row = node("StopSample", [rect(size=(1060, 54)), image(PANEL),
+                                      {"type": "DriverConformationCard", "stationName": at + "StopSample/Name",
+                                       "Info": at + "StopSample/Info", "selection": at + "StopSample/Tick",
+                                       "arrivalTime": at + "StopSample/Arrival",
+                                       "depatureTime": at + "StopSample/Departure"}], [
+    label("Name", "", rect((0, 0.5), None, (0, 0.5), (20, 0), (380, 50)), size=28, bold=True, align="MiddleLeft"),
+    label("Info", "", rect((0, 0.5), None, (0, 0.5), (410, 0), (200, 50)), size=24, color=MUTED, align="MiddleLeft"),
+    node("Tick", [rect((0, 0.5), None, (0, 0.5), (420, 0), (44, 44)), image("#3A4658"),
+                  {"type": "Toggle", "isOn": True, "graphic": at + "StopSample/Tick/Checkmark"}],
+         [node("Checkmark", [stretch(6), image("#4CD964", False)])]),
+    label("Arrival", "---", rect((0, 0.5), None, (0, 0.5), (640, 0), (180, 50)), size=28),
+    label("Departure", "---", rect((0, 0.5), None, (0, 0.5), (850, 0), (180, 50)), size=28),
+], active=False)
+career_confirmation = node("Confirmation", [rect((0, 0), (1, 1), (0.5, 0.5), (1920, 0), (0, 0)), {
+    "type": "CareerConfirmationScreenController", "Container": "MapContainer/Slide",
+    "ObjectiveLayout": at + "Objectives", "ObjectiveSample": at + "ObjectiveSample#ObjectiveClass",
+    "stopGridContent": at + "Stops", "sampleStopCard": at + "StopSample#DriverConformationCard",
+    "begin": {"play": at + "Begin", "status": at + "Begin/Label"},
+    "topPanelCards": [f for _, f in career_summary]}], [
+    node("Summary", [stretch()], [n for n, _ in career_summary]),
+    label("StopsHeading", "STOPS", top_left(40, -250, 400, 50), size=34, bold=True, align="MiddleLeft"),
+    node("Stops", [top_left(40, -310, 1060, 560),
+                   {"type": "VerticalLayoutGroup", "spacing": 6, "childForceExpandHeight": False,
+                    "childControlHeight": False}]),
+    label("ObjectivesHeading", "OBJECTIVES", top_left(1200, -330, 620, 50), size=34, bold=True, align="MiddleLeft"),
+    node("Objectives", [top_left(1200, -390, 620, 440),
+                        {"type": "VerticalLayoutGroup", "spacing": 12, "childForceExpandHeight": False,
+                         "childControlHeight": False}]),
+    node("Begin", [top_left(1300, -830, 520, 100), image(ACCENT), {"type": "Button"}],
+         [label("Label", "BEGIN", stretch(), size=34, bold=True)]),
+    career_stop_row, objective_card,
+], active=False)
+
+profile_page = node("Profile", [stretch(), {"type": "CareerProfileScreenController", "titleKey": "VLM_Profile"}], [
+    label("Title", "DRIVER PROFILE", rect(size=(1200, 120), pos=(160, 80)), size=80, bold=True),
+    label("Note", "Coming soon", rect(size=(1200, 80), pos=(160, -40)), size=40, color=MUTED, key="VLM_ComingSoon"),
+], active=False)
+
+career = screen_root("Career", {
+    "type": "CareerScreenController",
+    "careerCategoryButtons": ["Container/SidePanel/MapTabHolder/MapTab", "Container/SidePanel/ProfileTabHolder/ProfileTab",
+                              "Container/SidePanel/ShopTabHolder/ShopTab"],
+    "SubMenuScreens": ["MapContainer/Slide/Map#CareerMapScreenController", "Profile#CareerProfileScreenController",
+                       "MapContainer/Slide/Confirmation#CareerConfirmationScreenController"],
+    "containerMap_Con": "MapContainer",
+    "sideSelection": "Container/SidePanel", "container": "Container"}, [
+    node("MapContainer", [stretch()], [node("Slide", [stretch()], [map_page, career_confirmation])]),
+    profile_page,
+    node("Container", [stretch()], [side_panel]),
+], comps=[{"type": "CareerGeneration"}, {"type": "CareerLevelGeneration"},
+          {"type": "AgendaController", "icon": ["Career/Accuracy", "Career/Timeliness", "Career/Comfort",
+                                                "Career/Stops", "Career/Speed", "Career/Pantograph",
+                                                "Career/CabLight", "Career/Headlight", "Career/Wiper"]}])
+write("Career", career)
