@@ -395,3 +395,48 @@ TEST_F(Career, TheCheckedInCareerScriptStartsACareerDrive) {
     EXPECT_EQ(MainController::gameplayed, 1);
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << log.text();
 }
+
+TEST_F(Career, TabsBackAndTheQuitBox) {
+    boot();
+    for (int k = 0; k < 5; ++k) {
+        openCareer();
+        program->click({"BottomBar", "Back"});  // the map asks to quit
+        ASSERT_TRUE(MenuProgram::at({"ExitContainer"}).activeSelf());
+        program->click({"ExitContainer", "Panel", "Yes"});
+        ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::mainmenu);
+    }
+    openCareer();
+    // Each tab carries one handler however often the screen opened.
+    EXPECT_EQ(MenuProgram::at({"ProfileTab"}).getComponent<engine::Button>()->onClick.subscriberCount(), 1u);
+    program->click({"ProfileTab"});
+    EXPECT_EQ(screen().currentCareerSubMenu, CareerSubScreenNames::profile);
+    EXPECT_FALSE(MenuProgram::at({"MapContainer"}).activeSelf());
+    program->escape();  // back on the profile: the map
+    EXPECT_EQ(screen().currentCareerSubMenu, CareerSubScreenNames::map);
+    EXPECT_TRUE(MenuProgram::at({"MapContainer"}).activeSelf());
+    EXPECT_FALSE(MenuProgram::at({"ExitContainer"}).activeSelf());
+    program->click({"BottomBar", "NextGroup", "Next"});  // the confirmation page
+    EXPECT_EQ(screen().currentCareerSubMenu, CareerSubScreenNames::conformation);
+    program->escape();  // back on the confirmation page: the map, its stop lists emptied
+    EXPECT_EQ(screen().currentCareerSubMenu, CareerSubScreenNames::map);
+    EXPECT_TRUE(Game::gameData->StationList.empty());
+    program->frames(40);  // the slide back
+    EXPECT_EQ(static_cast<CareerMapScreenController*>(screen().page(CareerSubScreenNames::map))
+                  ->Container->anchoredPosition.x,
+              0.0f);
+    program->escape();  // on the map: the quit box; No leaves the map as it was
+    EXPECT_TRUE(MenuProgram::at({"ExitContainer"}).activeSelf());
+    EXPECT_EQ(MenuProgram::label({"ExitContainer", "Panel", "Question"}).empty(), false);
+    program->click({"ExitContainer", "Panel", "No"});
+    EXPECT_FALSE(MenuProgram::at({"ExitContainer"}).activeSelf());
+    EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
+    // The permit tab moves the side panel into the shop; the shop's Back returns to the career screen,
+    // which takes the panel back.
+    program->click({"ShopTab"});
+    EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::permit);
+    EXPECT_EQ(screen().sideSelection->object().parent(),
+              &program->ui().screen(ScreenNames::permit)->object());
+    program->click({"BottomBar", "Back"});
+    EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
+    EXPECT_EQ(screen().sideSelection->object().parent(), screen().container.get());
+}
