@@ -366,7 +366,7 @@ void DoorScript::DoorButtonPress() {
             playSound();
             MainDoorState = DoorState::active;
             OpenEveryDoor(activeDoorSide);
-            // The cab's door item moves its own part once the cab's controls exist.
+            moveCabDoorItem(true);
             if (panel) {
                 if (engine::Image* band = panel->statusBand.get()) band->color = doorBandActive;
                 setActive(panel->doorClose.get(), false);
@@ -384,12 +384,25 @@ void DoorScript::DoorButtonPress() {
     }
 }
 
+void DoorScript::moveCabDoorItem(bool open) {
+    CabController* c = cab.get();
+    CabObject* item = c ? c->item(CabItemCategory::door) : nullptr;
+    CabControl* part = item ? item->cabControl.get() : nullptr;
+    if (!part) return;
+    if (open) {
+        part->Enable(*item);
+    } else {
+        part->Disable(*item);
+    }
+}
+
 void DoorScript::closeDoors() {
     DoorOpen_CloseEvent.unsubscribe(autoClose_);
     autoClose_ = {};
     playSound();
     MainDoorState = DoorState::active;
     CloseEveryDoor(activeDoorSide);
+    moveCabDoorItem(false);
     if (DoorControl* panel = doorControl.get()) {
         if (engine::Image* band = panel->statusBand.get()) band->color = doorBandActive;
         setActive(panel->doorClose.get(), true);

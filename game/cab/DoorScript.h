@@ -111,6 +111,8 @@ class DoorScript : public engine::Component {
     engine::Routine BoardingBars();
     void moveEveryDoor(DoorList& side, bool opening);
     void closeDoors();
+    // The cab's door item's own part on the desk follows the doors.
+    void moveCabDoorItem(bool open);
     void playSound();
     void stopSound();
     void statusReset();

@@ -279,6 +279,11 @@ void DrivingController::showShafts(bool throttle, bool brakeLever) {
         rotateZ(brake.get(), 55.0f - 97.0f * brakeCounterTranslation);
         placeHandle(brake.get(), brakeCounterTranslation);
     }
+    // The cab's 3D levers follow the panel's.
+    if (CabController* c = cab_.get()) {
+        if (throttle) c->ThrottleControlFunc(accCounterTranslation);
+        if (brakeLever) c->BrakeControlFunc(brakeCounterTranslation);
+    }
 }
 
 void DrivingController::shaftMovement() {
@@ -301,6 +306,19 @@ void DrivingController::FwdRevBtnFunc(bool isDisplayOnly, int k) {
             train->reverseTrain();
             isReverseImage = !isReverseImage;
             engine::log::debug(std::string("reverser: ") + (isReverseImage ? "reversed" : "forward"));
+        }
+    }
+    // The cab's own reverser part follows the reverser.
+    if (CabController* c = cab_.get()) {
+        engine::Button* b = c->fwd_rev_CabObj_btn.get();
+        CabObject* item = b ? b->getComponent<CabObject>() : nullptr;
+        if (!item) item = c->item(CabItemCategory::reverser);
+        if (CabControl* part = item ? item->cabControl.get() : nullptr) {
+            if (isReverseImage) {
+                part->Enable(*item);
+            } else {
+                part->Disable(*item);
+            }
         }
     }
     // 3.

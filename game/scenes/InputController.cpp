@@ -29,6 +29,7 @@
 #include "game/presentation/WeatherInitialiser.h"
 #include "game/track/DrivingSceneLinks.h"
 #include "game/trains/CabController.h"
+#include "game/trains/TrainPathFinder.h"
 
 ENGINE_REGISTER_COMPONENT(InputController)
 
@@ -223,7 +224,11 @@ void InputController::runInitialiser(const std::string& name) {
                 end->climaxEvent.subscribe(c, [c](bool on) { c->RenderCamEventFired(on); });
             if (TextController* hud = textController.get())
                 end->climaxEvent.subscribe(hud, [hud](bool on) { hud->RenderCamEventFired(on); });
+            if (CabController* cab = cabController.get())
+                end->climaxEvent.subscribe(cab, [cab](bool on) { cab->RenderCamEventFired(on); });
         }
+    } else if (name == "cab") {
+        initialiseCab();
     } else if (name == "gameClock") {
         if (TimeData* clock = Game::gameTimeData.get()) clock->Initalize();
     } else if (name == "drivingControls") {
@@ -279,6 +284,38 @@ void InputController::initialiseObjectives() {
                                           [tasks](bool stopped) { tasks->StationStopEventFired(stopped); });
     if (EndController* end = endController.get())
         end->climaxEvent.subscribe(tasks, [tasks](bool climax) { tasks->PauseEventFired(climax); });
+}
+
+void InputController::initialiseCab() {
+    CabController* cab = cabController.get();
+    if (!cab) return;
+    engine::Ref<DrivingController> levers = drivingControls;
+    CabController::emergencyBrake = [levers] {
+        if (DrivingController* c = levers.get()) c->EmergencyBrakeBtnFunc();
+    };
+    CabController::pathOpen = [] {
+        PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+        const TrainPathFinder* planner = supervisor ? supervisor->pathFinder.get() : nullptr;
+        return planner && planner->completion_state != PathCompletionState::no_path;
+    };
+    // The door item is the doors' button; the doors' work holds the canvas back until it is settled.
+    CabController::doorPress = [] {
+        if (DoorScript* doors = DoorScript::current()) doors->DoorButtonPress();
+    };
+    CabController::doorTaskHandled = [] { return DoorScript::taskHandled(); };
+    cab->Initialize();
+    if (PauseMenuManager* pause = pauseMenuManager.get())
+        pause->pauseEvent.subscribe(cab, [cab](bool paused) { cab->PauseEventFired(paused); });
+    if (StationStopController* stops = playerStops()) {
+        stops->StationStopEvent.subscribe(cab, [cab](bool stopped) { cab->StationStopEventFired(stopped); });
+        // The emergency-brake item is available above walking speed only.
+        if (CabObject* brake = cab->item(CabItemCategory::emergencybrake)) {
+            engine::Ref<CabObject> item(brake);
+            stops->playerSpeedDelegate.subscribe(brake, [item] {
+                if (CabObject* o = item.get()) o->PlayerSpeed(PlayerTrainManager::speed);
+            });
+        }
+    }
 }
 
 void InputController::MyUpdate() {

@@ -102,4 +102,6 @@ class InputController : public engine::Component {
     void runInitialiser(const std::string& name);
     void initialiseDoors();
     void initialiseObjectives();
+    // The "cab" step: the player's cab controls and what they call above the trains.
+    void initialiseCab();
 };

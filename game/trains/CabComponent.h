@@ -1,10 +1,26 @@
 #pragma once
-// The light part of a cab item: for a cab light or headlight, its object switched on is the lamp lit.
+// The light part of a cab item: for a cab light or headlight, its object shown is the lamp lit.
+#include <vector>
+
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "game/trains/SwitchData.h"
+
+class CabObject;
 
 class CabComponent : public engine::Component {
     ENGINE_COMPONENT(CabComponent)
   public:
+    SwitchData _switchData;
+    std::vector<engine::Ref<engine::Object>> _lightbeamObj;
+
+    // Shows (Enable) or hides (Disable) the part, for cab lights and headlights only.
+    void Enable(CabObject& obj);
+    void Disable(CabObject& obj);
+
     template <class V>
-    void fields(V&) {}
+    void fields(V& v) {
+        v("_lightbeamObj", _lightbeamObj);
+    }
 };

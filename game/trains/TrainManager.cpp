@@ -17,6 +17,7 @@
 #include "game/track/TrackManager.h"
 #include "game/trains/AITrainManager.h"
 #include "game/trains/CabComponent.h"
+#include "game/trains/CabControl.h"
 #include "game/trains/CabController.h"
 #include "game/trains/CabObject.h"
 #include "game/trains/CameraShakeValue.h"
@@ -124,6 +125,7 @@ void TrainManager::registerTypes() {
     ComponentRegistry::registerComponent<CabController>("CabController");
     ComponentRegistry::registerComponent<CabObject>("CabObject");
     ComponentRegistry::registerComponent<CabComponent>("CabComponent");
+    ComponentRegistry::registerComponent<CabControl>("CabControl");
     ComponentRegistry::registerComponent<CameraShakeValue>("CameraShakeValue");
     ComponentRegistry::registerComponent<PantoAnim>("PantoAnim");
     ComponentRegistry::registerComponent<PantographData>("PantographData");
@@ -337,7 +339,11 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
         num_car[k].reset(vehicle);
         PayLoadData(payload.get(), vehicle);
         if (k == 0) {
-            if (ai) trimLocomotive(*vehicle, true, night);
+            if (ai) {
+                trimLocomotive(*vehicle, true, night);
+            } else if (night) {
+                lightHeadlights(*vehicle);  // the player's cab switches them off again
+            }
             engine::Object* p = layEnginePoint(b, *vehicle, train_parents, engine_power);
             engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
             total_car[0].reset(rear);
@@ -498,20 +504,22 @@ void TrainManager::trimLocomotive(engine::Object& vehicle, bool mixable, bool he
     }
     for (const char* name : {"exteriorAngles", "driverAngles", "DrivingController"})
         destroyChild(vehicle, name);
-    if (headlights) {
-        engine::Object* cab = vehicle.child("CabController");
-        if (CabController* controller = cab ? cab->getComponent<CabController>() : nullptr) {
-            for (const auto& item : controller->cabObjects) {
-                CabObject* cabObject = item.get();
-                if (!cabObject || cabObject->_itemCategory != CabItemCategory::headLight) continue;
-                if (CabComponent* lamp = cabObject->cabComponent.get()) {
-                    lamp->object().setActive(true);
-                    lamp->object().setParent(&vehicle, true);
-                }
-            }
+    if (headlights) lightHeadlights(vehicle);
+    destroyChild(vehicle, "CabController");
+}
+
+void TrainManager::lightHeadlights(engine::Object& vehicle) {
+    engine::Object* cab = vehicle.child("CabController");
+    CabController* controller = cab ? cab->getComponent<CabController>() : nullptr;
+    if (!controller) return;
+    for (const auto& item : controller->cabObjects) {
+        CabObject* cabObject = item.get();
+        if (!cabObject || cabObject->_itemCategory != CabItemCategory::headLight) continue;
+        if (CabComponent* lamp = cabObject->cabComponent.get()) {
+            lamp->object().setActive(true);
+            lamp->object().setParent(&vehicle, true);
         }
     }
-    destroyChild(vehicle, "CabController");
 }
 
 void TrainManager::trimCoach(engine::Object& vehicle) {

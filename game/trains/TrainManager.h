@@ -101,6 +101,8 @@ class TrainManager : public engine::Component {
     // the locomotive point has gone meanwhile.
     bool finishBuild(const Build& b, const TrainConfigurationData* config);
     void trimLocomotive(engine::Object& vehicle, bool mixable, bool headlights);
+    // Lights the head lights of the cab's headLight items at night and hangs them under the vehicle.
+    void lightHeadlights(engine::Object& vehicle);
     void trimCoach(engine::Object& vehicle);
     void trimIntegralVehicle(engine::Object& vehicle, engine::Object& leading);
     void interiorRule(engine::Object& vehicle);

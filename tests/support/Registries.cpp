@@ -42,6 +42,7 @@
 #include "game/track/DrivingSceneLinks.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
+#include "game/trains/CabController.h"
 #include "game/trains/HumanMovement.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
@@ -86,6 +87,7 @@ void resetAllRegistries() {
     SupervisorReports::reset();
     DrivingController::reset();
     DoorScript::reset();
+    CabController::reset();
     PantographState::reset();
     TextController::reset();
     CameraController::reset();

@@ -257,7 +257,7 @@ TEST(TrainBuilderComputerTrains, LoseCabPartsAndShowHeadlightsOnlyAtNight) {
     for (const Case& c : std::vector<Case>{{5.99f, true}, {6.0f, false}, {20.0f, false}, {20.01f, true}}) {
         TrainWorld w("two_stations.json");
         setScenario(false, c.hour);
-        // The player's train, built first, keeps everything at any hour.
+        // The player's train, built first, keeps all of its parts at any hour.
         TrainController* player =
             w.buildMixable(w.stop("West P1 F"), makeLocomotive(), makeSet({true}, {100}), 1, "trainPlayer");
         ASSERT_NE(player, nullptr);
@@ -265,7 +265,11 @@ TEST(TrainBuilderComputerTrains, LoseCabPartsAndShowHeadlightsOnlyAtNight) {
         for (const char* kept : {"exteriorAngles", "driverAngles", "DrivingController", "CabController"})
             EXPECT_TRUE(hasChild(playerLoco, kept)) << kept;
         EXPECT_NE(playerLoco.getComponent<ExteriorSwitch>(), nullptr);
-        EXPECT_EQ(playerLoco.child("Headlight"), nullptr);
+        // At night its head lights are lit too, hung under the locomotive, and its cab keeps the item.
+        EXPECT_EQ(playerLoco.child("Headlight") != nullptr, c.headlight) << c.hour;
+        if (engine::Object* lit = playerLoco.child("Headlight")) {
+            EXPECT_TRUE(lit->activeSelf());
+        }
         Game::player.reset(player->object().parent());
 
         TrainController* ai =
