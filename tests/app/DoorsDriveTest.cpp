@@ -148,7 +148,7 @@ TEST(DoorsDrive, EachStopOpensBoardsAndClosesAndTheObjectivesAreJudged) {
     for (const auto& m : met) std::printf(" %s;", m.c_str());
     std::printf(" agendaCompletedCount %d\n", data.agendaCompletedCount);
     EXPECT_EQ(met, (std::vector<std::string>{"Station stops", "Comfort", "Accuracy"}));
-    EXPECT_EQ(data.agendaCompletedCount, 3);  // the headlight waits for the cab's controls
+    EXPECT_EQ(data.agendaCompletedCount, 3);  // nobody switches the headlight on (J)
     EXPECT_EQ(data.taskCompletedCount, 3);    // each stop's door work
 }
 

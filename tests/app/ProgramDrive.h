@@ -1,7 +1,10 @@
 #pragma once
 // The drive as `velmora --drive` starts it (route 1 from its first station to its last), in a world
 // of the test's own with a fresh data folder: the program's component types, its scene builders and
-// the drive session, then the boot. `withView` builds the scenes as for a window.
+// the drive session, then the boot. `withView` builds the scenes as for a window; `adjust` changes
+// the drive's options (stations, career objectives) before it starts.
+#include <functional>
+
 #include "app/DriveOptions.h"
 #include "app/Options.h"
 #include "app/Registration.h"
@@ -21,13 +24,14 @@ struct ProgramDrive {
     testsupport::TempFolder data;
     engine::World world;
 
-    explicit ProgramDrive(bool withView = true) {
+    explicit ProgramDrive(bool withView = true, const std::function<void(app::DriveOptions&)>& adjust = {}) {
         testsupport::resetAllRegistries();
         engine::Paths::setPersistentData(data.path());
         app::Options options;
         options.headless = !withView;
         app::DriveOptions drive;
         drive.enabled = true;
+        if (adjust) adjust(drive);
         app::registerComponentTypes();
         app::registerScenes(world, options);
         app::startDrive(world, drive, options);
