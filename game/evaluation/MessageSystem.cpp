@@ -419,9 +419,9 @@ MessageSystem* MessageSystem::buildPanel(engine::World& world, engine::Object* p
         panel->categorySymbols.push_back("MessageSymbols/" +
                                          std::string(engine::enumName(static_cast<categories>(i))));
 
-    // The card list, down the left side of the screen below the readouts.
+    // The card list, down the left side of the screen below the readouts and the pause button.
     engine::Object* list = world.createObject("ScrollContent", root);
-    place(list, {0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -120.0f}, {460.0f, 220.0f});
+    place(list, {0.0f, 1.0f}, {0.0f, 1.0f}, {16.0f, -152.0f}, {460.0f, 220.0f});
     auto* grid = list->addComponent<engine::GridLayoutGroup>();
     grid->cellSize = {460.0f, 62.0f};
     grid->spacing = {0.0f, 8.0f};
@@ -445,10 +445,10 @@ MessageSystem* MessageSystem::buildPanel(engine::World& world, engine::Object* p
     cardPart->messageText = text;
     panel->cardSmall = card;
 
-    // The next-task banner, across the top of the screen.
+    // The next-task banner, in a row of its own under the readouts along the top of the screen.
     engine::Object* banner = world.createObject("taskContainer", root);
     banner->setActive(false);
-    place(banner, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -12.0f}, {620.0f, 52.0f});
+    place(banner, {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -96.0f}, {560.0f, 44.0f});
     banner->addComponent<engine::Image>()->color = {0.95f, 0.95f, 0.95f, 0.88f};
     panel->taskContainer = banner;
     engine::Object* icon = world.createObject("taskIcon", banner);
@@ -461,6 +461,7 @@ MessageSystem* MessageSystem::buildPanel(engine::World& world, engine::Object* p
     panel->taskLabel->text = "NEXT TASK";
     panel->taskCurrent =
         label(world, banner, "taskCurrent", 20, engine::TextAnchor::MiddleCenter, {56.0f, 12.0f});
+    panel->taskCurrent->color = engine::colors::black;  // dark on the light banner
     engine::Object* tick = world.createObject("completedTick", banner);
     place(tick, {0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {32.0f, 32.0f});
     tick->addComponent<engine::Image>()->color = {0.0f, 0.6f, 0.0f, 1.0f};
