@@ -1,0 +1,69 @@
+// The camera panel in the headless default drive, worked by its keys once the train runs (every
+// view owned): C steps the categories round, each category shows
+// one angle button per view of its list and each number key applies its view; in the exterior views [ and ]
+// go from vehicle to vehicle.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/cab/PlayerTrainManager.h"
+#include "game/core/MainController.h"
+#include "game/core/PermitController.h"
+#include "game/presentation/AngleClass.h"
+#include "game/presentation/CameraController.h"
+#include "tests/app/ProgramDrive.h"
+#include "tests/support/KeyDriver.h"
+
+TEST(CameraDrive, CategoriesAnglesAndArrowsByTheirKeys) {
+    apptest::ProgramDrive program(false);
+    engine::World& world = program.world;
+    testsupport::KeyDriver driver(world);
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            driver.step();
+            return PlayerTrainManager::speed > 15.0f;
+        },
+        60 * 60 * 5));
+    if (PermitController* permits = MainController::permitController.get())
+        for (Permit* p : permits->getPermitsByCategory(PermitCategory::Camera))
+            p->state = PermitState::purchased;
+    CameraController* cameras = CameraController::current();
+    ASSERT_NE(cameras, nullptr);
+    engine::Input& input = engine::Input::of(world);
+    const auto frame = [&] {
+        driver.step();
+        world.runFrame();
+    };
+    const auto press = [&](engine::Key key) {
+        input.pressKey(key);
+        frame();
+        input.releaseKey(key);
+        frame();
+    };
+
+    struct Row {
+        CameraCategory category;  // after one more C
+        int views;                // of the locomotive in the exterior views
+    };
+    ASSERT_EQ(cameras->currentCategory, CameraCategory::Driver);
+    for (const Row& r : std::vector<Row>{{CameraCategory::Passenger, 1},
+                                         {CameraCategory::Exterior, 2},
+                                         {CameraCategory::Environment, 3},
+                                         {CameraCategory::Driver, 1}}) {
+        SCOPED_TRACE(static_cast<int>(r.category));
+        press(engine::Key::C);
+        ASSERT_EQ(cameras->currentCategory, r.category);
+        const auto& list = cameras->anglesOf(r.category, cameras->currentExterior);
+        ASSERT_EQ(static_cast<int>(list.size()), r.views);
+        EXPECT_EQ(static_cast<int>(cameras->AllAnglesButton.size()), r.views);
+        if (r.category == CameraCategory::Exterior) {
+            ASSERT_GE(cameras->anglesExterior.size(), 2u);
+            press(engine::Key::RightBracket);
+            EXPECT_EQ(cameras->currentExterior, 1);
+            press(engine::Key::LeftBracket);
+            EXPECT_EQ(cameras->currentExterior, 0);
+        }
+    }
+}
