@@ -179,6 +179,112 @@ const RouteTrack* RouteDescription::track(const std::string& trackName) const {
     return nullptr;
 }
 
+namespace {
+
+RouteTrack readTrack(Reader& r, const json& t, const std::string& where) {
+    RouteTrack track;
+    track.name = r.text(t, "name", where);
+    bool hasPoints = t.is_object() && t.contains("points");
+    bool hasParallel = t.is_object() && t.contains("parallel");
+    if (hasPoints == hasParallel) r.fail(where, "needs exactly one of \"points\" and \"parallel\"");
+    if (hasPoints) {
+        track.points = r.points(t.at("points"), where + ".points");
+        return track;
+    }
+    const json& p = t.at("parallel");
+    std::string pw = where + ".parallel";
+    RouteParallel par;
+    par.track = r.text(p, "track", pw);
+    par.from = r.position(p, pw, "from", "fromEnd");
+    par.to = r.position(p, pw, "to", "toEnd");
+    par.offset = r.number(p, "offset", pw);
+    if (p.contains("offsetEnd")) par.offsetEnd = r.number(p, "offsetEnd", pw);
+    if (p.contains("step")) par.step = r.number(p, "step", pw);
+    if (par.step <= 0.0f) r.fail(pw + ".step", "must be above 0");
+    par.reverse = r.flag(p, "reverse", pw, false);
+    track.parallel = par;
+    return track;
+}
+
+RouteSwitch readSwitch(Reader& r, const json& s, const std::string& where) {
+    RouteSwitch sw;
+    sw.name = r.text(s, "name", where);
+    const json& ends = r.fixedList(s, "ends", where, 2, "must hold two ends");
+    for (std::size_t k = 0; k < 2; ++k) {
+        std::string ew = Reader::element(where + ".ends", k);
+        sw.ends[k].track = r.text(ends[k], "track", ew);
+        sw.ends[k].at = r.position(ends[k], ew);
+        sw.ends[k].enter = r.name<Direction>(ends[k], "enter", ew);
+        sw.ends[k].force = r.flag(ends[k], "force", ew, false);
+    }
+    if (s.contains("via")) sw.via = r.points(s.at("via"), where + ".via");
+    sw.switched = r.flag(s, "switched", where, false);
+    return sw;
+}
+
+// A stop without a name is named after its station, platform and direction, so the stations come first.
+RoutePlatform readPlatform(Reader& r, const json& p, const std::string& where, const RouteDescription& d) {
+    RoutePlatform platform;
+    platform.station = r.integer(p, "station", where);
+    platform.platform = r.integer(p, "platform", where);
+    platform.track = r.text(p, "track", where);
+    platform.type = r.name<PlatformType>(p, "type", where, PlatformType::passenger);
+    platform.side = r.name<PlatFormPosition>(p, "side", where, PlatFormPosition::right);
+    const json& stops = r.require(p, "stops", where);
+    if (!stops.is_array()) r.fail(where + ".stops", "must be a list");
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+        std::string sw = Reader::element(where + ".stops", k);
+        RouteStop stop;
+        stop.at = r.position(stops[k], sw);
+        stop.direction = r.name<Direction>(stops[k], "direction", sw);
+        stop.name = r.textOr(stops[k], "name", sw, d.stopName(platform, stop.direction));
+        platform.stops.push_back(std::move(stop));
+    }
+    return platform;
+}
+
+RouteSignal readSignal(Reader& r, const json& g, const std::string& where, std::size_t i) {
+    RouteSignal s;
+    s.name = r.textOr(g, "name", where, RouteDescription::numberedName("Signal", i));
+    s.track = r.text(g, "track", where);
+    s.at = r.position(g, where);
+    s.direction = r.name<Direction>(g, "direction", where, Direction::forward);
+    return s;
+}
+
+RouteBoard readBoard(Reader& r, const json& g, const std::string& where, std::size_t i) {
+    RouteBoard b;
+    b.name = r.textOr(g, "name", where, RouteDescription::numberedName("Board", i));
+    b.track = r.text(g, "track", where);
+    b.at = r.position(g, where);
+    b.speedlimit = {r.integer(g, "forward", where), r.integer(g, "backward", where)};
+    return b;
+}
+
+RouteScenery readScenery(Reader& r, const json& g, const std::string& where) {
+    RouteScenery group;
+    group.station = r.integer(g, "station", where);
+    group.name = r.text(g, "name", where);
+    group.track = r.text(g, "track", where);
+    group.at = r.position(g, where);
+    const json& layers = r.fixedList(g, "layers", where, 4, "must hold four detail layers");
+    for (std::size_t k = 0; k < 4; ++k)
+        group.layers[k] = r.texts(layers[k], Reader::element(where + ".layers", k));
+    return group;
+}
+
+RouteStructure readStructure(Reader& r, const json& g, const std::string& where) {
+    RouteStructure st;
+    st.kind = r.name<RouteStructureKind>(g, "kind", where);
+    st.name = r.text(g, "name", where);
+    st.track = r.text(g, "track", where);
+    st.from = r.position(g, where, "from", "fromEnd");
+    st.to = r.position(g, where, "to", "toEnd");
+    return st;
+}
+
+}  // namespace
+
 RouteDescription RouteDescription::parse(const std::string& jsonText) {
     json root;
     try {
@@ -193,110 +299,29 @@ RouteDescription RouteDescription::parse(const std::string& jsonText) {
     RouteDescription d;
     d.id = r.integer(root, "id", "route");
     d.name = r.text(root, "name", "route");
-
     r.eachOf(root, "stations", [&](const json& s, const std::string& where, std::size_t) {
         d.stations.push_back({r.integer(s, "id", where), r.text(s, "name", where)});
     });
-
     r.eachOf(root, "tracks", [&](const json& t, const std::string& where, std::size_t) {
-        RouteTrack track;
-        track.name = r.text(t, "name", where);
-        bool hasPoints = t.is_object() && t.contains("points");
-        bool hasParallel = t.is_object() && t.contains("parallel");
-        if (hasPoints == hasParallel) r.fail(where, "needs exactly one of \"points\" and \"parallel\"");
-        if (hasPoints) {
-            track.points = r.points(t.at("points"), where + ".points");
-        } else {
-            const json& p = t.at("parallel");
-            std::string pw = where + ".parallel";
-            RouteParallel par;
-            par.track = r.text(p, "track", pw);
-            par.from = r.position(p, pw, "from", "fromEnd");
-            par.to = r.position(p, pw, "to", "toEnd");
-            par.offset = r.number(p, "offset", pw);
-            if (p.contains("offsetEnd")) par.offsetEnd = r.number(p, "offsetEnd", pw);
-            if (p.contains("step")) par.step = r.number(p, "step", pw);
-            if (par.step <= 0.0f) r.fail(pw + ".step", "must be above 0");
-            par.reverse = r.flag(p, "reverse", pw, false);
-            track.parallel = par;
-        }
-        d.tracks.push_back(std::move(track));
+        d.tracks.push_back(readTrack(r, t, where));
     });
-
     r.eachOf(root, "switches", [&](const json& s, const std::string& where, std::size_t) {
-        RouteSwitch sw;
-        sw.name = r.text(s, "name", where);
-        const json& ends = r.fixedList(s, "ends", where, 2, "must hold two ends");
-        for (std::size_t k = 0; k < 2; ++k) {
-            std::string ew = Reader::element(where + ".ends", k);
-            sw.ends[k].track = r.text(ends[k], "track", ew);
-            sw.ends[k].at = r.position(ends[k], ew);
-            sw.ends[k].enter = r.name<Direction>(ends[k], "enter", ew);
-            sw.ends[k].force = r.flag(ends[k], "force", ew, false);
-        }
-        if (s.contains("via")) sw.via = r.points(s.at("via"), where + ".via");
-        sw.switched = r.flag(s, "switched", where, false);
-        d.switches.push_back(std::move(sw));
+        d.switches.push_back(readSwitch(r, s, where));
     });
-
     r.eachOf(root, "platforms", [&](const json& p, const std::string& where, std::size_t) {
-        RoutePlatform platform;
-        platform.station = r.integer(p, "station", where);
-        platform.platform = r.integer(p, "platform", where);
-        platform.track = r.text(p, "track", where);
-        platform.type = r.name<PlatformType>(p, "type", where, PlatformType::passenger);
-        platform.side = r.name<PlatFormPosition>(p, "side", where, PlatFormPosition::right);
-        const json& stops = r.require(p, "stops", where);
-        if (!stops.is_array()) r.fail(where + ".stops", "must be a list");
-        for (std::size_t k = 0; k < stops.size(); ++k) {
-            std::string sw = Reader::element(where + ".stops", k);
-            RouteStop stop;
-            stop.at = r.position(stops[k], sw);
-            stop.direction = r.name<Direction>(stops[k], "direction", sw);
-            stop.name = r.textOr(stops[k], "name", sw, d.stopName(platform, stop.direction));
-            platform.stops.push_back(std::move(stop));
-        }
-        d.platforms.push_back(std::move(platform));
+        d.platforms.push_back(readPlatform(r, p, where, d));
     });
-
     r.eachOf(root, "signals", [&](const json& g, const std::string& where, std::size_t i) {
-        RouteSignal s;
-        s.name = r.textOr(g, "name", where, RouteDescription::numberedName("Signal", i));
-        s.track = r.text(g, "track", where);
-        s.at = r.position(g, where);
-        s.direction = r.name<Direction>(g, "direction", where, Direction::forward);
-        d.signals.push_back(std::move(s));
+        d.signals.push_back(readSignal(r, g, where, i));
     });
-
     r.eachOf(root, "boards", [&](const json& g, const std::string& where, std::size_t i) {
-        RouteBoard b;
-        b.name = r.textOr(g, "name", where, RouteDescription::numberedName("Board", i));
-        b.track = r.text(g, "track", where);
-        b.at = r.position(g, where);
-        b.speedlimit = {r.integer(g, "forward", where), r.integer(g, "backward", where)};
-        d.boards.push_back(std::move(b));
+        d.boards.push_back(readBoard(r, g, where, i));
     });
-
     r.eachOf(root, "scenery", [&](const json& g, const std::string& where, std::size_t) {
-        RouteScenery group;
-        group.station = r.integer(g, "station", where);
-        group.name = r.text(g, "name", where);
-        group.track = r.text(g, "track", where);
-        group.at = r.position(g, where);
-        const json& layers = r.fixedList(g, "layers", where, 4, "must hold four detail layers");
-        for (std::size_t k = 0; k < 4; ++k)
-            group.layers[k] = r.texts(layers[k], Reader::element(where + ".layers", k));
-        d.scenery.push_back(std::move(group));
+        d.scenery.push_back(readScenery(r, g, where));
     });
-
     r.eachOf(root, "structures", [&](const json& g, const std::string& where, std::size_t) {
-        RouteStructure st;
-        st.kind = r.name<RouteStructureKind>(g, "kind", where);
-        st.name = r.text(g, "name", where);
-        st.track = r.text(g, "track", where);
-        st.from = r.position(g, where, "from", "fromEnd");
-        st.to = r.position(g, where, "to", "toEnd");
-        d.structures.push_back(std::move(st));
+        d.structures.push_back(readStructure(r, g, where));
     });
     return d;
 }

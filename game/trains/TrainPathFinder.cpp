@@ -246,10 +246,9 @@ engine::Routine TrainPathFinder::findAllPaths() {
     // The run may belong to another component: it ends quietly once this planner is gone.
     engine::Ref<TrainPathFinder> self(this);
     TrainController* tc = train();
-    // 1. Reversing, or nowhere to go.
+    // Reversing, or nowhere to go.
     if (!tc || tc->isReverse || tc->target_station == -1) co_return;
 
-    // 2-3.
     if (status == PathFinderStatus::idle && completion_state != PathCompletionState::full_path) {
         status = PathFinderStatus::started;
         co_await engine::nextFrame();
@@ -257,7 +256,6 @@ engine::Routine TrainPathFinder::findAllPaths() {
         if (selected_path && completion_state == PathCompletionState::full_path) unsubscribeAll();
     }
 
-    // 4.
     if (status == PathFinderStatus::started) {
         if (completion_state == PathCompletionState::full_path) {
             // A full path needs no search; without a branch nothing would ever count the search off.
@@ -266,42 +264,14 @@ engine::Routine TrainPathFinder::findAllPaths() {
             co_await engine::nextFrame();
             co_return;
         }
-        // 5. Search set-up.
-        const int dest = tc->target_station;
-        if (tc->isPlayer) {
-            PlayerStopList stops{last_station_in_route, next_station};
-            if (PlayerStopList::read(stops)) {
-                last_station_in_route = stops.last_station_in_route;
-                next_station = stops.next_station;
-            } else {
-                engine::log::error("train" + trainName() + " has no scenario record for its stop list");
-            }
-        }
-        // 6. A new search: branches of any older one stop at their next step.
-        abandonSearch();
-        const std::uint64_t generation = searchGeneration_;
-        paths.clear();
-        pathFinderRoutine = {};
-        pathFinder_threads = 1;
-        // 7. The first branch, from the train or from the end of its half path, in the direction
-        // recorded there (a swapped-direction switch on the way has turned it).
-        TrackItem* from = trainItem();
-        Direction direction = tc->direction;
-        if (completion_state == PathCompletionState::half_path && selected_path &&
-            selected_path->count() > 0) {
-            from = selected_path->lastItem();
-            direction = selected_path->directionAt(selected_path->count() - 1);
-        }
-        pathFinderRoutine =
-            startRoutine(FindPathInLoop(dest, PathType(), from, direction), "TrainPathFinder.FindPathInLoop");
-        // 8. Wait for the branches. The run ends when its search is given up (a passed item) or
+        const std::uint64_t generation = startSearch(*tc);
+        // Wait for the branches. The run ends when its search is given up (a passed item) or
         // replaced by a newer run's search.
         for (;;) {
             if (!self || searchGeneration_ != generation || status != PathFinderStatus::started) co_return;
             if (pathFinder_threads < 1) break;
             co_await engine::nextFrame();
         }
-        // 9.
         if (pathFinderRoutine) stopRoutine(pathFinderRoutine);
         pathFinderRoutine = {};
         log("path finding done");
@@ -312,12 +282,11 @@ engine::Routine TrainPathFinder::findAllPaths() {
     }
     if (!self || !(tc = train())) co_return;
 
-    // 10.
     if (status != PathFinderStatus::possibilities_found) {
         co_await engine::nextFrame();
         co_return;
     }
-    // 11. Ranking.
+    // Ranking.
     shortListingPath = true;
     selected_path_temp.reset();
     startRoutine(shortListPaths(), "TrainPathFinder.shortListPaths");
@@ -325,7 +294,6 @@ engine::Routine TrainPathFinder::findAllPaths() {
         co_await engine::nextFrame();
         if (!self) co_return;
     }
-    // 12-13. Selection.
     PathType* chosen = selectPath();
     if (!chosen) {
         log("route not selected");
@@ -333,22 +301,61 @@ engine::Routine TrainPathFinder::findAllPaths() {
         co_await engine::nextFrame();
         co_return;
     }
-    selected_path_temp = *chosen;
-    // 14.
+    takePath(*tc, *chosen);
+    co_await engine::nextFrame();
+    if (!self) co_return;
+    guardedRefreshPath();
+    train_state = TrainPathStatus::running;
+    if (selected_path) pathFoundEvent.raise();
+    status = PathFinderStatus::idle;
+    co_await engine::nextFrame();
+}
+
+std::uint64_t TrainPathFinder::startSearch(TrainController& tc) {
+    const int dest = tc.target_station;
+    if (tc.isPlayer) {
+        PlayerStopList stops{last_station_in_route, next_station};
+        if (PlayerStopList::read(stops)) {
+            last_station_in_route = stops.last_station_in_route;
+            next_station = stops.next_station;
+        } else {
+            engine::log::error("train" + trainName() + " has no scenario record for its stop list");
+        }
+    }
+    // A new search: branches of any older one stop at their next step.
+    abandonSearch();
+    const std::uint64_t generation = searchGeneration_;
+    paths.clear();
+    pathFinderRoutine = {};
+    pathFinder_threads = 1;
+    // The first branch, from the train or from the end of its half path, in the direction recorded
+    // there (a swapped-direction switch on the way has turned it).
+    TrackItem* from = trainItem();
+    Direction direction = tc.direction;
+    if (completion_state == PathCompletionState::half_path && selected_path && selected_path->count() > 0) {
+        from = selected_path->lastItem();
+        direction = selected_path->directionAt(selected_path->count() - 1);
+    }
+    pathFinderRoutine =
+        startRoutine(FindPathInLoop(dest, PathType(), from, direction), "TrainPathFinder.FindPathInLoop");
+    return generation;
+}
+
+void TrainPathFinder::takePath(TrainController& tc, PathType& chosen) {
+    selected_path_temp = chosen;
     status = PathFinderStatus::selected_path;
     selected_path_temp->removeTrains();
     if (TrackItem* first = selected_path_temp->count() > 0 ? selected_path_temp->itemAt(0) : nullptr;
         first && first->trackItemType == TrackItemType::station) {
-        TrackItem* ahead = tc->is_item_exist[kSlotStation] ? tc->track_item[kSlotStation].get() : nullptr;
+        TrackItem* ahead = tc.is_item_exist[kSlotStation] ? tc.track_item[kSlotStation].get() : nullptr;
         if (!ahead) {
             engine::log::error("train" + trainName() + "station not found " + first->name());
         } else if (ahead != first) {
             engine::log::error("train" + trainName() + "station not the same " + first->name());
         }
     }
-    // 15. Reservation.
     getPermissionForPath(*selected_path_temp);
-    // 16.
+    // A half path grows by the new part; otherwise the new path replaces the old.
     if (completion_state == PathCompletionState::half_path && selected_path) {
         for (int i = 0; i < selected_path_temp->count(); ++i) {
             selected_path->path.push_back(selected_path_temp->path[static_cast<std::size_t>(i)]);
@@ -357,17 +364,8 @@ engine::Routine TrainPathFinder::findAllPaths() {
     } else {
         selected_path = *selected_path_temp;
     }
-    // 17.
     completion_state =
         selected_path_temp->isFullyFound ? PathCompletionState::full_path : PathCompletionState::half_path;
-    co_await engine::nextFrame();
-    if (!self) co_return;
-    // 18-20.
-    guardedRefreshPath();
-    train_state = TrainPathStatus::running;
-    if (selected_path) pathFoundEvent.raise();
-    status = PathFinderStatus::idle;
-    co_await engine::nextFrame();
 }
 
 // ---------------------------------------------------------------- search

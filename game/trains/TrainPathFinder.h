@@ -114,6 +114,10 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
 
     // --- planning run and search
     engine::Routine findAllPaths();
+    // The search set-up of a planning run: starts the first branch and returns the search's generation.
+    std::uint64_t startSearch(TrainController& tc);
+    // Takes the chosen candidate: reserves it and makes it (or adds it to) the selected path.
+    void takePath(TrainController& tc, PathType& chosen);
     engine::Routine FindPathInLoop(int dest, PathType path, TrackItem* current_node, Direction direction);
     engine::Routine handleTrackChangeItem(int dest, PathType path, TrackItem* current_node,
                                           Direction direction);

@@ -19,8 +19,8 @@ const std::string kLocoPath =
     std::string("/") + ContentMirrors::folderPath + "engines/freight_diesel.assetBundles";
 
 struct StoreTest : GameWorldTest {
-    testsupport::TempFolder served;
-    testsupport::LocalHttpServer server{served.path()};
+    testsupport::TempFolder servedFolder;
+    testsupport::LocalHttpServer server{servedFolder.path()};
     AssetBundleDownload* store = nullptr;
     AssetBundleClass* loco = nullptr;
     std::vector<DownloadResultDataNew> results;
@@ -28,7 +28,7 @@ struct StoreTest : GameWorldTest {
     int completed = 0;
 
     StoreTest() {
-        contenttest::buildSamplePackages(contenttest::mirrorFolder(served.path()));
+        contenttest::buildSamplePackages(contenttest::mirrorFolder(servedFolder.path()));
         engine::Object* registry = world.createObject("MainController");
         store = world.createObject("assetBundleDownload", registry)->addComponent<AssetBundleDownload>();
         MainController::assetBundleDownload = store;
@@ -54,7 +54,7 @@ struct StoreTest : GameWorldTest {
         return data.path() / "assets" / (e.local_link + e.asset_name + ".assetBundles");
     }
     std::vector<std::uint8_t> servedBytes() const {
-        return *engine::Files::readBytes(contenttest::mirrorFolder(served.path()) /
+        return *engine::Files::readBytes(contenttest::mirrorFolder(servedFolder.path()) /
                                          "engines/freight_diesel.assetBundles");
     }
     void putOnDevice(const AssetBundleClass& e, const std::vector<std::uint8_t>& bytes) {

@@ -120,8 +120,8 @@ TEST_F(MenuPages, TheGraphicsPageRecommendsByMemoryAndTheShadowToggleFollowsTheS
             EXPECT_EQ(page->Status[static_cast<std::size_t>(i)]->object().activeSelf(), i == id);
     }
 
-    auto* data = world.createObject("GameData")->addComponent<GameData>();
-    Game::gameData = data;
+    auto* gameData = world.createObject("GameData")->addComponent<GameData>();
+    Game::gameData = gameData;
     engine::Toggle& shadow = *page->graphics[1].GraphicsToggle[0];
     auto& quality = engine::QualitySettings::of(world);
     for (auto [hour, expected] :
@@ -130,7 +130,7 @@ TEST_F(MenuPages, TheGraphicsPageRecommendsByMemoryAndTheShadowToggleFollowsTheS
                                                               {5.5f, engine::ShadowQuality::Disable},
                                                               {21.0f, engine::ShadowQuality::Disable}}) {
         SCOPED_TRACE(hour);
-        data->timer = hour;
+        gameData->timer = hour;
         shadow.setIsOnWithoutNotify(true);
         shadow.click();  // off: shadows within the day hours
         EXPECT_EQ(quality.shadows, expected);

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpeedCase{"ApproachingSwitch", S::approchingTrackchanger, 50, 1000, 1000, true, "- - 40 2"},
         SpeedCase{"InSwitch", S::inTrackchanger, 50, 1000, 1000, true, "- - 30 2"},
         SpeedCase{"ReadyToDepart", S::ready_to_depart, 0, 1000, 1000, true, "- - -1 2"}),
-    [](const ::testing::TestParamInfo<SpeedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SpeedCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 

@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {standingReached, other(StationState::path_found, true, kF, kF)},
                      false,
                      ""}),
-    [](const ::testing::TestParamInfo<DeadlockCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DeadlockCase>& c) { return std::string(c.param.name); });
 
 TEST(TrainsInStation, StandingReservingAndBoundTrainsOnceEach) {
     BuiltNetwork net(parallelStations(3));
