@@ -20,6 +20,7 @@
 #include "engine/ui/Dialogs.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -285,6 +286,43 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
             inner.x += 6;
             inner.width -= 12;
             drawText(painter, t, inner, 1.0f);
+        }
+    }
+
+    // The debug panels of the immediate-mode interface, over the widget trees.
+    if (const ImmediateGui* gui = world.findService<ImmediateGui>()) {
+        const float h = static_cast<float>(screenSize.y);
+        for (const ImmediateGui::Control& c : gui->controls()) {
+            const Rect r{c.area.x, h - c.area.y - c.area.height, c.area.width, c.area.height};
+            const float alpha = c.enabled ? 1.0f : 0.45f;
+            Text t;
+            t.text = c.text;
+            t.color = colors::white;
+            t.fontSize = static_cast<int>(std::clamp(r.height * 0.4f, 12.0f, 22.0f));
+            Rect inner = r;
+            switch (c.kind) {
+                case ImmediateGui::Control::Kind::box:
+                    painter.rect(r, IM_COL32(20, 24, 32, 235));
+                    painter.frame(r, IM_COL32(224, 138, 30, 255), 2.0f);
+                    t.fontSize = 22;
+                    t.fontStyle = FontStyle::Bold;
+                    t.alignment = TextAnchor::UpperCenter;
+                    inner.y -= 8;
+                    break;
+                case ImmediateGui::Control::Kind::button:
+                    painter.rect(r,
+                                 Painter::col(r.contains(pointer) && c.enabled ? Color{0.3f, 0.42f, 0.6f, 1}
+                                                                               : Color{0.2f, 0.28f, 0.4f, 1},
+                                              alpha));
+                    painter.frame(r, IM_COL32(120, 140, 170, 255));
+                    t.alignment = TextAnchor::MiddleCenter;
+                    break;
+                case ImmediateGui::Control::Kind::label:
+                    t.fontSize = 18;
+                    t.alignment = TextAnchor::UpperLeft;
+                    break;
+            }
+            drawText(painter, t, inner, alpha);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
+#include "engine/ui/ImmediateGui.h"
 
 namespace engine {
 
@@ -139,9 +140,56 @@ void GameServices::showLeaderboards(Done done) {
     frame_.attach(this);
     frame_.post([this, done = std::move(done)] {
         bool ok = signedIn_ && leaderboardsAnswer_;
-        if (ok) ++leaderboardShows_;
+        if (ok) {
+            ++leaderboardShows_;
+            openLeaderboardPanel();
+        }
         if (done) done(ok);
     });
+}
+
+void GameServices::registerLeaderboard(std::string id, std::string title) {
+    for (auto& board : boards_)
+        if (board.first == id) {
+            board.second = std::move(title);
+            return;
+        }
+    boards_.emplace_back(std::move(id), std::move(title));
+}
+
+std::vector<std::string> GameServices::leaderboardRows() const {
+    auto stored = readLeaderboards();
+    std::vector<std::string> rows;
+    for (const auto& [id, title] : boards_) {
+        auto it = stored.find(id);
+        std::string best = "-";
+        if (it != stored.end() && it->is_object() && it->contains("best") &&
+            (*it)["best"].is_number_integer())
+            best = std::to_string((*it)["best"].get<std::int64_t>());
+        rows.push_back(title + "  " + best);
+    }
+    return rows;
+}
+
+void GameServices::openLeaderboardPanel() {
+    if (panel_) return;
+    log::debug("GameServices: the leaderboards are shown");
+    panel_ = ImmediateGui::of(frame_.world()).add([this](ImmediateGui& gui) {
+        const glm::vec2 screen = gui.screen();
+        const float w = std::min(560.0f, screen.x - 40), h = std::min(420.0f, screen.y - 40);
+        const float x = (screen.x - w) / 2, y = (screen.y - h) / 2;
+        gui.box({x, y, w, h}, "LEADERBOARDS");
+        const auto rows = leaderboardRows();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            gui.label({x + 30, y + 56 + 44.0f * static_cast<float>(i), w - 60, 40}, rows[i]);
+        if (gui.button({x + w / 2 - 90, y + h - 70, 180, 50}, "Close")) closeLeaderboardPanel();
+    });
+}
+
+void GameServices::closeLeaderboardPanel() {
+    if (!panel_) return;
+    if (frame_.attached()) ImmediateGui::of(frame_.world()).remove(panel_);
+    panel_ = 0;
 }
 
 void GameServices::recordScore(std::string leaderboardId, std::int64_t score, bool immediate, bool accepted) {

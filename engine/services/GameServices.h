@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/data/Result.h"
@@ -68,8 +69,15 @@ class GameServices {
     // A submission without an answer.
     void submitScore(std::string leaderboardId, std::int64_t score);
     void submitScoreImmediate(std::string leaderboardId, std::int64_t score, ScoreDone done);
-    // Opens the list of all leaderboards. Fails when signed out.
+    // Opens the list of all leaderboards: a panel (engine::ImmediateGui) with each registered
+    // leaderboard's best score and a Close button. Fails when signed out.
     void showLeaderboards(Done done);
+    // The leaderboards of the game's project, listed by the panel in this order.
+    void registerLeaderboard(std::string id, std::string title);
+    bool leaderboardPanelOpen() const { return panel_ != 0; }
+    void closeLeaderboardPanel();
+    // The panel's rows: the title and the best score ("-" before the first), in registered order.
+    std::vector<std::string> leaderboardRows() const;
 
     // --- control surface (the setters act at once)
     void setSignedIn(bool signedIn) { signedIn_ = signedIn; }
@@ -103,6 +111,7 @@ class GameServices {
   private:
     Result<Snapshot> readSnapshot(const std::string& name) const;
     Status writeSnapshot(const Snapshot& snapshot);
+    void openLeaderboardPanel();
     void recordScore(std::string leaderboardId, std::int64_t score, bool immediate, bool accepted);
 
     ServiceFrame frame_;
@@ -118,6 +127,8 @@ class GameServices {
     std::vector<ScoreSubmission> submissions_;
     std::size_t signInRequests_ = 0;
     std::size_t leaderboardShows_ = 0;
+    std::vector<std::pair<std::string, std::string>> boards_;  // id, title
+    std::uint64_t panel_ = 0;                                  // the panel's pass while it is open
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/ui/Dialogs.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -155,6 +156,12 @@ void UiPointer::run(World& world, glm::vec2 size) {
         return;
     }
     dialogPressed_ = false;
+
+    // A press on a debug panel's control is the panel's.
+    if (const ImmediateGui* gui = world.findService<ImmediateGui>(); gui && down && gui->covers(pointer)) {
+        pressed_.reset();
+        return;
+    }
 
     // An open list: the press picks a row (or nothing) and closes it.
     if (Dropdown* list = openList()) {

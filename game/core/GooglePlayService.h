@@ -1,13 +1,23 @@
 #pragma once
-// The game-services component on the persistent object "GooglePlayService". For now it carries the
-// app-wide toast: a one-button alert dialog (empty title, the text, "Okay") that closes by itself
-// 2 s after it is shown. It also signs the player in to the game services (what a sign-in leads to,
-// the leaderboards and the cloud saves, comes with the online services).
+// The game-services component on the persistent object "GooglePlayService": the app-wide toast (a
+// one-button alert dialog, empty title, the text, "Okay", that closes by itself 2 s after it is
+// shown), the sign-in to the game services and the cloud copies of the saved records.
+//
+// A cloud pass opens one snapshot per saved record ("PlayerData", "PermitData", "CareerData",
+// "OptionData", "DriverData"). An empty snapshot gets the local record; a filled one is merged:
+// the profile goes by experience, the career list by its scenario counter (the cloud copy wins only
+// when it is ahead), the permits entry by entry (a purchased local permit never changes). The
+// records in memory stay the ones the game holds: the merge first writes them to their files, so
+// what a drive has not saved yet is kept, and only a winning cloud copy replaces one. Cloud bytes
+// that do not read as the expected record (damaged, another class, oversized) change nothing.
+// Headless runs log one line per record: opened, the winner, uploaded.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "game/core/SaveGameEnum.h"
 
 class GooglePlayService : public engine::Component {
     ENGINE_COMPONENT(GooglePlayService)
@@ -37,10 +47,30 @@ class GooglePlayService : public engine::Component {
     engine::Routine SignIn();
     // Builds the sign-in options and client and asks the services to sign in.
     void SignedIn();
-    // The cloud copy of every saved record, when an account is signed in; nothing otherwise.
+    // After a successful sign-in: the career profile page submits the leaderboard values when it
+    // exists.
+    static void OnPlayerConnected();
+    // The cloud pass: when signed in, LoadSavedData for every record in SaveGameEnum order.
+    static void LoadGame();
+    // The same pass (there is no upload without the merge).
     static void SaveGame();
+    // When signed in: opens the record's snapshot; an empty one gets the local record, a filled one
+    // is merged (LoadSaveData).
+    static void LoadSavedData(SaveGameEnum record);
+    // When signed in: writes the local record into its snapshot (progress + 1, 10000 ms).
+    static void CreateSnapShot(SaveGameEnum record);
+    // The Base64 text of the local record; empty for the records that carry no cloud data.
+    static std::string SaveDataString(SaveGameEnum record);
+    // Merges one cloud record (by its snapshot title) into the local one.
+    static void LoadSaveData(const std::string& title, const std::string& text);
     // Whether the game services have a signed-in account.
     static bool isSignedIn();
+
+    // The product label that starts every snapshot description.
+    static constexpr const char* kSnapshotLabel = "Velmora 2";
+    static constexpr std::int64_t kPlayedTimeMs = 10000;
+    // Cloud bytes above this are not read as a record.
+    static constexpr std::size_t kMaxCloudBytes = std::size_t{4} << 20;
 
     static void reset();
 

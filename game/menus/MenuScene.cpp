@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/LocalizedText.h"
+#include "game/menus/ComingSoonFeature.h"
+#include "game/menus/CommunityScreenController.h"
 #include "game/menus/DriveCoachController.h"
 #include "game/menus/DriveConditionController.h"
 #include "game/menus/DriveConfirmationController.h"
@@ -39,6 +41,8 @@ void registerTypes() {
     ComponentRegistry::registerComponent<OptionsSupportScreenController>("OptionsSupportScreenController");
     ComponentRegistry::registerComponent<LanguageSelection>("LanguageSelection");
     ComponentRegistry::registerComponent<PlaceholderScreenController>("PlaceholderScreenController");
+    ComponentRegistry::registerComponent<CommunityScreenController>("CommunityScreenController");
+    ComponentRegistry::registerComponent<ComingSoonFeature>("ComingSoonFeature");
     ComponentRegistry::registerComponent<PermitScreenController>("PermitScreenController");
     ComponentRegistry::registerComponent<DriveScreenController>("DriveScreenController");
     ComponentRegistry::registerComponent<DriveTrainController>("DriveTrainController");

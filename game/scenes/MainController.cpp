@@ -80,6 +80,7 @@ void MainController::SecondStart() {
             const UIManager* ui = MenuController::ui_manager.get();
             return !ui || ui->_currentScreenNames == ScreenNames::permit;
         };
+        permitController->syncCloudCopy = [] { GooglePlayService::LoadSavedData(SaveGameEnum::PermitData); };
 
         playerdata = std::make_shared<PlayerData>();
         playerHistory = std::make_shared<PlayerHistory>();

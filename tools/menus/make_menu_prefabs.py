@@ -250,11 +250,21 @@ language = panel("Language", 1320, 540, "LANGUAGE", {
     "Language": ["Language/" + n + "/Button" for n, _ in languages],
     "confirm": "Language/Confirm"}, language_rows)
 
+# The cloud-save page: a strip above the other pages.
+cloud_buttons = [("SignIn", "SIGN IN"), ("Load", "LOAD"), ("Save", "SAVE"), ("Downloads", "DOWNLOADS")]
+cloud = node("Cloud", [rect((0, 0), None, (0, 0), (60, 835), (1480, 170)), image(PANEL), {
+    "type": "OptionsStoreScreenController",
+    "signIn": "Cloud/SignIn", "loadGame": "Cloud/Load", "saveGame": "Cloud/Save", "downloads": "Cloud/Downloads"}],
+    [label("Heading", "CLOUD SAVE", rect((0, 0.5), None, (0, 0.5), (30, 0), (290, 130)), size=34, bold=True,
+           color=ACCENT, align="MiddleLeft")] +
+    [button(n, rect((0, 0.5), None, (0, 0.5), (330 + i * 285, 0), (270, 90)), DARK_BUTTON, caption, size=26)
+     for i, (n, caption) in enumerate(cloud_buttons)])
+
 settings = screen_root("Settings", {
     "type": "OptionsScreenController",
-    "SubMenuScreens": ["Gameplay#OptionsGamePlayScreenController", "",
+    "SubMenuScreens": ["Gameplay#OptionsGamePlayScreenController", "Cloud#OptionsStoreScreenController",
                        "Language#OptionsLanguageScreenController", "Graphics#OptionsGraphicScreenController"],
-}, [gameplay, graphics, language])
+}, [gameplay, graphics, language, cloud])
 write("Settings", settings)
 
 
@@ -268,8 +278,26 @@ def placeholder(name, controller, slot, key, title):
 
 
 write("Permit", placeholder("Permit", "PermitScreenController", "permit", "VLM_PermitShop", "Permit Shop"))
-write("Community", placeholder("Community", "PlaceholderScreenController", "community", "VLM_community",
-                               "Community"))
+
+# --- the community screen: four large buttons; the coming-soon feed reader sits on it
+community_buttons = [("Report", "REPORT AN ISSUE", "Mail the makers what went wrong", "#C0392B"),
+                     ("Review", "REVIEW", "Rate the game on its store page", "#2E86C1"),
+                     ("Tester", "BECOME A TESTER", "Join the test programme", "#7D3C98"),
+                     ("LeaderBoard", "LEADERBOARDS", "Drivers' best scores", "#E08A1E")]
+community_kids = [label("Heading", "COMMUNITY", rect((0.5, 1), None, (0.5, 1), (0, -70), (1200, 110)), size=80,
+                        bold=True, key="VLM_community")]
+for i, (n, caption, note, colour) in enumerate(community_buttons):
+    x = -380 + (i % 2) * 760
+    y = 120 - (i // 2) * 300
+    community_kids.append(node(n, [rect(pos=(x, y), size=(700, 260)), image(colour), {"type": "Button"}], [
+        label("Label", caption, rect((0, 0.5), (1, 1), (0.5, 0.5), (0, 0), (-40, 0)), size=40, bold=True),
+        label("Note", note, rect((0, 0), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 0)), size=30, color="#F2F4F8CC"),
+    ]))
+community = screen_root("Community", {
+    "type": "CommunityScreenController",
+    "SupportButtonButtons": ["Report", "Review", "Tester", "LeaderBoard"]},
+    community_kids, comps=[{"type": "ComingSoonFeature", "game_id": 0}])
+write("Community", community)
 
 
 # --- the free-drive screen: a tab column and seven pages (the route and condition pages each serve
