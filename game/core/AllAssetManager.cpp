@@ -6,6 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/net/Http.h"
 #include "game/core/CoachInfo.h"
 #include "game/core/ConditionInfo.h"
 #include "game/core/EngineInfo.h"
@@ -17,6 +18,7 @@
 #include "game/core/PayLoadInfo.h"
 #include "game/core/RouteAssetType.h"
 #include "game/core/Routeinfo.h"
+#include "game/core/WebServices.h"
 
 namespace {
 template <class T>
@@ -92,16 +94,29 @@ void AllAssetManager::deleteAllAssets() const {
 
 // --- catalogue
 
-AssetBundleClass* AllAssetManager::GetAssetFromID(int id) const {
+std::vector<AssetBundleClass*> AllAssetManager::entries() const {
+    std::vector<AssetBundleClass*> out;
     for (const auto& info : Infos) {
         engine::Object* o = info.get();
         if (!o) continue;
-        for (int i = 0; i < o->childCount(); ++i) {
-            AssetBundleClass* entry = o->childAt(i)->getComponent<AssetBundleClass>();
-            if (entry && entry->id == id) return entry;
-        }
+        for (int i = 0; i < o->childCount(); ++i)
+            if (AssetBundleClass* entry = o->childAt(i)->getComponent<AssetBundleClass>())
+                out.push_back(entry);
     }
+    return out;
+}
+
+AssetBundleClass* AllAssetManager::GetAssetFromID(int id) const {
+    for (AssetBundleClass* entry : entries())
+        if (entry->id == id) return entry;
     return nullptr;
+}
+
+engine::Routine AllAssetManager::SetDownloads(int id) {
+    count = 1;
+    auto request = engine::Http::post(WebServices::url(WebServices::counterPath),
+                                      {{"id", std::to_string(id)}, {"Count", std::to_string(count)}});
+    while (!request->isDone()) co_await engine::nextFrame();
 }
 
 Routeinfo* AllAssetManager::routeInfo() const {

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/core/AssetBundleClass.h"
 #include "game/core/CityClass.h"
 #include "game/core/GameData.h"
@@ -40,6 +41,13 @@ class AllAssetManager : public engine::Component {
     // --- catalogue
     // The entry with this id: the first in kind order, then child order; null when none has it.
     AssetBundleClass* GetAssetFromID(int id) const;
+    // Every entry, in kind order, then child order.
+    std::vector<AssetBundleClass*> entries() const;
+
+    // --- download counter
+    // Reports one download of an entry: a form post of `id` and `Count` (1) to the web services'
+    // counter; waits until the request is done. The reply and any error are ignored.
+    engine::Routine SetDownloads(int id);
     // The component of an info object; null while that slot is empty.
     template <class T>
     T* info(AssetBundleType kind) const {

@@ -6,7 +6,11 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/content/AssetsManager.h"
+#include "game/content/DownloadList.h"
+#include "game/content/WrapperClass.h"
 #include "game/core/LocalizedText.h"
+#include "game/core/WebServices.h"
 #include "game/menus/ComingSoonFeature.h"
 #include "game/menus/CommunityScreenController.h"
 #include "game/menus/DriveCoachController.h"
@@ -43,6 +47,10 @@ void registerTypes() {
     ComponentRegistry::registerComponent<PlaceholderScreenController>("PlaceholderScreenController");
     ComponentRegistry::registerComponent<CommunityScreenController>("CommunityScreenController");
     ComponentRegistry::registerComponent<ComingSoonFeature>("ComingSoonFeature");
+    ComponentRegistry::registerComponent<DownloadList>("DownloadList");
+    ComponentRegistry::registerComponent<AssetsManager>("AssetsManager");
+    ComponentRegistry::registerComponent<AssetTypeMono>("AssetTypeMono");
+    ComponentRegistry::registerComponent<WrapperClass>("WrapperClass");
     ComponentRegistry::registerComponent<PermitScreenController>("PermitScreenController");
     ComponentRegistry::registerComponent<DriveScreenController>("DriveScreenController");
     ComponentRegistry::registerComponent<DriveTrainController>("DriveTrainController");
@@ -82,6 +90,13 @@ UIManager* build(engine::World& world) {
         ui->MenuScreens[slot] = controller;
         if (auto* options = dynamic_cast<OptionsScreenController*>(controller))
             ui->optionsScreenController = options;
+    }
+    // For developers: the older version list's downloader and its panel.
+    if (world.developer()) {
+        engine::Object* o = world.createObject("AssetsManager", root);
+        auto* manager = o->addComponent<AssetsManager>();
+        manager->online_XML_URL = WebServices::url(WebServices::versionListPath);
+        o->addComponent<WrapperClass>()->assMan = manager;
     }
     return ui;
 }

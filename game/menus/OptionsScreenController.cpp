@@ -55,6 +55,10 @@ void OptionsScreenController::onBackButtonPressed() {
 }
 
 void OptionsScreenController::update() {
+    // While the download list is open the back key is the list's.
+    if (OptionsStoreScreenController* store = storePage();
+        store && store->downloadList && store->downloadList->isOpen())
+        return;
     if (UIManager* ui = MenuController::ui_manager.get(); ui && ui->takeBackKey(ScreenNames::setting))
         onBackButtonPressed();
 }

@@ -1,6 +1,7 @@
 #include "game/menus/OptionsStoreScreenController.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "game/core/AllAssetManager.h"
 #include "game/core/GooglePlayService.h"
 #include "game/core/MainController.h"
 
@@ -26,4 +27,13 @@ void OptionsStoreScreenController::Initialize() {
     bind(downloads.get(), this, [this] { OpenDownloads(); });
 }
 
-void OptionsStoreScreenController::OpenDownloads() {}
+void OptionsStoreScreenController::OpenDownloads() {
+    DownloadList* list = downloadList.get();
+    AllAssetManager* catalogue = MainController::allAssetManager.get();
+    if (!list || !catalogue || list->isOpen()) return;
+    list->assetsList.clear();
+    for (AssetBundleClass* entry : catalogue->entries())
+        if (entry->downloadState != DownloadState::built_in && !entry->isOnDevice())
+            list->assetsList.emplace_back(entry);
+    list->DrawScreen();
+}

@@ -3,12 +3,14 @@
 // Load and Save (one cloud pass each), and Downloads, which opens the download list of the packages
 // not on the device. The support page has no behaviour.
 #include "engine/ui/Button.h"
+#include "game/content/DownloadList.h"
 #include "game/menus/ScreenType.h"
 
 class OptionsStoreScreenController : public ScreenType {
     ENGINE_COMPONENT(OptionsStoreScreenController)
 
     engine::Ref<engine::Button> signIn, loadGame, saveGame, downloads;
+    engine::Ref<DownloadList> downloadList;
 
     template <class V>
     void fields(V& v) {
@@ -16,6 +18,7 @@ class OptionsStoreScreenController : public ScreenType {
         v("loadGame", loadGame);
         v("saveGame", saveGame);
         v("downloads", downloads);
+        v("downloadList", downloadList);
     }
 
     // Binds each button to its one handler (every earlier listener removed).

@@ -14,9 +14,11 @@
 #include "game/cab/SupervisorReports.h"
 #include "game/career/CareerConfirmationScreenController.h"
 #include "game/career/CareerScreenController.h"
+#include "game/career/ProfileLeaderboardHook.h"
 #include "game/content/AdScript.h"
 #include "game/content/AssetInstaller.h"
 #include "game/content/DownloadInstance.h"
+#include "game/content/DownloadList.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/GooglePlayService.h"
@@ -66,6 +68,8 @@ void resetAllRegistries() {
     GooglePlayService::reset();
     AdScript::reset();
     DownloadInstance::reset();
+    DownloadList::reset();
+    ProfileLeaderboardHook::submit = nullptr;
     SubscribedClass::reset();
     // The driving scene: the track network, the trains, the player's train and the trip end.
     TrackChangeTechController::reset();

@@ -254,17 +254,55 @@ language = panel("Language", 1320, 540, "LANGUAGE", {
 cloud_buttons = [("SignIn", "SIGN IN"), ("Load", "LOAD"), ("Save", "SAVE"), ("Downloads", "DOWNLOADS")]
 cloud = node("Cloud", [rect((0, 0), None, (0, 0), (60, 835), (1480, 170)), image(PANEL), {
     "type": "OptionsStoreScreenController",
-    "signIn": "Cloud/SignIn", "loadGame": "Cloud/Load", "saveGame": "Cloud/Save", "downloads": "Cloud/Downloads"}],
+    "signIn": "Cloud/SignIn", "loadGame": "Cloud/Load", "saveGame": "Cloud/Save", "downloads": "Cloud/Downloads",
+    "downloadList": "DownloadList#DownloadList"}],
     [label("Heading", "CLOUD SAVE", rect((0, 0.5), None, (0, 0.5), (30, 0), (290, 130)), size=34, bold=True,
            color=ACCENT, align="MiddleLeft")] +
     [button(n, rect((0, 0.5), None, (0, 0.5), (330 + i * 285, 0), (270, 90)), DARK_BUTTON, caption, size=26)
      for i, (n, caption) in enumerate(cloud_buttons)])
 
+# The download list behind the cloud page's Downloads button: a panel over the settings with one row
+# per package not on the device, copied from the hidden row template.
+download_row = node("SampleRow", [rect((0, 1), None, (0, 1), (0, 0), (1240, 110)), image(DARK_BUTTON, False)], [
+    node("Thumbnail", [rect((0, 0.5), None, (0, 0.5), (14, 0), (130, 86)), image("#3A4658", False)]),
+    label("Model_Name", "", rect((0, 1), None, (0, 1), (170, -8), (620, 50)), size=34, bold=True, align="MiddleLeft"),
+    label("Category_Name", "", rect((0, 0), None, (0, 0), (170, 8), (300, 40)), size=26, color=MUTED, align="MiddleLeft"),
+    label("Asset_Size", "", rect((0, 0), None, (0, 0), (480, 8), (200, 40)), size=26, color=MUTED, align="MiddleLeft"),
+    label("Model_Status0", "FREE", rect((1, 0.5), None, (1, 0.5), (-30, 0), (200, 60)), size=34, bold=True,
+          color="#4CD964", align="MiddleRight"),
+    node("Status Symbol0", [rect((1, 0.5), None, (1, 0.5), (-240, 0), (40, 40)), image("#4CD964", False)],
+         active=False),
+    node("Progress Bar", [rect((1, 0.5), None, (1, 0.5), (-30, 0), (420, 80))], [
+        node("Back", [rect((0, 0), (1, 0), (0.5, 0), (0, 6), (0, 18)), image("#3A4658", False)]),
+        node("Progress", [rect((0, 0), (1, 0), (0.5, 0), (0, 6), (0, 18)),
+                          {"type": "Image", "color": ACCENT, "raycastTarget": False, "fillAmount": 0}]),
+        label("ProgressPercentage", "0%", rect((1, 1), None, (1, 1), (0, 0), (120, 44)), size=28, bold=True,
+              align="MiddleRight"),
+        label("value Size", "", rect((0, 1), None, (0, 1), (0, 0), (300, 44)), size=24, color=MUTED,
+              align="MiddleLeft"),
+    ], active=False),
+], active=False)
+download_list = node("DownloadList", [stretch(), image("#000000C0"), {
+    "type": "DownloadList", "sampleButton": "DownloadList/Panel/SampleRow", "download": "DownloadList/Panel/Download",
+    "buttonParent": "DownloadList/Panel/Rows", "downloadListParent": "DownloadList/Panel",
+    "back": "DownloadList/Panel/Close"}], [
+    node("Panel", [rect(pos=(0, 40), size=(1300, 860)), image(PANEL)], [
+        label("Heading", "DOWNLOADS", rect((0.5, 1), None, (0.5, 1), (0, -20), (900, 80)), size=48, bold=True,
+              color=ACCENT),
+        node("Rows", [rect((0, 1), (1, 1), (0.5, 1), (0, -120), (-60, 560)),
+                      {"type": "VerticalLayoutGroup", "spacing": 12, "childForceExpandHeight": False,
+                       "childControlHeight": False, "childForceExpandWidth": False, "childControlWidth": False}]),
+        download_row,
+        button("Download", rect((0.5, 0), None, (0.5, 0), (0, 40), (460, 100)), ACCENT, "DOWNLOAD ALL", size=32),
+        button("Close", rect((0, 0), None, (0, 0), (40, 40), (260, 100)), DARK_BUTTON, "CLOSE", size=36),
+    ]),
+], active=False)
+
 settings = screen_root("Settings", {
     "type": "OptionsScreenController",
     "SubMenuScreens": ["Gameplay#OptionsGamePlayScreenController", "Cloud#OptionsStoreScreenController",
                        "Language#OptionsLanguageScreenController", "Graphics#OptionsGraphicScreenController"],
-}, [gameplay, graphics, language, cloud])
+}, [gameplay, graphics, language, cloud, download_list])
 write("Settings", settings)
 
 
