@@ -188,7 +188,7 @@ def choice(name, i, caption, width, extra=()):
     return node(name, [rect((0, 0), None, (0, 0), (i * (width + 16), 0), (width, 62))], [
         node("Frame", [stretch(-3), image("#00000000", False)]),
         node("Button", [stretch(), image(UNSEL), {"type": "Button"}]),
-        label("Label", caption, stretch(), size=30, color="#000000", bold=True),
+        label("Label", caption, stretch(), size=26, color="#000000", bold=True),
     ] + list(extra))
 
 
@@ -219,9 +219,9 @@ graphics_rows = [
         node("Marker", [rect((0.5, 0), None, (0.5, 1), (0, -6), (60, 8)), image("#4CD964", False)], active=False)])
         for i, n in enumerate(qualities)]),
     row_node("Shadow", 1, "Shadows off", [toggle("Graphics/Shadow")]),
-    label("RecommendedGraphics", "", rect((0, 1), (1, 1), (0.5, 1), (0, -390), (-40, 50)), size=28, color=MUTED,
+    label("RecommendedGraphics", "", rect((0, 1), (1, 1), (0.5, 1), (0, -380), (-40, 44)), size=21, color=MUTED,
           align="MiddleLeft"),
-    label("RecommendedSetting", "", rect((0, 1), (1, 1), (0.5, 1), (0, -440), (-40, 50)), size=28, color=MUTED,
+    label("RecommendedSetting", "", rect((0, 1), (1, 1), (0.5, 1), (0, -430), (-40, 44)), size=21, color=MUTED,
           align="MiddleLeft"),
 ]
 graphics = panel("Graphics", 720, 560, "GRAPHICS", {
