@@ -62,6 +62,7 @@ void Ads::show(AdKind kind) {
     }
     u.loaded = false;
     ++u.shown;
+    showing.raise(kind == AdKind::Interstitial ? "interstitial" : "rewarded video");
     AdShowOutcome outcome = outcome_;
     frame_.post([this, kind, outcome] {
         AdNotifications& n = units_[index(kind)].notifications;
@@ -73,6 +74,34 @@ void Ads::show(AdKind kind) {
             n.rewarded.raise();
         }
         n.closed.raise();
+    });
+}
+
+void Ads::initializeFallback(const std::string& gameId, bool testMode) {
+    fallbackGameId_ = gameId;
+    log::debug("Ads: fall-back SDK " + gameId + (testMode ? " (test mode)" : ""));
+}
+
+bool Ads::isFallbackReady(const std::string& placement) const {
+    if (fallbackGameId_.empty()) return false;
+    auto it = fallbackReady_.find(placement);
+    return it == fallbackReady_.end() || it->second;
+}
+
+std::size_t Ads::fallbackShowRequests(const std::string& placement) const {
+    auto it = fallbackShows_.find(placement);
+    return it == fallbackShows_.end() ? 0 : it->second;
+}
+
+void Ads::showFallback(const std::string& placement, std::function<void(FallbackResult)> onResult) {
+    frame_.attach(this);
+    ++fallbackShows_[placement];
+    const bool ready = isFallbackReady(placement);
+    const FallbackResult result = ready ? fallbackResult_ : FallbackResult::Failed;
+    if (ready) showing.raise(placement);
+    if (ready && result == FallbackResult::Finished && placement == "rewardedVideo") ++rewards_;
+    frame_.post([onResult = std::move(onResult), result] {
+        if (onResult) onResult(result);
     });
 }
 

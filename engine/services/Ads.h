@@ -5,6 +5,8 @@
 // thread through the world's frame.
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -38,6 +40,9 @@ struct AdNotifications {
     Event<> leftApplication;
 };
 
+// How a video of the fall-back SDK ended.
+enum class FallbackResult { Finished, Skipped, Failed };
+
 class Ads {
   public:
     // The current world's instance.
@@ -67,6 +72,21 @@ class Ads {
     std::size_t shown(AdKind kind) const { return unit(kind).shown; }
     std::size_t rewardsGranted() const { return rewards_; }
 
+    // --- the fall-back SDK: placements by name ("video", "rewardedVideo"), each ready or not; a
+    // show answers its handler at the end of the frame (a placement that is not ready fails).
+    void initializeFallback(const std::string& gameId, bool testMode);
+    bool fallbackInitialized() const { return !fallbackGameId_.empty(); }
+    const std::string& fallbackGameId() const { return fallbackGameId_; }
+    bool isFallbackReady(const std::string& placement) const;
+    void showFallback(const std::string& placement, std::function<void(FallbackResult)> onResult);
+    // Control surface: readiness (default ready) and how a shown video ends (default finished).
+    void setFallbackReady(const std::string& placement, bool ready) { fallbackReady_[placement] = ready; }
+    void setFallbackResult(FallbackResult result) { fallbackResult_ = result; }
+    std::size_t fallbackShowRequests(const std::string& placement) const;
+    // Raised when an advertisement starts showing (either SDK): the kind's name, for a front end's
+    // stand-in panel.
+    Event<const std::string&> showing;
+
   private:
     struct Unit {
         AdNotifications notifications;
@@ -84,6 +104,10 @@ class Ads {
     ServiceFrame frame_;
     std::array<Unit, 3> units_;
     AdShowOutcome outcome_ = AdShowOutcome::Completed;
+    std::string fallbackGameId_;
+    std::map<std::string, bool> fallbackReady_;
+    std::map<std::string, std::size_t> fallbackShows_;
+    FallbackResult fallbackResult_ = FallbackResult::Finished;
     bool bannerVisible_ = false;
     bool bannerHidden_ = false;
     std::size_t rewards_ = 0;

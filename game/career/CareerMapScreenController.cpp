@@ -25,7 +25,7 @@
 #include "game/core/Routeinfo.h"
 #include "game/menus/DrivePages.h"
 #include "game/menus/MenuController.h"
-#include "game/menus/PlaceholderScreenController.h"
+#include "game/menus/PermitScreenController.h"
 #include "game/menus/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(CareerMapScreenController)

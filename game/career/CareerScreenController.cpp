@@ -14,7 +14,7 @@
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
 #include "game/menus/MenuController.h"
-#include "game/menus/PlaceholderScreenController.h"
+#include "game/menus/PermitScreenController.h"
 #include "game/menus/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(CareerScreenController)

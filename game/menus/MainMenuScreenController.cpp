@@ -15,7 +15,7 @@
 #include "game/core/PlayerDetails.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/OptionsLanguageScreenController.h"
-#include "game/menus/PlaceholderScreenController.h"
+#include "game/menus/PermitScreenController.h"
 
 ENGINE_REGISTER_COMPONENT(MainMenuScreenController)
 

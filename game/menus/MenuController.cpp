@@ -16,7 +16,7 @@
 #include "game/menus/BalanceDisplayHook.h"
 #include "game/menus/LoadingChromeHook.h"
 #include "game/menus/MainMenuScreenController.h"
-#include "game/menus/PlaceholderScreenController.h"
+#include "game/menus/PermitScreenController.h"
 #include "game/menus/UIManager.h"
 #include "game/scenes/SecondStartHook.h"
 

@@ -11,6 +11,7 @@
 #include "game/content/WrapperClass.h"
 #include "game/core/LocalizedText.h"
 #include "game/core/WebServices.h"
+#include "game/menus/CollectivePermitInside.h"
 #include "game/menus/ComingSoonFeature.h"
 #include "game/menus/CommunityScreenController.h"
 #include "game/menus/DriveCoachController.h"
@@ -27,6 +28,8 @@
 #include "game/menus/OptionsLanguageScreenController.h"
 #include "game/menus/OptionsScreenController.h"
 #include "game/menus/OptionsStoreScreenController.h"
+#include "game/menus/PermitAccessControl.h"
+#include "game/menus/PermitScreenController.h"
 #include "game/menus/PlaceholderScreenController.h"
 
 namespace MenuScene {
@@ -52,6 +55,12 @@ void registerTypes() {
     ComponentRegistry::registerComponent<AssetTypeMono>("AssetTypeMono");
     ComponentRegistry::registerComponent<WrapperClass>("WrapperClass");
     ComponentRegistry::registerComponent<PermitScreenController>("PermitScreenController");
+    ComponentRegistry::registerComponent<PermitSquareController>("PermitSquareController");
+    ComponentRegistry::registerComponent<PermitAccessControl>("PermitAccessControl");
+    ComponentRegistry::registerComponent<CollectivePermitInside>("CollectivePermitInside");
+    ComponentRegistry::registerComponent<PermitButtonData>("PermitButtonData");
+    ComponentRegistry::registerComponent<PermitCardInfo>("PermitCardInfo");
+    ComponentRegistry::registerComponent<SequenceCard>("SequenceCard");
     ComponentRegistry::registerComponent<DriveScreenController>("DriveScreenController");
     ComponentRegistry::registerComponent<DriveTrainController>("DriveTrainController");
     ComponentRegistry::registerComponent<DriveCoachController>("DriveCoachController");

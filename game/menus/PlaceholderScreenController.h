@@ -27,26 +27,3 @@ class PlaceholderScreenController : public ScreenType {
         v("titleKey", titleKey);
     }
 };
-
-// The permit shop's slot. Its statics are the shop's cross-screen state: where Back returns
-// (0 main menu, 1 or 3 career, 2 free drive; any other value stays) and whether the shop is showing.
-class PermitScreenController : public PlaceholderScreenController {
-    ENGINE_COMPONENT(PermitScreenController)
-
-    static int previousScreenValue;
-    static bool ispermit;
-
-    template <class V>
-    void fields(V& v) {
-        placeholderFields(v);
-    }
-
-    void onOpen() override;
-    void onClose() override;
-    void onBackButtonPressed() override;
-
-    static void reset() {
-        previousScreenValue = 0;
-        ispermit = false;
-    }
-};

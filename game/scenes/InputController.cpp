@@ -22,6 +22,7 @@
 #include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/ScoreController.h"
 #include "game/evaluation/TripEndHook.h"
+#include "game/menus/CollectivePermitInside.h"
 #include "game/menus/UIManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CheckFrameRate.h"
@@ -244,6 +245,8 @@ void InputController::runInitialiser(const std::string& name) {
         initialiseDoors();
     } else if (name == "objectivesPanel") {
         initialiseObjectives();
+    } else if (name == "permitPanel") {
+        initialisePermitOffer();
     } else if (name == "headsUpDisplay") {
         if (TextController* hud = textController.get()) {
             hud->Initialize();
@@ -256,6 +259,33 @@ void InputController::runInitialiser(const std::string& name) {
     }
     // hints, the waiting-train overlay, the cab and the permit panel are set up here by their
     // subsystems.
+}
+
+void InputController::initialisePermitOffer() {
+    PauseMenuManager* pause = pauseMenuManager.get();
+    if (!pause) return;
+    PermitAccessControl* offer = permitAccesssControl.get();
+    if (!offer) {
+        offer = PermitAccessControl::build(object());
+        permitAccesssControl = offer;
+    }
+    offer->pauseMenu = pause;
+    offer->cameraController = cameraController;
+    if (!offer->panel) offer->panel = CollectivePermitInside::build(*pause);
+    offer->Initialize();
+    // A press on a locked camera angle offers its permit.
+    engine::Ref<PermitAccessControl> held(offer);
+    CameraController::offerPermit = [held](Permit* permit, int k, int i) {
+        PermitAccessControl* o = held.get();
+        if (!o) return;
+        o->cameraCategoryIndex = k;
+        o->cameraIndex = i;
+        o->AssignListener(permit, nullptr);
+    };
+    // So does a press on a locked cab control.
+    CabController::offerPermit = [held](Permit* permit, CabObject* control) {
+        if (PermitAccessControl* o = held.get()) o->AssignListener(permit, control);
+    };
 }
 
 void InputController::initialiseDoors() {

@@ -22,6 +22,7 @@
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/ScoreController.h"
 #include "game/evaluation/TaskController.h"
+#include "game/menus/PermitAccessControl.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/HelpController.h"
@@ -52,8 +53,9 @@ class InputController : public engine::Component {
     engine::Ref<HelpController> helpController;          // the one-time hints
     engine::Ref<WeatherInitialiser> weatherInitialiser;  // made by `initialize`; empty before
     engine::Ref<DoorScript> doorScript;
-    engine::Ref<TaskController> taskController;  // the objectives panel
-    engine::Ref<engine::Object> commonCanvas;    // the canvas the door panel moves under
+    engine::Ref<TaskController> taskController;             // the objectives panel
+    engine::Ref<PermitAccessControl> permitAccesssControl;  // the in-drive permit offer
+    engine::Ref<engine::Object> commonCanvas;               // the canvas the door panel moves under
     // Lamp materials of the signals: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off.
     std::array<std::shared_ptr<engine::Material>, 4> signal_mat;
 
@@ -101,6 +103,7 @@ class InputController : public engine::Component {
   private:
     void runInitialiser(const std::string& name);
     void initialiseDoors();
+    void initialisePermitOffer();
     void initialiseObjectives();
     // The "cab" step: the player's cab controls and what they call above the trains.
     void initialiseCab();

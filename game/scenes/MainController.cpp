@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/services/Analytics.h"
+#include "game/career/CareerConfirmationScreenController.h"
 #include "game/content/AdScript.h"
 #include "game/content/AssetInstaller.h"
 #include "game/content/GameService.h"
@@ -29,6 +30,7 @@
 #include "game/core/PlayerHistory.h"
 #include "game/core/Routeinfo.h"
 #include "game/menus/MenuController.h"
+#include "game/menus/PermitScreenController.h"
 #include "game/menus/UIManager.h"
 #include "game/scenes/MenuInstantiator.h"
 #include "game/scenes/SecondStartHook.h"
@@ -76,6 +78,7 @@ void MainController::SecondStart() {
         permitController->analyticsEvent = [](const std::string& name, const std::string& key) {
             AnalyticsScreen(name, key);
         };
+        permitController->openShop = PermitScreenController::OpenOn;
         permitController->isCloudSyncScreen = [] {
             const UIManager* ui = MenuController::ui_manager.get();
             return !ui || ui->_currentScreenNames == ScreenNames::permit;
@@ -116,14 +119,21 @@ void MainController::SecondStart() {
 }
 
 void MainController::AdScriptInit() {
-    if (AdScript::firstCall) {
-        AdScript::firstCall = false;
+    if (AdScript::adscriptInit) {
+        AdScript::adscriptInit = false;
         AdScript::registerTemplate();
         if (engine::Object* t = engine::Resources::load(AdScript::templatePath)) {
             engine::Object* copy = engine::instantiate(*t);
             copy->dontDestroyOnLoad();
             adObject = copy->getComponent<AdScript>();
         }
+        // The career confirmation page asks the advertisements for its rewarded video.
+        CareerConfirmationScreenController::loadRewardedVideo = [] {
+            if (AdScript* ads = adObject.get()) ads->LoadRewardsAds();
+        };
+        CareerConfirmationScreenController::showRewardedVideo = [] {
+            if (AdScript* ads = adObject.get()) ads->ShowRewardsAds();
+        };
     } else if (AdScript* ads = adObject.get()) {
         ads->bannerHide();
     }

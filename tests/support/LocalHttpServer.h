@@ -274,12 +274,13 @@ class LocalHttpServer {
 // Runs frames of the world until the condition holds or the real-time limit passes; a local
 // server needs real time to answer, so the frames are paced by a short sleep.
 template <class World, class Predicate>
-bool pumpUntil(World& world, Predicate&& done, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+bool pumpUntil(World& world, Predicate&& done, std::chrono::milliseconds limit = std::chrono::seconds(20),
+               std::chrono::microseconds pause = std::chrono::microseconds(200)) {
     auto until = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;
         world.runFrame();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(pause);
     }
     return true;
 }

@@ -32,7 +32,7 @@
 #include "game/evaluation/TripEndHook.h"
 #include "game/menus/MainMenuScreenController.h"
 #include "game/menus/MenuController.h"
-#include "game/menus/PlaceholderScreenController.h"
+#include "game/menus/PermitScreenController.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraHook.h"
 #include "game/presentation/HudHook.h"

@@ -315,8 +315,6 @@ def placeholder(name, controller, slot, key, title):
     ])
 
 
-write("Permit", placeholder("Permit", "PermitScreenController", "permit", "VLM_PermitShop", "Permit Shop"))
-
 # --- the community screen: four large buttons; the coming-soon feed reader sits on it
 community_buttons = [("Report", "REPORT AN ISSUE", "Mail the makers what went wrong", "#C0392B"),
                      ("Review", "REVIEW", "Rate the game on its store page", "#2E86C1"),
@@ -760,3 +758,115 @@ career = screen_root("Career", {
                                                 "Career/Stops", "Career/Speed", "Career/Pantograph",
                                                 "Career/CabLight", "Career/Headlight", "Career/Wiper"]}])
 write("Career", career)
+# --- the permit shop: category tabs, the grid of permits with their status marks, the permit card
+# with its action button, requirement rows, download progress and prerequisite buttons
+PERMIT_TABS = ["Feature", "Driving", "Loco", "Payload", "Location", "Camera"]
+STATUS_MARKS = ["Menus/PermitLocked", "Menus/PermitUnlockable", "Menus/PermitDownload", "Menus/PermitOwned",
+                "Menus/PrerequisiteOwned", "Menus/PrerequisiteMissing"]
+CARD_SYMBOLS = ["", "Menus/Gem", "Menus/Download", "Menus/Delete", "", "Menus/Met", "Menus/NotMet", "Menus/Lock",
+                "Menus/WatchAd"]
+
+
+def permit_tab(k, name):
+    # A tab: its button and, beside it under the tab's own parent, its label.
+    return node(name, [top_left(80 + k * 184, -40, 172, 80)], [
+        node("Button", [stretch(), image(UNSEL), {"type": "Button"}]),
+        label("Label", name.upper(), stretch(), size=21, color="#000000", bold=True),
+    ])
+
+
+def permit_button(name, path, size, active=False):
+    at = path + "/"
+    return node(name, [rect(size=size), image(UNSEL), {"type": "Button"},
+                       {"type": "PermitButtonData", "button": path, "icon": at + "Icon", "name": at + "Name",
+                        "status": at + "Status"}], [
+        node("Icon", [rect((0.5, 1), None, (0.5, 1), (0, -12), (size[0] - 40, size[1] - 76)), image(MUTED, False)]),
+        node("Status", [rect((1, 1), None, (1, 1), (-10, -10), (40, 40)), image("#4CD964", False)]),
+        label("Name", "", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-12, 56)), size=22, color="#000000", bold=True),
+        
+    ], active=active)
+
+
+def info_row(name, y, caption):
+    at = "Card/" + name + "/"
+    return node(name, [rect((0, 1), (1, 1), (0.5, 1), (0, y), (-60, 60)),
+                       {"type": "PermitCardInfo", "value": at + "Value", "tick": at + "Tick"}], [
+        label("Caption", caption, rect((0, 0.5), None, (0, 0.5), (0, 0), (300, 60)), size=30, align="MiddleLeft"),
+        label("Value", "", rect((0, 0.5), None, (0, 0.5), (310, 0), (160, 60)), size=34, bold=True, align="MiddleLeft"),
+        node("Tick", [rect((1, 0.5), None, (1, 0.5), (0, 0), (44, 44)), image("#4CD964", False)]),
+    ])
+
+
+permit_card = node("Card", [rect((1, 1), None, (1, 1), (-40, -320), (600, 630)), image(PANEL), {
+    "type": "PermitSquareController", "cpsController": "#PermitScreenController", "permitName": "Card/Name",
+    "permitImage": "Card/Picture", "driver_Level": "Card/Level#PermitCardInfo", "gemRequired": "Card/Gems#PermitCardInfo",
+    "next": "Card/Action#PermitButtonData", "buttonSymbol": CARD_SYMBOLS, "freebie": "Card/Free",
+    "value": "Card/Free/Level", "sequenceCard": "Card/Sequence#SequenceCard", "stateDownloading": "Card/Progress",
+    "downloadProgressBar": "Card/Progress/Bar/Fill", "downloadPercent": "Card/Progress/Percent",
+    "downloadSize": "Card/Progress/Size", "downloadassetCount": "Card/Progress/Package",
+    "sample": "Card/PrerequisiteSample#PermitButtonData", "contentAreaDependency": "Card/Prerequisites"}], [
+    label("Name", "", rect((0, 1), (1, 1), (0.5, 1), (0, -12), (-40, 60)), size=40, bold=True, color=ACCENT),
+    node("Picture", [rect((0.5, 1), None, (0.5, 1), (0, -76), (300, 120)), image(MUTED, False)]),
+    info_row("Level", -205, "Driver level"),
+    info_row("Gems", -262, "Gems"),
+    node("Free", [rect((0, 1), (1, 1), (0.5, 1), (0, -322), (-60, 70))], [
+        label("Caption", "Free at driver level", rect((0, 0.5), None, (0, 0.5), (0, 0), (380, 80)), size=30,
+              align="MiddleLeft"),
+        label("Level", "", rect((1, 0.5), None, (1, 0.5), (0, 0), (120, 80)), size=44, bold=True),
+    ], active=False),
+    node("Sequence", [rect((0, 1), (1, 1), (0.5, 1), (0, -322), (-60, 70)),
+                      {"type": "SequenceCard", "container": "Card/Sequence/Container", "icon": "Card/Sequence/Container/Icon",
+                       "Name": "Card/Sequence/Container/Name", "Category": "Card/Sequence/Container/Category"}], [
+        node("Container", [stretch()], [
+            node("Icon", [rect((0, 0.5), None, (0, 0.5), (0, 0), (70, 70)), image(MUTED, False)]),
+            label("Name", "", rect((0, 0.5), None, (0, 0.5), (90, 14), (400, 44)), size=30, bold=True, align="MiddleLeft"),
+            label("Category", "", rect((0, 0.5), None, (0, 0.5), (90, -22), (400, 34)), size=24, color=MUTED,
+                  align="MiddleLeft"),
+        ], active=False),
+    ]),
+    node("Action", [rect((0.5, 1), None, (0.5, 1), (0, -400), (420, 90)), image("#3BB548"), {"type": "Button"},
+                    {"type": "PermitButtonData", "button": "Card/Action", "icon": "Card/Action/Icon",
+                     "name": "Card/Action/Label", "value": "Card/Action/Value"}], [
+        node("Icon", [rect((0, 0.5), None, (0, 0.5), (20, 0), (60, 60)), image(LIGHT, False)]),
+        label("Label", "", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (40, 14), (-100, 50)), size=36, bold=True),
+        label("Value", "", rect((0, 0.5), (1, 0.5), (0.5, 0.5), (40, -26), (-100, 36)), size=26),
+    ], active=False),
+    node("Progress", [rect((0, 1), (1, 1), (0.5, 1), (0, -400), (-60, 130))], [
+        label("Package", "", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 40)), size=28, bold=True, align="MiddleLeft"),
+        node("Bar", [rect((0, 1), (1, 1), (0.5, 1), (0, -50), (0, 30)), image("#2B3A52")], [
+            node("Fill", [stretch(), {"type": "Image", "color": "#3BB548", "raycastTarget": False, "fillAmount": 0}]),
+        ]),
+        label("Percent", "0%", rect((0, 1), None, (0, 1), (0, -90), (160, 40)), size=28, align="MiddleLeft"),
+        label("Size", "", rect((1, 1), None, (1, 1), (0, -90), (360, 40)), size=28, align="MiddleRight"),
+    ], active=False),
+    label("PrerequisitesCaption", "Needs", rect((0, 0), (1, 0), (0.5, 0), (0, 100), (-60, 30)), size=22,
+          color=MUTED, align="MiddleLeft"),
+    node("Prerequisites", [rect((0, 0), (1, 0), (0.5, 0), (0, 14), (-60, 96)),
+                           {"type": "HorizontalLayoutGroup", "spacing": 10, "childForceExpandWidth": False,
+                            "childControlWidth": False}]),
+    permit_button("PrerequisiteSample", "Card/PrerequisiteSample", (170, 96)),
+])
+
+career_tabs = node("CareerTabs", [rect((0, 0), None, (0, 0), (80, 150), (1100, 70))], [
+    button(name, rect((0, 0.5), None, (0, 0.5), (k * 370, 0), (350, 64)), UNSEL, caption, caption_color="#000000",
+           size=26) for k, (name, caption) in enumerate([("Map", "MAP"), ("Profile", "PROFILE"), ("Shop", "PERMIT SHOP")])
+], active=False)
+
+permit_screen = screen_root("Permit", {
+    "type": "PermitScreenController",
+    "permitCategories": ["Tabs/%s/Button" % n for n in PERMIT_TABS], "contentArea": "Grid",
+    "sample": "Sample#PermitButtonData", "statusStates": STATUS_MARKS, "permitGrey": UNSEL,
+    "whiteBG": "WhiteBG", "yellowBG": "YellowBG", "careerTabs": "CareerTabs",
+    "careerCategoryButtons": ["CareerTabs/Map", "CareerTabs/Profile", "CareerTabs/Shop"],
+    "psController": "Card#PermitSquareController"}, [
+    node("WhiteBG", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 65), (0, -130)), image("#F2F4F8", False)]),
+    node("YellowBG", [rect((0, 0), (1, 1), (0.5, 0.5), (0, 65), (0, -130)), image("#F6D776", False)], active=False),
+    node("Tabs", [stretch()], [permit_tab(k, n) for k, n in enumerate(PERMIT_TABS)]),
+    node("Grid", [top_left(80, -140, 1160, 800),
+                  {"type": "GridLayoutGroup", "cellSize": [270, 176], "spacing": [18, 14],
+                   "constraint": "FixedColumnCount", "constraintCount": 4}]),
+    permit_button("Sample", "Sample", (270, 176)),
+    career_tabs,
+    permit_card,
+])
+write("Permit", permit_screen)

@@ -40,7 +40,7 @@ TEST_F(GameWorldTest, AdvertisementsAreCreatedOnceAndLaterCallsHideTheBanner) {
     auto* registry = world.createObject("MainController")->addComponent<MainController>();
     registry->AdScriptInit();
     ASSERT_TRUE(MainController::adObject);
-    EXPECT_FALSE(AdScript::firstCall);
+    EXPECT_FALSE(AdScript::adscriptInit);
     EXPECT_TRUE(MainController::adObject->object().isPersistent());
     EXPECT_EQ(MainController::adObject->object().parent(), nullptr) << "an object of its own";
 

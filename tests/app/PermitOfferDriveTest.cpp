@@ -1,0 +1,96 @@
+// The in-drive permit offer on the program's drive, headless: a locked camera angle's permit shown
+// in the popup, bought from the pause menu's panel through clicks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiPointer.h"
+#include "game/core/Game.h"
+#include "game/core/MainController.h"
+#include "game/core/PermitController.h"
+#include "game/core/PlayerData.h"
+#include "game/menus/CollectivePermitInside.h"
+#include "game/menus/PermitAccessControl.h"
+#include "game/presentation/PauseMenuManager.h"
+#include "game/scenes/InputController.h"
+#include "tests/app/ProgramDrive.h"
+
+namespace {
+
+struct PermitOfferDrive : ::testing::Test {
+    apptest::ProgramDrive drive{false};
+
+    void SetUp() override {
+        engine::UiPointer::of(drive.world);
+        ASSERT_TRUE(drive.untilTrainBuilt());
+        ASSERT_TRUE(drive.world.runUntil(
+            [] {
+                const InputController* c = Game::inputController.get();
+                return c && c->everythingInitialised;
+            },
+            600));
+        drive.world.runFrames(600);  // the loading screen closes
+    }
+    PermitAccessControl& offer() { return *Game::inputController->permitAccesssControl; }
+    void click(engine::Object& o) {
+        const engine::Rect r = engine::RectTransform::screenRectOf(o, engine::Rect{0, 0, 1280, 720});
+        engine::Input& input = engine::Input::of(drive.world);
+        input.setPointer(r.center());
+        input.pointerDown();
+        drive.world.runFrames(1);
+        input.pointerUp();
+        drive.world.runFrames(2);
+    }
+};
+
+}  // namespace
+
+TEST_F(PermitOfferDrive, ALockedCameraPermitIsOfferedAndBoughtWithCreditsFromThePausePanel) {
+    PlayerData& profile = *MainController::playerdata;
+    profile.driverLevel = 2;
+    profile.availableCredits = 500;
+    PermitController& permits = *MainController::permitController;
+    Permit& signal = *permits.GetPermit(705);  // the signal camera, gem-free, not bought
+    ASSERT_NE(signal.state, PermitState::purchased);
+    const int price = permits.BaseCreditsDataCredits(static_cast<float>(signal.baseCreditValue));
+
+    offer().AssignListener(&signal, nullptr);
+    EXPECT_TRUE(offer().shown());
+    EXPECT_EQ(offer().permitName->text, "Signal Camera");
+    drive.world.runFrames(60);
+    offer().AssignListener(&signal, nullptr);  // a second tap within 2 s keeps it 2 s from now
+    drive.world.runFrames(100);
+    EXPECT_TRUE(offer().shown());
+    drive.world.runFrames(30);
+    EXPECT_FALSE(offer().shown());
+
+    offer().AssignListener(&signal, nullptr);
+    click(offer().button->object());
+    PauseMenuManager& pause = *PauseMenuManager::current();
+    EXPECT_TRUE(pause.is_pause);
+    EXPECT_FALSE(offer().shown()) << "the pause hides the popup";
+    ASSERT_TRUE(pause.permit->activeInHierarchy());
+    EXPECT_EQ(pause.ButtonContainer->transform.localPosition.x, -471.0f);
+    CollectivePermitInside& panel = *offer().panel;
+    ASSERT_EQ(panel.cardsList.size(), 1u);
+    StoreSampleCard& card = *panel.cardsList[0];
+    EXPECT_EQ(card.price->text, std::to_string(price));
+    EXPECT_EQ(panel.credits->text, "500");
+
+    click(card.object());
+    EXPECT_EQ(signal.state, PermitState::purchased);
+    EXPECT_EQ(profile.availableCredits, 500 - price);
+    EXPECT_EQ(panel.credits->text, std::to_string(500 - price));
+    EXPECT_FALSE(card.claim->activeSelf());
+    EXPECT_TRUE(pause.is_pause) << "the drive stays paused until the player resumes";
+
+    // A card the player cannot pay for buys nothing.
+    Permit& station = *permits.GetPermit(709);  // level 4
+    offer().AssignListener(&station, nullptr);
+    offer().BuyPermit(&station, nullptr);
+    click(panel.cardsList[0]->object());
+    EXPECT_NE(station.state, PermitState::purchased);
+}

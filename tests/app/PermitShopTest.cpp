@@ -1,0 +1,161 @@
+// The permit shop end to end, headless, worked through engine::Input: the main menu's button, the
+// tabs, the grid and the card clicked by their object names, the back key; content packages come
+// from the local test server as the game's two mirrors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/data/Files.h"
+#include "engine/data/Prefs.h"
+#include "engine/services/Ads.h"
+#include "game/content/AssetInstaller.h"
+#include "game/content/ContentMirrors.h"
+#include "game/content/DownloadInstance.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/AssetBundleClass.h"
+#include "game/core/MainController.h"
+#include "game/core/Permit.h"
+#include "game/core/PermitController.h"
+#include "game/core/PlayerData.h"
+#include "game/menus/PermitScreenController.h"
+#include "tests/app/MenuProgram.h"
+#include "tests/support/ContentTestSupport.h"
+#include "tests/support/LocalHttpServer.h"
+
+namespace {
+
+struct PermitShop : ::testing::Test {
+    testsupport::TempFolder data;
+    testsupport::TempFolder served;
+    std::unique_ptr<testsupport::LocalHttpServer> server;
+    std::unique_ptr<MenuProgram> program;
+
+    void SetUp() override {
+        // Both mirrors serve the sample packages.
+        contenttest::buildSamplePackages(contenttest::mirrorFolder(served.path() / "mirror1"));
+        contenttest::buildSamplePackages(contenttest::mirrorFolder(served.path() / "mirror2"));
+        server = std::make_unique<testsupport::LocalHttpServer>(served.path());
+        const std::string mirrors = R"({"mirrors": [")" + server->url("/mirror1/") +
+                                    ContentMirrors::folderPath + R"(", ")" + server->url("/mirror2/") +
+                                    ContentMirrors::folderPath + R"("]})";
+        ASSERT_TRUE(engine::Files::writeAtomic(data.path() / ContentMirrors::fileName, mirrors));
+        start();
+    }
+    void start() {
+        program.reset();
+        program = std::make_unique<MenuProgram>(data);
+        ASSERT_TRUE(program->bootToMainMenu());
+    }
+    PlayerData& profile() { return *MainController::playerdata; }
+    Permit& permit(int id) { return *MainController::permitController->GetPermit(id); }
+    PermitScreenController& shop() { return *PermitScreenController::current(); }
+    std::string action() { return MenuProgram::label({"Permit", "Card", "Action", "Label"}); }
+    std::string actionValue() { return MenuProgram::label({"Permit", "Card", "Action", "Value"}); }
+    bool actionShown() { return MenuProgram::at({"Permit", "Card", "Action"}).activeInHierarchy(); }
+    void openShop() {
+        program->click({"PermitButton"});
+        ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::permit);
+    }
+    // A profile of 10 gems at driver level 5, seen by the main menu's permit check.
+    void richPlayer() {
+        profile().availableGems = 10;
+        profile().driverLevel = 5;
+        openShop();
+        program->escape();
+        ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::mainmenu);
+    }
+};
+
+}  // namespace
+
+TEST_F(PermitShop, UnlocksForGemsDownloadsAndDeletesAndRemembersItsPlace) {
+    richPlayer();
+    ASSERT_EQ(permit(402).state, PermitState::purchased) << "free at its level once the main menu opened";
+    openShop();
+    EXPECT_EQ(shop().currentCategory, PermitCategory::Feature) << "nothing stored: the first tab";
+    program->click({"Permit", "Tabs", "Loco", "Button"});
+    ASSERT_EQ(shop().currentCategory, PermitCategory::Loco);
+    // Purchased with a package missing comes first.
+    ASSERT_FALSE(shop().temp_sample.empty());
+    EXPECT_EQ(shop().temp_sample[0]->permitId, 402);
+
+    program->click({"Permit", "Grid", "Regional Set"});
+    EXPECT_EQ(action(), "Unlock");
+    EXPECT_EQ(actionValue(), "5 GEMS");
+    program->click({"Permit", "Card", "Action"});
+    EXPECT_EQ(permit(403).state, PermitState::purchased);
+    EXPECT_EQ(profile().availableGems, 5);
+
+    program->click({"Permit", "Grid", "Freight Diesel"});
+    ASSERT_EQ(action(), "Download");
+    EXPECT_EQ(actionValue(), "14.5 MB");
+    const AssetBundleClass& diesel = *MainController::allAssetManager->GetAssetFromID(1002);
+    ASSERT_FALSE(diesel.isOnDevice());
+    program->click({"Permit", "Card", "Action"});
+    EXPECT_TRUE(MenuProgram::at({"Permit", "Card", "Progress"}).activeInHierarchy());
+    EXPECT_EQ(MenuProgram::label({"Permit", "Card", "Progress", "Package"}), "Freight Diesel");
+    // Navigation is refused while the queue downloads.
+    program->click({"Permit", "Tabs", "Feature", "Button"});
+    program->escape();
+    EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::permit);
+    EXPECT_EQ(shop().currentCategory, PermitCategory::Loco);
+    // Real time passes between the frames, so the server's answer comes long before the stall limit.
+    ASSERT_TRUE(testsupport::pumpUntil(
+        *program->world, [] { return !MainController::assetInstaller->downloading(); },
+        std::chrono::seconds(30), std::chrono::milliseconds(2)));
+    program->frames(3);
+    EXPECT_EQ(MenuProgram::label({"Permit", "Card", "Progress", "Percent"}), "100%");
+    EXPECT_EQ(MenuProgram::label({"Permit", "Card", "Progress", "Size"}), "14.5 MB /14.5 MB");
+    EXPECT_TRUE(diesel.isOnDevice());
+    EXPECT_EQ(action(), "Delete");
+    EXPECT_EQ(actionValue(), "14.5 MB");
+    EXPECT_EQ(
+        server->requestCount("/mirror1/" + std::string(ContentMirrors::folderPath) + diesel.server_link) +
+            server->requestCount("/mirror2/" + std::string(ContentMirrors::folderPath) + diesel.server_link),
+        1u);
+
+    program->click({"Permit", "Card", "Action"});
+    EXPECT_FALSE(diesel.isOnDevice());
+    EXPECT_EQ(action(), "Download");
+    const int position = shop().currentPermitButton;
+
+    program->escape();
+    EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::mainmenu);
+    EXPECT_FALSE(PermitScreenController::ispermit);
+
+    start();
+    openShop();
+    EXPECT_EQ(shop().currentCategory, PermitCategory::Loco);
+    EXPECT_EQ(shop().currentPermitButton, position);
+}
+
+TEST_F(PermitShop, ALockedLocomotiveOpensTheShopOnItAndBackReturnsToTheFreeDrivePage) {
+    program->click({"DriveButton"});
+    program->click({"Drive", "Train", "Grid", "Card2"});  // the regional set, not bought
+    program->click({"BottomBar", "NextGroup", "Next"});
+    ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::permit);
+    EXPECT_EQ(PermitScreenController::previousScreenValue, 2);
+    EXPECT_EQ(shop().currentCategory, PermitCategory::Loco);
+    EXPECT_EQ(shop().currentPermit->permitId, 403);
+    EXPECT_EQ(MenuProgram::label({"Permit", "Card", "Name"}), "Regional Set");
+    program->escape();
+    EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::drive);
+}
+
+TEST_F(PermitShop, ARewardedVideoUnlocksThePermitItWasOfferedFor) {
+    profile().availableGems = 0;
+    profile().driverLevel = 5;
+    profile().isRewardAds = true;
+    openShop();
+    program->click({"Permit", "Tabs", "Loco", "Button"});
+    program->click({"Permit", "Grid", "Regional Set"});
+    ASSERT_EQ(action(), "Watch Ad to unlock");
+    program->click({"Permit", "Card", "Action"});
+    program->frames(3);
+    EXPECT_EQ(permit(403).state, PermitState::purchased);
+    EXPECT_FALSE(profile().isRewardAds);
+    EXPECT_EQ(profile().rewardAdsCount, 0.0f);
+    EXPECT_NE(action(), "Watch Ad to unlock");
+}
