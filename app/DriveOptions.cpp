@@ -38,6 +38,7 @@
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainData.h"
 #include "game/trains/TrainPathFinder.h"
+#include "game/trains/TrainSoundManager.h"
 
 namespace app {
 
@@ -456,6 +457,12 @@ void startDrive(engine::World& world, const DriveOptions& drive, Options& option
     holder->addComponent<DriveSession>()->drive = drive;
 }
 
+// The player's train sound, while the drive has one.
+const TrainSoundManager* playerSound() {
+    const PlayerTrainManager* player = Game::playerTrainManager.get();
+    return player ? player->soundManager.get() : nullptr;
+}
+
 int finishDrive(engine::World& world) {
     DriveSession* session = sessionOf(world);
     if (!session || (!session->drive.enabled && !session->started)) return 0;
@@ -479,6 +486,9 @@ int finishDrive(engine::World& world) {
                    std::to_string(data->activeAgendas->size()) + " (counted " +
                    std::to_string(data->agendaCompletedCount) + ")";
     }
+    if (const TrainSoundManager* sound = playerSound(); sound && session->trainBuilt)
+        summary += ", clatters played " + std::to_string(sound->clattersPlayed()) +
+                   ", most coach sounds at once " + std::to_string(sound->mostCoachesActive());
     std::printf("%s\n", summary.c_str());
     for (const std::string& line : session->events) std::printf("  %s\n", line.c_str());
     return ok ? 0 : 1;

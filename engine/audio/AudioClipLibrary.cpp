@@ -21,6 +21,11 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     return parts;
 }
 
+std::map<std::string, std::function<std::shared_ptr<AudioClip>()>, std::less<>>& builtins() {
+    static std::map<std::string, std::function<std::shared_ptr<AudioClip>()>, std::less<>> made;
+    return made;
+}
+
 bool number(std::string_view s, float& out) {
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && ptr == s.data() + s.size();
@@ -49,6 +54,14 @@ void AudioClipLibrary::add(std::shared_ptr<AudioClip> clip) {
 
 void AudioClipLibrary::addSearchFolder(std::string folder) {
     folders_.push_back(std::move(folder));
+}
+
+void AudioClipLibrary::registerBuiltin(std::string name, std::function<std::shared_ptr<AudioClip>()> make) {
+    builtins()[std::move(name)] = std::move(make);
+}
+
+bool AudioClipLibrary::hasBuiltin(std::string_view name) {
+    return builtins().find(name) != builtins().end();
 }
 
 std::shared_ptr<AudioClip> AudioClipLibrary::generate(std::string_view name) {
@@ -88,6 +101,10 @@ std::shared_ptr<AudioClip> AudioClipLibrary::load(std::string_view name) {
             return nullptr;
         }
         clip->name = std::string(name);
+    }
+    if (auto b = builtins().find(name); !clip && b != builtins().end() && b->second) {
+        clip = b->second();
+        if (clip) clip->name = std::string(name);
     }
     if (!clip) {
         log::warning("sound \"" + std::string(name) + "\" not found");

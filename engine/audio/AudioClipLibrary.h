@@ -1,7 +1,10 @@
 #pragma once
 // Sound clips by name, one library per world. A name is found, in this order: among the clips
 // added; as a generated sound ("tone:FREQUENCY[:SECONDS[:WAVEFORM[:AMPLITUDE]]]" or
-// "noise:SECONDS"); as "<folder>/<name>.wav" in the built-in resources folder, then in the folders added.
+// "noise:SECONDS"); as "<folder>/<name>.wav" in the built-in resources folder, then in the folders
+// added; last among the built-in sounds the program registers (made on first use), so that a WAV
+// file of the same name replaces one.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +29,11 @@ class AudioClipLibrary {
     // The clip (cached once found), or none with a warning in the log.
     std::shared_ptr<AudioClip> load(std::string_view name);
     void reset();
+
+    // A built-in sound of the program: `make` builds it the first time a library asks for `name`.
+    // Registrations outlive reset() (they are code, not content).
+    static void registerBuiltin(std::string name, std::function<std::shared_ptr<AudioClip>()> make);
+    static bool hasBuiltin(std::string_view name);
 
     // A generated sound from its name; none when the name is not one.
     static std::shared_ptr<AudioClip> generate(std::string_view name);

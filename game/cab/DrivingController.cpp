@@ -184,6 +184,15 @@ void DrivingController::horn() {
     if (in.getKeyUp(engine::Key::H)) HornButton::stopHorn();
 }
 
+// The train sound follows the levers: the engine the throttle, the squeal the brake above 0.01.
+void DrivingController::feedTrainSound() const {
+    const PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+    TrainSoundManager* sound = supervisor ? supervisor->soundManager.get() : nullptr;
+    if (!sound) return;
+    sound->throttle = accCounterTranslation;
+    sound->braking = brakeCounterTranslation > 0.01f ? brakeCounterTranslation : 0.0f;
+}
+
 void DrivingController::setThrottle(float counts) {
     accCounter = oldAccCounter = counts;
 }
@@ -212,6 +221,7 @@ void DrivingController::keyLevers() {
 
 void DrivingController::MyUpdate() {
     horn();
+    feedTrainSound();
     // 1.
     engine::Object* panel = container.get();
     if (!panel || !panel->activeInHierarchy()) return;

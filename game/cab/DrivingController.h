@@ -99,6 +99,7 @@ class DrivingController : public engine::Component {
     void buildPanel();
     void keyLevers();
     void horn();
+    void feedTrainSound() const;
     bool hits(const engine::Object* collider, glm::vec2 position) const;
     void showShafts(bool throttle, bool brakeLever);
     void showContainer(bool shown);

@@ -1,7 +1,6 @@
 #include "game/cab/HornButton.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/core/Game.h"
@@ -18,22 +17,11 @@ TrainSoundManager* playerSound() {
 }  // namespace
 
 void HornButton::soundHorn() {
-    engine::log::debug("horn on");
-    if (TrainSoundManager* sound = playerSound()) {
-        sound->hornOn = true;
-        if (engine::AudioSource* horn = sound->hornSource.get()) {
-            horn->loop = true;
-            horn->play();
-        }
-    }
+    if (TrainSoundManager* sound = playerSound()) sound->soundHorn();
 }
 
 void HornButton::stopHorn() {
-    engine::log::debug("horn off");
-    if (TrainSoundManager* sound = playerSound()) {
-        sound->hornOn = false;
-        if (engine::AudioSource* horn = sound->hornSource.get()) horn->stop();
-    }
+    if (TrainSoundManager* sound = playerSound()) sound->stopHorn();
 }
 
 void HornButton::update() {

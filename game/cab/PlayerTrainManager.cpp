@@ -144,6 +144,7 @@ engine::Routine PlayerTrainManager::StartRoutine() {
         co_await engine::nextFrame();
     if (CompartmentData* lead = data->TrainPattern.front().get())
         if (SoundData* sound = lead->soundData.get()) soundManager = sound->TrainSound;
+    TrainSoundManager::initTrain(soundManager.get(), *data);
     clearSlots();
     for (bool& s : isShowing) s = true;
     stored_state = 5;

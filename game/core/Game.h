@@ -40,6 +40,7 @@ class InputController;
 class LoadRouteAssets;
 class PathFinder;
 class PlayerTrainManager;
+class SoundObject;
 class TimeData;
 class TrackItem;
 class TrainManager;
@@ -73,6 +74,7 @@ class Game : public engine::Component {
     static GameMode gamemode;
     static engine::Ref<engine::Object> GameScene;
     static engine::Ref<InputController> inputController;
+    static engine::Ref<SoundObject> soundObjectFunction;  // "SoundObject" under the registry of controllers
     static engine::Ref<TimeData> gameTimeData;
     static engine::Ref<TrainManager> trainManager;
     static engine::Ref<LoadRouteAssets> loadRouteAsstes;

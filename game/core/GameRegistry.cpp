@@ -1,5 +1,7 @@
 #include "game/core/Game.h"
 
+#include "game/core/SoundObject.h"
+
 // The registry of the drive. The component's behaviour (the drive's start-up and spawns) is the
 // driving scene's root, in game/scenes.
 
@@ -7,6 +9,7 @@ engine::Ref<GameData> Game::gameData;
 GameMode Game::gamemode = GameMode::playnow;
 engine::Ref<engine::Object> Game::GameScene;
 engine::Ref<InputController> Game::inputController;
+engine::Ref<SoundObject> Game::soundObjectFunction;
 engine::Ref<TimeData> Game::gameTimeData;
 engine::Ref<TrainManager> Game::trainManager;
 engine::Ref<LoadRouteAssets> Game::loadRouteAsstes;
@@ -33,6 +36,7 @@ void Game::reset() {
     gamemode = GameMode::playnow;
     GameScene = {};
     inputController = {};
+    soundObjectFunction = {};
     gameTimeData = {};
     trainManager = {};
     loadRouteAsstes = {};

@@ -147,8 +147,7 @@ void AngleClass::ChangeAngle(int permitId) {
     if (!onlyEngine && locomotive)
         if (engine::Object* sounds = locomotive->child("trainsoundmanager"))
             if (auto* manager = sounds->getComponent<TrainSoundManager>())
-                if (CameraClass::Initialize(); mainCamera)
-                    manager->findNearbyObject(mainCamera->transform().position());
+                if (CameraClass::Initialize(); mainCamera) manager->findNearbyObject();
     // 2.-4.
     onOpen();
     angleTemp = static_cast<int>(angle);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -22,6 +23,7 @@
 #include "game/presentation/PinchZoom.h"
 #include "game/presentation/StationAngles.h"
 #include "game/presentation/TargetClass.h"
+#include "game/presentation/TrainSoundHook.h"
 #include "game/track/PlatformController.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/PhysicalPosition.h"
@@ -86,6 +88,7 @@ void CameraController::reset() {
     currentSignal = nullptr;
     AngleClass::angleTemp = -1;
     CameraHook::reset();
+    TrainSoundHook::reset();
 }
 
 void CameraController::registerTypes() {
@@ -97,6 +100,7 @@ void CameraController::registerTemplates() {
         engine::Resources::registerBuiltin(mainCameraPath, [](engine::World& world) {
             engine::Object* root = world.createTemplate("Main Camera");
             auto* camera = root->addComponent<engine::Camera>();
+            root->addComponent<engine::AudioListener>();
             camera->farClipPlane = cameraFarRange[0];
             camera->nearClipPlane = 0.1f;
             root->addComponent<engine::SmoothFollow>()->setEnabled(false);
@@ -229,6 +233,18 @@ void CameraController::Initialize() {
     };
     CameraHook::categoryPress = [self] {
         if (CameraController* c = self.get()) c->CategoryBtnFunc();
+    };
+    TrainSoundHook::mainCamera = [self]() -> engine::Object* {
+        const CameraController* c = self.get();
+        return c && c->mainCamera ? &c->mainCamera->object() : nullptr;
+    };
+    TrainSoundHook::category = [self] {
+        const CameraController* c = self.get();
+        return c ? static_cast<int>(c->currentCategory) : 0;
+    };
+    TrainSoundHook::angle = [self] {
+        const CameraController* c = self.get();
+        return c ? static_cast<int>(c->currentallAngle) : -1;
     };
     CameraHook::categoryInteractable = [self](bool on) {
         if (CameraController* c = self.get())

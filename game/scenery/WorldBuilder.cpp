@@ -18,6 +18,7 @@
 #include "game/scenery/SceneryPrefabs.h"
 #include "game/scenery/SignText.h"
 #include "game/track/AssetDetail.h"
+#include "game/track/SoundObjectData.h"
 #include "game/track/StationAssets.h"
 
 namespace {
@@ -236,6 +237,8 @@ class Build {
         auto* r = z->addComponent<engine::Renderer>();
         r->mesh = engine::Mesh::box(hi - lo);
         r->setEnabled(false);
+        z->addComponent<SoundObjectData>()->soundType =
+            state == boundState::tunnel ? Sound_Type::Tunnel : Sound_Type::Bridge;
     }
 
     void bridge(engine::Object& o, const engine::Spline& spline, float a, float b) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/core/Game.h"
+#include "game/core/SoundObject.h"
 #include "game/core/TimeData.h"
 #include "game/scenes/InputController.h"
 #include "game/track/DrivingSceneLinks.h"
@@ -46,6 +47,7 @@ engine::Routine Gameinstantiator::StartRoutine() {
             DrivingSceneLinks::inputController.reset(controllers);
             DrivingSceneLinks::signal_mat = controllers->signal_mat;
         }
+        Game::soundObjectFunction = world().createObject("SoundObject", copy)->addComponent<SoundObject>();
     }
     co_await engine::nextFrame();
 

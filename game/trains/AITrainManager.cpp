@@ -426,11 +426,11 @@ engine::Routine AITrainManager::Init() {
             data && !data->TrainPattern.empty() ? data->TrainPattern[0].get() : nullptr) {
         SoundData* sound = first->soundData ? first->soundData.get() : first->getComponent<SoundData>();
         if (sound) soundManager = sound->TrainSound;
+        TrainSoundManager::initTrain(soundManager.get(), *data);
     } else {
         engine::log::debug("computer train " + object().name +
                            " has no vehicle records: it runs without sound");
     }
-    // The sound managers' Init belongs to the train sound; until it exists there is only state.
     trainController.reset(getComponent<TrainController>());
     Realignning_pos.clear();
     RetakingAITrainPosition(trainController->ownItem());
@@ -480,6 +480,8 @@ void AITrainManager::soundActiveFunc(bool _active) {
                     if (auto* data = o->getComponent<SoundData>(); data && data->CompartmentSound)
                         data->CompartmentSound->object().setActive(true);
         }
+        if (manager->TrainSoundstart == 1)
+            manager->startRoutine(manager->refreshSoundManagers(), "TrainSoundManager.refreshSoundManagers");
         startRoutine(hornRoutine(), "AITrainManager.horn");
     } else {
         manager->stopAllRoutines();
@@ -499,5 +501,7 @@ engine::Routine AITrainManager::hornRoutine() {
 }
 
 void AITrainManager::soundHorn() {
-    if (soundActive && soundManager) ++hornsSounded_;
+    if (!soundActive || !soundManager) return;
+    ++hornsSounded_;
+    soundManager->AIsoundHorn();
 }

@@ -5,6 +5,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -13,6 +14,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/track/PlatformController.h"
+#include "game/track/SoundObjectData.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/AITrainManager.h"
@@ -39,6 +41,7 @@
 #include "game/trains/TrainData.h"
 #include "game/trains/TrainLength.h"
 #include "game/trains/TrainManagerPosition.h"
+#include "game/trains/TrainSoundClips.h"
 #include "game/trains/TrainSoundManager.h"
 #include "game/trains/WheelData.h"
 #include "game/trains/WheelType.h"
@@ -88,6 +91,21 @@ bool computerDriven() {
 
 const GameData* scenario() {
     return Game::gameData.get();
+}
+
+// A sound source of a built-in sound template on its own child, placed in 3D.
+engine::AudioSource* soundSource(engine::World& world, engine::Object* parent, const char* name,
+                                 const char* clip, bool loop, float volume) {
+    engine::Object* o = world.createObject(name, parent);
+    auto* source = o->addComponent<engine::AudioSource>();
+    source->clipName = clip;
+    source->loop = loop;
+    source->volume = volume;
+    source->spatialBlend = 1.0f;
+    source->rolloffMode = engine::AudioRolloffMode::Linear;
+    source->minDistance = 5.0f;
+    source->maxDistance = 300.0f;
+    return source;
 }
 
 engine::Object* makePointTemplate(engine::World& world, const char* name) {
@@ -142,10 +160,40 @@ void TrainManager::registerTypes() {
     if (!Resources::hasBuiltin(kCompartmentPoint))
         Resources::registerBuiltin(kCompartmentPoint,
                                    [](engine::World& w) { return makePointTemplate(w, "CompartmentPoint"); });
+    ComponentRegistry::registerComponent<EngineSoundInfo>("EngineSoundInfo");
+    ComponentRegistry::registerComponent<SoundObjectData>("SoundObjectData");
+    TrainSoundClips::registerClips();
     if (!Resources::hasBuiltin(kCompartmentSoundManager))
         Resources::registerBuiltin(kCompartmentSoundManager, [](engine::World& w) {
             engine::Object* o = w.createTemplate("CompartmentSoundManager");
-            o->addComponent<CompartmentSoundManager>();
+            auto* sound = o->addComponent<CompartmentSoundManager>();
+            for (const char* clip : TrainSoundClips::kRolling)
+                sound->TrackSounds.emplace_back(soundSource(w, o, clip, clip, true, 0.0f));
+            return o;
+        });
+    if (!Resources::hasBuiltin(TrainSoundManager::templatePath))
+        Resources::registerBuiltin(TrainSoundManager::templatePath, [](engine::World& w) {
+            engine::Object* o = w.createTemplate("trainsoundmanager");
+            auto* sound = o->addComponent<TrainSoundManager>();
+            sound->brake_sound.reset(soundSource(w, o, "BrakeSound", TrainSoundClips::kBrake, true, 0.0f));
+            sound->track_changed_sound.reset(
+                soundSource(w, o, "TrackChangedSound", TrainSoundClips::kConnecting, true, 0.0f));
+            for (std::size_t i = 0; i < 3; ++i) {
+                engine::AudioSource* clatter = soundSource(w, o, ("Clatter" + std::to_string(i)).c_str(),
+                                                           TrainSoundClips::kClatter[i], false, 0.0f);
+                clatter->playOnAwake = false;
+                sound->track_change_pass_sound[i].reset(clatter);
+            }
+            return o;
+        });
+    if (!Resources::hasBuiltin(TrainSoundManager::engineSoundPath))
+        Resources::registerBuiltin(TrainSoundManager::engineSoundPath, [](engine::World& w) {
+            engine::Object* o = w.createTemplate(TrainSoundManager::engineSoundPath);
+            auto* info = o->addComponent<EngineSoundInfo>();
+            info->engineClip.reset(soundSource(w, o, "Engine", TrainSoundClips::kEngine, true, 0.2f));
+            engine::AudioSource* horn = soundSource(w, o, "Horn", TrainSoundClips::kHorn, true, 0.4f);
+            horn->playOnAwake = false;
+            info->hornClip.reset(horn);
             return o;
         });
 }
@@ -265,6 +313,34 @@ engine::Object* TrainManager::layEnginePoint(Build& b, engine::Object& vehicle, 
     return p;
 }
 
+void TrainManager::fitTrainSound(engine::Object& vehicle, engine::Object* enginePower) {
+    engine::Object* sound = vehicle.child("trainsoundmanager");
+    if (!sound || !sound->getComponent<TrainSoundManager>()) {
+        sound = engine::instantiate(*pointTemplate(TrainSoundManager::templatePath), &vehicle);
+        sound->name = "trainsoundmanager";
+        sound->transform.localPosition = glm::vec3(0.0f);
+    }
+    SoundData* holder = vehicle.getComponent<SoundData>();
+    if (!holder) holder = vehicle.addComponent<SoundData>();
+    holder->TrainSound.reset(sound->getComponent<TrainSoundManager>());
+    engine::Object* home = enginePower ? enginePower : sound;
+    if (!home->child(TrainSoundManager::engineSoundPath) && !sound->child(TrainSoundManager::engineSoundPath))
+        engine::instantiate(*pointTemplate(TrainSoundManager::engineSoundPath), home)->name =
+            TrainSoundManager::engineSoundPath;
+}
+
+void TrainManager::fitCoachSound(engine::Object& vehicle) {
+    engine::Object* sound = vehicle.child("CompartmentSoundManager");
+    if (!sound || !sound->getComponent<CompartmentSoundManager>()) {
+        sound = engine::instantiate(*pointTemplate(kCompartmentSoundManager), &vehicle);
+        sound->name = "CompartmentSoundManager";
+        sound->transform.localPosition = glm::vec3(0.0f);
+    }
+    SoundData* holder = vehicle.getComponent<SoundData>();
+    if (!holder) holder = vehicle.addComponent<SoundData>();
+    holder->CompartmentSound.reset(sound->getComponent<CompartmentSoundManager>());
+}
+
 void TrainManager::endFirstStep(engine::Object* engine_model, engine::Object* payload) {
     last_compart = num_car.back();
     destroyHandedOver(engine_model);
@@ -345,6 +421,7 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
                 lightHeadlights(*vehicle);  // the player's cab switches them off again
             }
             engine::Object* p = layEnginePoint(b, *vehicle, train_parents, engine_power);
+            fitTrainSound(*vehicle, engine_power);
             engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
             total_car[0].reset(rear);
             setReference(*vehicle, p, rear);
@@ -355,12 +432,7 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
             for (const char* name :
                  {"DrivingController", "CabController", "trainsoundmanager", "driverAngles"})
                 destroyChild(*vehicle, name);
-            engine::Object* sound = engine::instantiate(*pointTemplate(kCompartmentSoundManager), vehicle);
-            sound->name = "CompartmentSoundManager";
-            sound->transform.localPosition = glm::vec3(0.0f);
-            SoundData* holder = vehicle->getComponent<SoundData>();
-            if (!holder) holder = vehicle->addComponent<SoundData>();
-            holder->CompartmentSound.reset(sound->getComponent<CompartmentSoundManager>());
+            fitCoachSound(*vehicle);
             b.data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
             engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
             total_car[1].reset(rear);
@@ -369,6 +441,7 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
             train_points.emplace_back(rear);
         } else {
             if (ai) trimCoach(*vehicle);
+            fitCoachSound(*vehicle);
             b.data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
             engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
             total_car[k].reset(rear);
@@ -428,10 +501,12 @@ engine::Routine TrainManager::varnelTrainGeneratingOnpoint(TrackItem* tempstatio
             leading.reset(vehicle);
             if (ai) trimLocomotive(*vehicle, false, false);
             engine::Object* p = layEnginePoint(b, *vehicle, train_parents, engine_power);
+            fitTrainSound(*vehicle, engine_power);
             setReference(*vehicle, p, rear);
             train_points.emplace_back(p);
         } else {
             if (ai && leading) trimIntegralVehicle(*vehicle, *leading);
+            fitCoachSound(*vehicle);
             b.data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
             b.positions->position[k + 1] = b.positions->position[k] - lengthOf(*vehicle) * b.ordering;
             setReference(*vehicle, points[k - 1].get(), rear);

@@ -93,6 +93,10 @@ class TrainManager : public engine::Component {
     // any other start point.
     static bool readPlace(TrackItem* tempstation, Build& b);
     // The locomotive point of the build for its first vehicle, with the first two positions laid.
+    // Every locomotive has a train sound and an engine sound object, every other vehicle a coach
+    // sound: the built-in ones where the vehicle's content brings none.
+    static void fitTrainSound(engine::Object& vehicle, engine::Object* enginePower);
+    static void fitCoachSound(engine::Object& vehicle);
     engine::Object* layEnginePoint(Build& b, engine::Object& vehicle, engine::Object* train_parents,
                                    engine::Object* engine_power);
     // The end of the first step: notes the last slot and destroys the handed-over templates.

@@ -69,15 +69,3 @@ void ExteriorSwitch::ExternalSwitchState(ExteriorState exteriorstate) {
     for (const auto& model : InteriorModel)
         if (engine::Object* o = model.get()) o->setActive(!outside);
 }
-
-void TrainSoundManager::findNearbyObject(const glm::vec3& listener) {
-    heard.clear();
-    for (const auto& c : compartments)
-        if (c) heard.push_back(c);
-    auto distance = [&listener](const engine::Ref<engine::Object>& o) {
-        return glm::length(o->transform.position() - listener);
-    };
-    std::sort(heard.begin(), heard.end(),
-              [&](const auto& a, const auto& b) { return distance(a) < distance(b); });
-    if (heard.size() > 2) heard.resize(2);
-}

@@ -290,7 +290,9 @@ TEST(TrainBuilderComputerTrains, LoseCabPartsAndShowHeadlightsOnlyAtNight) {
         }
         EXPECT_FALSE(hasChild(loco, "CabLamp")) << "only headlights are saved";
         engine::Object& coach = pattern[1]->object();
-        EXPECT_EQ(childNames(coach), (std::vector<std::string>{"LoadPoint", "LoadPoint"}));
+        // The coach keeps its load points and gets its coach sound.
+        EXPECT_EQ(childNames(coach),
+                  (std::vector<std::string>{"LoadPoint", "LoadPoint", "CompartmentSoundManager"}));
         EXPECT_EQ(coach.getComponent<ExteriorData>(), nullptr);
         EXPECT_EQ(coach.getComponent<WheelData>(), nullptr);
         EXPECT_FALSE(pattern[1]->wheelData) << "a removed wheel spinner leaves the shortcut empty";

@@ -1,0 +1,5 @@
+#include "game/core/SoundObject.h"
+
+#include "engine/assets/ComponentRegistry.h"
+
+ENGINE_REGISTER_COMPONENT(SoundObject)
