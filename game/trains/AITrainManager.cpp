@@ -77,6 +77,7 @@ AITrainManager::AITrainManager(const AITrainManager& other)
       target_speed(other.target_speed),
       Realignning_pos(other.Realignning_pos),
       soundManager(other.soundManager),
+      trainSound(other.trainSound),
       soundActive(other.soundActive),
       trainName(other.trainName),
       trainId(other.trainId),
@@ -296,11 +297,11 @@ void AITrainManager::ApplySpeeds() {
         braking_factor = choice.braking_factor;
         if (speed > static_cast<float>(target_speed)) {
             speed -= braking_factor * dt;
-            if (soundManager) soundManager->braking = 0.2f;
+            if (TrainSoundManager* sound = trainSound.get()) sound->braking = 0.2f;
             if ((state == AIState::station_stop || state == AIState::signalStop) && speed < 1.0f)
                 speed = 0.0f;
         } else {
-            if (soundManager) soundManager->braking = 0.0f;
+            if (TrainSoundManager* sound = trainSound.get()) sound->braking = 0.0f;
             if (speed < static_cast<float>(target_speed)) {
                 speed += 3.0f * dt;
                 braking_factor = 0.0f;
@@ -425,8 +426,8 @@ engine::Routine AITrainManager::Init() {
     if (CompartmentData* first =
             data && !data->TrainPattern.empty() ? data->TrainPattern[0].get() : nullptr) {
         SoundData* sound = first->soundData ? first->soundData.get() : first->getComponent<SoundData>();
-        if (sound) soundManager = sound->TrainSound;
-        TrainSoundManager::initTrain(soundManager.get(), *data);
+        if (sound) trainSound = sound->TrainSound;
+        TrainSoundManager::initTrain(trainSound.get(), *data);
     } else {
         engine::log::debug("computer train " + object().name +
                            " has no vehicle records: it runs without sound");
@@ -501,7 +502,7 @@ engine::Routine AITrainManager::hornRoutine() {
 }
 
 void AITrainManager::soundHorn() {
-    if (!soundActive || !soundManager) return;
+    if (!soundActive || !trainSound) return;
     ++hornsSounded_;
-    soundManager->AIsoundHorn();
+    trainSound->AIsoundHorn();
 }

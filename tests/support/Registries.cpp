@@ -37,11 +37,14 @@
 #include "game/presentation/CameraHook.h"
 #include "game/presentation/HudHook.h"
 #include "game/presentation/PauseMenuManager.h"
+#include "game/presentation/SceneSounds.h"
 #include "game/presentation/TextController.h"
+#include "game/presentation/TrainSoundHook.h"
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/scenes/MenuInstantiator.h"
 #include "game/scenes/SceneryStreamHook.h"
 #include "game/track/DrivingSceneLinks.h"
+#include "game/track/SoundObjectData.h"
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/CabController.h"
@@ -96,6 +99,9 @@ void resetAllRegistries() {
     TextController::reset();
     CameraController::reset();
     CameraHook::reset();
+    TrainSoundHook::reset();
+    SoundObjectData::reset();
+    UISoundManager::reset();
     PauseMenuManager::reset();
     HudHook::reset();
     // The engine's file services.
