@@ -112,9 +112,10 @@ void DynamicSky::applyFogMode() {
     appliedFogMode = fogMode == 1 ? 1 : 0;
     RenderSettings& s = RenderSettings::of(world());
     if (appliedFogMode == 0) {
-        // Scattering: thick, near the ground, coloured like the horizon.
+        // Scattering: thick, near the ground, coloured like the horizon. The driving cameras see
+        // 200 units at most: by then almost nothing shows through, so the fog hides where the view ends.
         s.fogMode = FogMode::ExponentialSquared;
-        s.fogDensity = 0.006f;
+        s.fogDensity = 0.01f;
     } else {
         s.fogMode = FogMode::Linear;
         s.fogStartDistance = 40.0f;

@@ -66,6 +66,13 @@ TEST(DynamicSky, ModesShowOnceApplied) {
     sky->fogMode = 0;
     sky->applyFogMode();
     EXPECT_EQ(s.fogMode, engine::FogMode::ExponentialSquared);
+    // Thick enough to be seen from a cab: the train alongside stays clear, the track a hundred
+    // units ahead is mostly fog, and almost nothing shows at a driving camera's far plane.
+    engine::RenderSettings drawn = s;
+    drawn.fog = true;  // as a camera with the effect draws it
+    EXPECT_GT(drawn.fogVisibility(5.0f), 0.99f);
+    EXPECT_LT(drawn.fogVisibility(100.0f), 0.4f);
+    EXPECT_LT(drawn.fogVisibility(200.0f), 0.05f);
     // A camera draws the fog only with the effect enabled.
     auto* camera = world.createObject("cam")->addComponent<engine::Camera>();
     EXPECT_FALSE(engine::RenderFrame::gather(world, {640, 360}).views.at(0).fog);
