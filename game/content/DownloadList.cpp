@@ -143,11 +143,11 @@ void DownloadList::DownloadAll(AssetBundleClass* entry) {
     startRoutine(progressRoutine(++download_), "DownloadList::progress");
 }
 
-engine::Routine DownloadList::progressRoutine(int download) {
+engine::Routine DownloadList::progressRoutine(int run) {
     percentage = 0;
     processValue = 0.0f;
     // Until the download's result (the list's own downloads never bring the shared value to 100).
-    while (download == download_ && percentage < 100) {
+    while (run == download_ && percentage < 100) {
         percentage = static_cast<int>(DownloadInstance::percentage);
         processValue = DownloadInstance::progressvalue;
         const AssetBundleClass* entry = assets.get();

@@ -68,7 +68,7 @@ class DownloadList : public engine::Component {
     bool isOpen() const;
 
   private:
-    engine::Routine progressRoutine(int download);
+    engine::Routine progressRoutine(int run);
     void armDownloadButton();
     engine::Object* row(int index) const;
 
