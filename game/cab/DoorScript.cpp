@@ -85,7 +85,7 @@ void DoorScript::Initialize() {
         if (!c->door) c->door = DoorControl::build(&c->object());
         panel = c->door.get();
     }
-    // 1.-3. Whether the train has doors.
+    // Whether the train has doors.
     const GameData* data = Game::gameData.get();
     const AllAssetManager* catalogue = MainController::allAssetManager.get();
     const EngineClass* engine =
@@ -103,7 +103,7 @@ void DoorScript::Initialize() {
     } else if (!isDoor) {
         return noDoors();
     }
-    // 4. The door lists and the panel.
+    // The door lists and the panel.
     doors.clear();
     leftDoors.clear();
     rightDoors.clear();
@@ -128,11 +128,10 @@ void DoorScript::Initialize() {
         panel->transform().localScale = glm::vec3(1.0f);
         if (engine::Button* b = panel->DoorB.get()) b->onClick.subscribe(this, [this] { DoorButtonPress(); });
     }
-    // 5.
     train = {doorMovement(0.02f, 0.45f, 75.0f), doorMovement(0.02f, 0.22f, 75.0f)};
     speed = 0.008f;
     rotateSpeed = 0.8f;
-    // 6. The pause and trip-end notifications are wired by the registry.
+    // The pause and trip-end notifications are wired by the registry.
     if (StationStopController* stops = playerStops())
         stops->StationStopEvent.subscribe(this, [this](bool stopped) { StationStopEventFired(stopped); });
     engine::log::debug("doors: " + std::to_string(doors.size()) + " (" + std::to_string(leftDoors.size()) +
@@ -144,10 +143,8 @@ void DoorScript::Initialize() {
 void DoorScript::StationStopEventFired(bool isStopped) {
     if (!isStopped) return;
     DoorControl* panel = doorControl.get();
-    // 1.
     if (panel) setActive(panel->container.get(), true);
     DoorTaskHandled = false;
-    // 2. The one-time hint about the dwell comes with the hints.
     refreshButtonLook();
     if (panel) {
         setFill(panel->entrainProgress.get(), 0.0f);
@@ -155,7 +152,7 @@ void DoorScript::StationStopEventFired(bool isStopped) {
         setActive(panel->statusBox.get(), false);
         if (engine::Button* b = panel->DoorB.get()) b->interactable = true;
     }
-    // 3. The platform side.
+    // The platform side.
     TrackItem* stop =
         stopKind() == TrainStoppage::FirstStation ? Game::currentStation.get() : Game::target_station.get();
     if (const auto* platform = stop ? stop->getComponent<PlatformController>() : nullptr)
@@ -164,14 +161,13 @@ void DoorScript::StationStopEventFired(bool isStopped) {
     activeDoorSide = platFormPosition == PlatFormPosition::left ? leftDoors : rightDoors;
     for (const auto& d : activeDoorSide)
         if (d) d->doorState = DoorState::close;
-    // 4.
     if (waitAtStation) stopRoutine(waitAtStation);
     passengerBoarding = false;
     startRoutine(StationBehaviour(), "DoorScript.StationBehaviour");
 }
 
 engine::Routine DoorScript::StationBehaviour() {
-    // 1.-2. Doors not opened in time: once, in real time (a pause does not hold it).
+    // Doors not opened in time: once, in real time (a pause does not hold it).
     initialTime = engine::Time::realtimeSinceStartup();
     bool penaltyGiven = false;
     while (MainDoorState == DoorState::close) {
@@ -181,13 +177,10 @@ engine::Routine DoorScript::StationBehaviour() {
         }
         co_await engine::nextFrame();
     }
-    // 3.
     while (MainDoorState != DoorState::open) co_await engine::nextFrame();
-    // 4.
     RunEvaluationHook::dequeue(kStillClosedSlot);
     if (DoorControl* panel = doorControl.get()) setActive(panel->statusBox.get(), true);
     waitAtStation = startRoutine(BoardingBars(), "DoorScript.BoardingBars");
-    // 5.-6.
     if (stopKind() == TrainStoppage::LastStation ||
         StationStopController::_currentCityStops == StopState::change) {
         co_await engine::seconds(0.1f);
@@ -205,7 +198,6 @@ engine::Routine DoorScript::StationBehaviour() {
         if (supervisor && supervisor->playerPathStatus == PlayerPathStatus::no_path)
             RunEvaluationHook::dequeue(kWaitSignalSlot);
     }
-    // 7.
     DoorTaskHandled = true;
     RunEvaluationHook::call(RunEvaluationHook::taskCompleted);
     engine::log::debug("doors: the stop's door work is done");
@@ -242,7 +234,6 @@ engine::Routine DoorScript::BoardingBars() {
     const float quarter = dwellTime() / 4.0f;
     const TrainStoppage kind = stopKind();
     const bool last = kind == TrainStoppage::LastStation;
-    // 1.-3.
     if (!last) RunEvaluationHook::queue(kBoardingSlot);
     if (last) {
         statusReset();
@@ -252,11 +243,11 @@ engine::Routine DoorScript::BoardingBars() {
     passengerBoarding = true;
     if (kind == TrainStoppage::FirstStation ||
         StationStopController::_currentCityStops == StopState::change) {
-        // 4. Boarding only.
+        // Boarding only.
         statusReset();
         showBar(panel->entrainProgress.get(), true);
     } else {
-        // 5. Alighting, then boarding, side by side.
+        // Alighting, then boarding, side by side.
         statusReset();
         showBar(panel->detrainProgress.get(), false);
         showBar(panel->entrainProgress.get(), false);
@@ -272,7 +263,6 @@ engine::Routine DoorScript::BoardingBars() {
         }
         setFill(panel->detrainProgress.get(), 0.0f);
     }
-    // 6.
     if (last) {
         statusReset();
         showBar(panel->detrainProgress.get(), true);
@@ -289,7 +279,6 @@ engine::Routine DoorScript::BoardingBars() {
         setFill(panel->entrainProgress.get(), 1.0f);
         RunEvaluationHook::queue(kBoardedSlot);
     }
-    // 7.
     if (panel->completedTick) {
         statusReset();
         setActive(panel->completedTick.get(), true);

@@ -146,28 +146,21 @@ void DrivingController::Init() {
     if (engine::Object* body = object().parent())
         if (engine::Object* c = body->child("CabController")) cab_ = c->getComponent<CabController>();
     if (!container) buildPanel();
-    // 1.
     AspectRatioAssign();
-    // 2.
     showContainer(false);
-    // 3. The pause menu's and the overlay's notifications are wired by the registry.
+    // The pause menu's and the overlay's notifications are wired by the registry.
     if (PlayerTrainManager* supervisor = Game::playerTrainManager.get())
         if (StationStopController* stops = supervisor->stationStopController.get())
             stationStop_ =
                 stops->StationStopEvent.subscribe(this, [this](bool s) { StationStopEventFired(s); });
-    // 4.
     isReverseImage = false;
     accCounter = brakeCounter = accCounterTranslation = brakeCounterTranslation = 0.0f;
     oldAccCounter = oldBrakeCounter = 0.0f;
-    // 5.
     if (CabController* c = cab_.get())
         if (engine::Button* b = c->fwd_rev_CabObj_btn.get())
             b->onClick.subscribe(this, [this] { FwdRevBtnFunc(false, 0); });
-    // 6.
     FwdRevBtnFunc(true, 1);
-    // 7.
     if (engine::Object* h = brakeHandle.get()) h->setActive(PlayerTrainManager::Accelsimple == 1);
-    // 8.
     object().setParent(Game::GameScene.get(), false);
     transform().localPosition = glm::vec3(0.0f);
     transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -222,13 +215,11 @@ void DrivingController::keyLevers() {
 void DrivingController::MyUpdate() {
     horn();
     feedTrainSound();
-    // 1.
     engine::Object* panel = container.get();
     if (!panel || !panel->activeInHierarchy()) return;
     engine::Input& in = engine::Input::instance();
     const glm::vec2 touch = in.mousePosition();
     const float width = static_cast<float>(std::max(1, engine::Screen::width()));
-    // 2.
     if (in.getMouseButtonDown(0)) {
         if (hits(accCollider.get(), touch)) {
             initPos = touch;
@@ -239,7 +230,6 @@ void DrivingController::MyUpdate() {
             binputFlag = true;
         }
     }
-    // 3.
     if (in.getMouseButton(0)) {
         if (inputFlag) {
             diff = accLeverFactor * (touch.y - initPos.y) / width;
@@ -250,7 +240,6 @@ void DrivingController::MyUpdate() {
             brakeCounter = oldBrakeCounter + bdiff;
         }
     }
-    // 4.
     const bool dragEnds = in.getMouseButtonUp(0) && (inputFlag || binputFlag);
     if (in.getMouseButtonUp(0)) {
         oldAccCounter = std::fabs(accCounter);
@@ -261,7 +250,6 @@ void DrivingController::MyUpdate() {
     const float throttleBefore = accCounter;
     const float brakeBefore = brakeCounter;
     keyLevers();
-    // 5.
     accCounter = std::clamp(accCounter, 0.0f, 100.0f);
     brakeCounter = std::clamp(brakeCounter, 1.0f, 100.0f);
     // A clamp outside a drag is a write too: the next drag starts from the clamped value.
@@ -271,7 +259,7 @@ void DrivingController::MyUpdate() {
         in.getKeyUp(engine::Key::Up) || in.getKeyUp(engine::Key::Down))
         engine::log::debug("levers: throttle " + std::to_string(std::lrint(accCounter)) + ", brake " +
                            std::to_string(std::lrint(brakeCounter)));
-    // 6. The levers show a drag, and a key's or clamp's change as well.
+    // The levers show a drag, and a key's or clamp's change as well.
     showShafts(inputFlag || accCounter != throttleBefore, binputFlag || brakeCounter != brakeBefore);
 }
 
@@ -310,7 +298,6 @@ void DrivingController::autoShaftMovement() {
 
 void DrivingController::FwdRevBtnFunc(bool isDisplayOnly, int k) {
     PlayerTrainManager* supervisor = Game::playerTrainManager.get();
-    // 1.
     if (!isDisplayOnly || (k != 1 && isReverseImage)) {
         if (TrainController* train = supervisor ? supervisor->trainController.get() : nullptr) {
             train->reverseTrain();
@@ -331,20 +318,15 @@ void DrivingController::FwdRevBtnFunc(bool isDisplayOnly, int k) {
             }
         }
     }
-    // 3.
     if (engine::Object* f = fwd_img.get()) f->setActive(isReverseImage);
     if (engine::Object* r = rev_img.get()) r->setActive(!isReverseImage);
 }
 
 void DrivingController::EmergencyBrakeBtnFunc() {
-    // 1.
     if (accCounter == 0.0f || PlayerTrainManager::speed <= 10.0f) return;
-    // 2.
     setThrottle(0.0f);
     if (PlayerTrainManager::Accelsimple == 1) setBrake(100.0f);
-    // 3.
     autoShaftMovement();
-    // 4.
     if (!TripEndHook::isStopping()) SupervisorReports::messageQueue(12);
     engine::log::debug("emergency brake");
 }

@@ -117,7 +117,6 @@ void PlayerTrainManager::start() {
 }
 
 engine::Routine PlayerTrainManager::StartRoutine() {
-    // 0.
     isOutPos = false;
     stationStopController = object().addComponent<StationStopController>();
     Accelsimple = 0;
@@ -137,7 +136,7 @@ engine::Routine PlayerTrainManager::StartRoutine() {
         if (PlayerTrainManager* s = self.get()) s->WheelRotationDirection(direction);
     };
 
-    // 1. The vehicles and the planner (attached by the point's own start, which may come later).
+    // The vehicles and the planner (attached by the point's own start, which may come later).
     auto* data = getComponent<TrainData>();
     while (!(data = getComponent<TrainData>()) || data->TrainPattern.empty() ||
            !getComponent<TrainPathFinder>())
@@ -171,10 +170,8 @@ engine::Routine PlayerTrainManager::StartRoutine() {
         power->init();
     }
     co_await engine::nextFrame();
-    // 2., 3.
     co_await engine::nextFrame();
     co_await engine::nextFrame();
-    // 4.
     if (StationStopController* stops = stationStopController.get())
         startRoutine(stops->StationChangeActivities(true), "StationStopController.StationChangeActivities");
     startRoutine(SpeedLimitCheck(), "PlayerTrainManager.SpeedLimitCheck");
@@ -182,7 +179,6 @@ engine::Routine PlayerTrainManager::StartRoutine() {
     startRoutine(ReassigningPositionLoop(), "PlayerTrainManager.ReassigningPositionLoop");
     maxspeed = 400;
     co_await engine::nextFrame();
-    // 5.
     instantiated = true;
 }
 
@@ -204,11 +200,9 @@ bool PlayerTrainManager::inBorderBand(glm::vec2 p, int w, int h) {
 }
 
 void PlayerTrainManager::update() {
-    // 1.
     engine::Input& in = engine::Input::instance();
     if (in.getMouseButton(0))
         isOutPos = inBorderBand(in.mousePosition(), engine::Screen::width(), engine::Screen::height());
-    // 2.
     if (state == PlayerState::stopping && speed > 0.0f) {
         state = PlayerState::running;
         SpeedChangeFunc(false);
@@ -216,15 +210,11 @@ void PlayerTrainManager::update() {
         state = PlayerState::stopping;
         SpeedChangeFunc(true);
     }
-    // 3.
     if (instantiated) ApplySpeeds();
     TrainController* t = trainController.get();
     if (!t) return;
-    // 4.
     t->MyUpdate(true);
-    // 5.
     if (StationChangeActivitiesCheck) CheckForTrackItems();
-    // 6.
     WheelRotationUpdate();
     logSpeed();
 }
@@ -253,7 +243,6 @@ float PlayerTrainManager::simpleAccelation(float dt_speed) {
 void PlayerTrainManager::ApplySpeeds() {
     EnginePowerCalculation* power = powerCalculator.get();
     DrivingController* controls = DrivingController::current();
-    // 1.
     speed_dt = 0.0f;
     if (speed <= static_cast<float>(maxspeed)) {
         temp_speed = speed;
@@ -262,7 +251,6 @@ void PlayerTrainManager::ApplySpeeds() {
             speed_dt = speed - temp_speed;
         }
     }
-    // 2.-3.
     if (power) {
         temp_speed = speed;
         speed = power->decelaration(speed);
@@ -272,16 +260,12 @@ void PlayerTrainManager::ApplySpeeds() {
             speed = power->braking(speed);
         }
     }
-    // 4.
     if (speed <= 0.0f) speed = 0.0f;
     if (speed > static_cast<float>(maxspeed)) speed = static_cast<float>(maxspeed);
-    // 5.
     if (TrainController* t = trainController.get())
         t->current_speed = speed * (t->direction == Direction::forward ? kFollowerSpeed : -kFollowerSpeed);
-    // 6.
     if (const HudHook* h = hud())
         h->setValue(TextTypes::trainSpeed, nearest(std::fabs(speed * speed_unitRange)));
-    // 8.
     if (speed != 0.0f)
         if (PlayerHistory* history = MainController::playerHistory.get())
             history->driverSpeed(speed, &speedData);
@@ -291,17 +275,13 @@ void PlayerTrainManager::ApplySpeeds() {
 
 void PlayerTrainManager::SpeedChangeFunc(bool stopped) {
     DrivingController* controls = DrivingController::current();
-    // 1.
     if (stopped && controls) controls->FwdRevBtnFunc(true, 1);
-    // 2.
     CabController* cab = controls ? controls->cab() : nullptr;
     engine::Button* reverser = cab ? cab->fwd_rev_CabObj_btn.get() : nullptr;
     if (reverser) reverser->object().setActive(stopped);
     if (!stopped) return;
-    // 3.
     if (TrainController* t = trainController.get(); t && reverser && t->checkIfConnectingSpline())
         reverser->object().setActive(false);
-    // 4.
     const HudHook* h = hud();
     if (!stoppedAtSignal && h && h->isShown(TextTypes::upcomingSignal) && h->signalLampIsRed() &&
         playerPathStatus == PlayerPathStatus::in_path) {
@@ -379,11 +359,8 @@ void PlayerTrainManager::getDistanceToItems() {
 void PlayerTrainManager::CheckForTrackItems() {
     TrainController* t = trainController.get();
     if (!t) return;
-    // 1.
     if (TrackItem* own = t->ownItem()) own->track_position = t->current_position;
-    // 2.
     getDistanceToItems();
-    // 3.
     if (Game::target_station) {
         TrainPathFinder* p = pathFinder.get();
         if (p && p->completion_state != PathCompletionState::full_path) {
@@ -399,7 +376,6 @@ void PlayerTrainManager::CheckForTrackItems() {
             CheckForStation();
         }
     }
-    // 4.
     CheckForSignal();
     CheckForTrackChange();
     getDistanceToSpeedLimit();
@@ -410,7 +386,6 @@ void PlayerTrainManager::getDistanceToSpeedLimit() {
     TrainPathFinder* p = pathFinder.get();
     const HudHook* h = hud();
     if (!t) return;
-    // 1.
     condition = false;
     TrackItem* board = stored_track_item[kBoard].get();
     if (board) {
@@ -422,29 +397,24 @@ void PlayerTrainManager::getDistanceToSpeedLimit() {
     }
     if (board) {
         speedlimit_item = board;
-        // 2.
         const bool forward = t->direction == Direction::forward;
         const auto* limit = board->getComponent<SpeedLimitController>();
         const int here = limit ? limit->speedlimit[forward ? 0 : 1] : 0;
         const int there = limit ? limit->speedlimit[forward ? 1 : 0] : 0;
         current_speedlimit = std::trunc(static_cast<float>(here) * speed_unitRange);
         next_speedlimit = std::trunc(static_cast<float>(there) * speed_unitRange);
-        // 3.
         if (here == SpeedLimitController::kBufferStop) condition = false;
     }
     if (condition) {
-        // 4.
         if (h) {
             h->setValue(TextTypes::speedLimit, truncated(current_speedlimit));
             if (dist_to_trackitem[kBoard] < near_limit)
                 h->setValue(TextTypes::upcomingLimitValue, nearest(next_speedlimit));
-            // 5.
             if (!h->isShown(TextTypes::upcomingLimit)) h->SetContainerStatus(TextTypes::upcomingLimit, true);
             h->setValue(TextTypes::upcomingLimit, nearest(dist_to_trackitem[kBoard] * speed_unitRange));
         }
         return;
     }
-    // 6.
     if (h && h->isShown(TextTypes::upcomingLimit)) h->SetContainerStatus(TextTypes::upcomingLimit, false);
 }
 
@@ -455,18 +425,14 @@ void PlayerTrainManager::CheckForStation() {
     TrainPathFinder* p = pathFinder.get();
     const HudHook* h = hud();
     if (!t || !p) return;
-    // 1.
     actualTrainDirection = t->direction;
     float& distance = dist_to_trackitem[kStation];
-    // 2.
     if (StationChangeActivitiesCheck && h) {
         h->setLabel(TextTypes::upcomingStation, nextStationName());
         h->setValue(TextTypes::upcomingStation, nearest(std::fabs(distance)));
     }
-    // 3.
     if (PlayerDetails* details = MainController::playerDetails.get())
         details->DistanceCovered(static_cast<float>(std::lrint(std::fabs(distance))), speed);
-    // 4.
     if (!stored_track_item[kStation])
         if (TrackItem* stop = Game::target_station.get()) {
             const float ahead = stop->track_position - t->current_position;
@@ -474,7 +440,6 @@ void PlayerTrainManager::CheckForStation() {
             distance = forward != t->isReverse ? ahead : -ahead;
         }
     const float d = std::fabs(distance);
-    // 5.
     if (p->selected_path) {
         if (StationChangeActivitiesCheck && d < 200.0f) {
             if (tStatus == TrainStoppingStatus::approachingStation) {
@@ -493,7 +458,6 @@ void PlayerTrainManager::CheckForStation() {
             }
         }
     }
-    // 6.
     if (StationChangeActivitiesCheck && d < stoppingRange) {
         if (tStatus == TrainStoppingStatus::approachingRange) {
             tStatus = TrainStoppingStatus::withinRange;
@@ -520,9 +484,7 @@ void PlayerTrainManager::CheckForSignal() {
     TrainPathFinder* p = pathFinder.get();
     const HudHook* h = hud();
     if (!t) return;
-    // 1.
     condition = false;
-    // 2.
     if (TrackItem* s = stored_track_item[kSignal].get(); s && p && p->selected_path) {
         condition = true;
         const auto* signal = s->getComponent<SignalController>();
@@ -532,7 +494,6 @@ void PlayerTrainManager::CheckForSignal() {
             refreshLamp();
         }
     } else if (t->is_item_exist[kSignal] && t->track_item[kSignal]) {
-        // 3.
         TrackItem* ahead = t->track_item[kSignal].get();
         condition = true;
         const auto* signal = ahead->getComponent<SignalController>();
@@ -544,7 +505,6 @@ void PlayerTrainManager::CheckForSignal() {
         }
         dist_to_trackitem[kSignal] = std::fabs(t->current_position - ahead->track_position);
     }
-    // 4.
     // The readout's state is followed only once there is a display to show it.
     if (!h) return;
     const float d = dist_to_trackitem[kSignal];
@@ -556,7 +516,6 @@ void PlayerTrainManager::CheckForSignal() {
         }
         if (h) h->setValue(TextTypes::upcomingSignal, std::to_string(static_cast<long>(std::trunc(d)) - 3));
     } else if (withinSignalRange) {
-        // 5.
         withinSignalRange = false;
         showSignalReadout(false);
     }
@@ -567,11 +526,9 @@ void PlayerTrainManager::CheckForTrackChange() {
     const HudHook* h = hud();
     if (!t) return;
     if (!h) return;  // the readout's state is followed once there is a display
-    // 1.
     TrackItem* end = stored_track_item[kSwitch].get();
     condition = end && end->connected_track.get() == t->current_track.get() && !t->is_connecting_spline &&
                 dist_to_trackitem[kSwitch] < near_limit;
-    // 2.-4.
     if (!condition && isShowing[kSwitch]) {
         isShowing[kSwitch] = false;
         if (h) h->SetContainerStatus(TextTypes::upcomingSwitch, false);
@@ -581,13 +538,11 @@ void PlayerTrainManager::CheckForTrackChange() {
         if (state == PlayerState::running) SupervisorReports::messageQueue(27);
         if (h && difficulty() <= 1) h->SetContainerStatus(TextTypes::upcomingSwitch, true);
     }
-    // 5.
     if (condition && h) h->setValue(TextTypes::upcomingSwitch, truncated(dist_to_trackitem[kSwitch]));
 }
 
 engine::Routine PlayerTrainManager::SpeedLimitCheck() {
     for (;;) {
-        // 1.
         TrainController* t = trainController.get();
         TrackItem* board = speedlimit_item.get();
         const bool bufferStop =
@@ -608,7 +563,6 @@ engine::Routine PlayerTrainManager::SpeedLimitCheck() {
                 engine::log::debug("overspeed: " + nearest(v) + " over " + truncated(limit));
             }
         }
-        // 2.-3.
         co_await engine::seconds(0.5f);
     }
 }
@@ -624,18 +578,15 @@ void PlayerTrainManager::pathFoundEventFired() {
 }
 
 engine::Routine PlayerTrainManager::PathFoundRoutine() {
-    // 1.
     TrainPathFinder* p = pathFinder.get();
     TrackItem* last = p && p->selected_path ? p->selected_path->lastItem() : nullptr;
     if (last) {
         if (Game::target_station.get() != last) Game::currentStation = last;
         Game::target_station = last;
     }
-    // 2.
     clearSlots();
     CheckForTrackItems();
     StationChangeActivitiesCheck = true;
-    // 3.
     co_await engine::seconds(1.0f);
     playerPathStatus = PlayerPathStatus::in_path;
 }
@@ -675,15 +626,12 @@ void PlayerTrainManager::showSignalReadout(bool active) {
 void PlayerTrainManager::onTrackItemCrossed(TrackItem* item) {
     if (!item) return;
     TrainController* t = trainController.get();
-    // 1.
     if (item == Game::target_station.get()) playerPathStatus = PlayerPathStatus::station_missed;
-    // 2.
     if (item->trackItemType == TrackItemType::speedlimit) {
         if (const HudHook* h = hud())
             startRoutine(h->SpeedLimitLabelFlash(), "TextController.SpeedLimitLabelFlash");
         if (t && boardValue(*item, t->direction) == SpeedLimitController::kBufferStop) BufferCrash();
     }
-    // 3.
     if (item->trackItemType == TrackItemType::trackchange) {
         if (playerPathStatus == PlayerPathStatus::station_missed) {
             endTrip(kSkippedStation);
@@ -692,7 +640,6 @@ void PlayerTrainManager::onTrackItemCrossed(TrackItem* item) {
             endTrip(kLeftPath);
         }
     }
-    // 4.
     for (int i = 0; i < 4; ++i) clearSlot(i);
     if (StationChangeActivitiesCheck) CheckForTrackItems();
 }

@@ -60,13 +60,12 @@ bool passengerLocomotive() {
 }  // namespace
 
 void StationStopController::update() {
-    // 1.
     const float v = PlayerTrainManager::speed;
     if (playerSpeedDelegate.hasSubscribers() && (v > 10.0f ? isInvokeSpeed <= 0.0f : isInvokeSpeed > 0.0f)) {
         isInvokeSpeed = v;
         playerSpeedDelegate.raise();
     }
-    // 2. Developer key R: the scenery of the stop after the next one.
+    // Developer key R: the scenery of the stop after the next one.
     if (world().developer() && engine::Input::instance().getKeyDown(engine::Key::R) &&
         SceneryStreamHook::instantiateObject)
         startRoutine(SceneryStreamHook::instantiateObject(Game::next_station_index + 1,
@@ -109,7 +108,6 @@ void StationStopController::requestNextPath(PlayerTrainManager& supervisor) {
         planner->unsubscribeAll();
     }
     planner->startRoutine(planner->findAllPaths(), "TrainPathFinder.findAllPaths");
-    // The waiting-train view's watch of the new search comes with the overlay.
 }
 
 void StationStopController::finish() {
@@ -124,7 +122,6 @@ void StationStopController::finish() {
 
 engine::Routine StationStopController::StationChangeActivities(bool StartingStation) {
     PlayerTrainManager* supervisor = Game::playerTrainManager.get();
-    // 3.
     if (StartingStation) {
         state = TrainStoppage::FirstStation;
     } else if (Game::next_station_index >= Game::total_target_stations - 1) {
@@ -132,7 +129,6 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
     } else {
         state = TrainStoppage::MidStation;
     }
-    // 4. Step 0.
     if (!StartingStation) stationStoppedCount += 1;
     if (PlayerDetails* details = MainController::playerDetails.get()) details->isDistanceAssigned = true;
     if (state == TrainStoppage::LastStation) {
@@ -177,7 +173,7 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
     if (TrackItem* start = Game::currentStation.get()) CameraHook::station(&start->object());
     co_await engine::nextFrame();
 
-    // 5.1 Step 1.
+    // A change stop opens the doors itself.
     if (carried == StopState::change) {
         if (DoorScript* doors = DoorScript::current(); doors && doors->isDoor) doors->DoorButtonPress();
         PantographState::pantographStarting = false;
@@ -192,7 +188,7 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
     if (doorTaskHandled()) {
         co_await engine::seconds(3.0f);
     } else {
-        // 5.2 Steps 2 and 3.
+        // Otherwise the driver opens and closes them.
         while (!doorTaskHandled()) co_await engine::nextFrame();
     }
     co_await engine::seconds(1.0f);
@@ -258,7 +254,7 @@ engine::Routine StationStopController::IntermediateStop(PlayerTrainManager& supe
     const PlatformController* here = stop ? stop->getComponent<PlatformController>() : nullptr;
     if (here) Game::platform_id = here->platform_id;
     startRoutine(StationReachedMessages(), "StationStopController.StationReachedMessages");
-    // 7. The doors' task (always handled for a train without doors).
+    // The doors' task (always handled for a train without doors).
     while (!doorTaskHandled()) co_await engine::nextFrame();
     if (!keep) co_return;
     if (_currentCityStops == StopState::change) {
@@ -269,7 +265,7 @@ engine::Routine StationStopController::IntermediateStop(PlayerTrainManager& supe
         startRoutine(SceneryStreamHook::instantiateObject(Game::next_station_index,
                                                           Game::next_station_index + 1, false),
                      "LoadRouteAssets.InstantiateObject");
-    // 8. The platform that leads to the next stop.
+    // The platform that leads to the next stop.
     const int destination = data->stationid[next];
     while (!nextPlatform) {
         TrackManager* tracks = TrackChangeTechController::trackManager.get();

@@ -65,7 +65,6 @@ void DebriefingScreenController::setHeader(int level, int credits, int gems) {
 void DebriefingScreenController::Initialize() {
     try {
         GameData* data = Game::gameData.get();
-        // 1.
         if (MainController::endResult == 22) {
             engine::Prefs::setInt("firstgame", 1);
             if (Game::gamemode == GameMode::career_mode && data && data->careerData) {
@@ -85,7 +84,6 @@ void DebriefingScreenController::Initialize() {
         }
         engine::log::debug(std::string("debriefing: ") + (isover ? "TRIP FAILED" : "TRIP COMPLETED") +
                            " (outcome " + std::to_string(MainController::endResult) + ")");
-        // 2. - 5.
         if (engine::Object* c = container.get()) c->setActive(true);
         debriefSubScreenNames = DebriefingSubScreenNames::Stage1;
         if (engine::Button* b = NextB.get()) b->onClick.subscribe(this, [this] { onNextButtonPressed(); });
@@ -93,13 +91,10 @@ void DebriefingScreenController::Initialize() {
             b->onClick.subscribe(this, [this] { onMainMenuButtonPressed(); });
         showButton(NextB, false);
         showButton(MainMenuB, false);
-        // 6.
         if (const PlayerData* p = MainController::playerdata.get())
             setHeader(p->driverLevel, p->availableCredits, p->availableGems);
-        // 7.
         if (engine::Object* stages = stageParentGO.get()) stages->setActive(true);
         ShowSubScreen(DebriefingSubScreenNames::Stage1);
-        // 8.
         if (DynamicLoad* load = MainController::dynamicLoad.get()) load->CloseLoadingScreen();
     } catch (const std::exception& e) {
         FeatureManager::SendEmail(e.what());

@@ -100,7 +100,6 @@ void DebriefingStage1::onOpen() {
 
 engine::Routine DebriefingStage1::Stage1() {
     const bool career = Game::gamemode == GameMode::career_mode;
-    // Step 0.
     MainController::lastPlayedCareer = career;
     if (!career)
         for (std::size_t i : {std::size_t{0}, std::size_t{2}})
@@ -127,13 +126,13 @@ engine::Routine DebriefingStage1::Stage1() {
     if (engine::Object* o = stage1Objects[0].get()) o->setActive(true);
     co_await engine::seconds(0.2f);
     if (career) {
-        // Steps 1 and 2.
+        // The objective cards.
         if (engine::Object* o = stage1Objects[1].get()) o->setActive(true);
         startRoutine(initiateAgendaCards(), "DebriefingStage1.initiateAgendaCards");
         while (!agendaCardInstantiated) co_await engine::nextFrame();
         co_await engine::seconds(0.2f);
     }
-    // Step 3.
+    // The scores.
     if (engine::Object* o = stage1Objects[2].get()) o->setActive(true);
     startRoutine(ScoreGathering(), "DebriefingStage1.ScoreGathering");
 }

@@ -56,17 +56,17 @@ void DebriefingStage3::PermitTakenDebrefying() {
     auto suggested = [&](const Permit* p) {
         return std::find(picked.begin(), picked.end(), p) != picked.end();
     };
-    // 1. A station.
+    // A station.
     for (Permit* p : permits->GetNotAvailablePermitsByCategory(PermitCategory::Location))
         if (cityOf(*p) > 0 && freeOfPrerequisites(*p)) {
             picked.push_back(p);
             break;
         }
-    // 2. The stations owned.
+    // The stations owned.
     int owned = 0;
     for (Permit* p : permits->getPermitsByCategory(PermitCategory::Location))
         if (cityOf(*p) > 0 && p->state == PermitState::purchased) ++owned;
-    // 3. A stop limit for them, at exactly the driver level.
+    // A stop limit for them, at exactly the driver level.
     for (Permit* p : permits->GetNotAvailablePermitsByCategory(PermitCategory::Driving))
         if (const DrivingPermit* d = stopLimit(*p); d && freeOfPrerequisites(*p) &&
                                                     d->rangeMin < static_cast<float>(owned) &&
@@ -74,7 +74,7 @@ void DebriefingStage3::PermitTakenDebrefying() {
             picked.push_back(p);
             break;
         }
-    // 4. The candidates of each category.
+    // The candidates of each category.
     permits->DebrefyingPermitBuydata();
     std::vector<std::vector<Permit*>> lists;
     for (CareerPermitData& category : data->NotPurchasedPermit) {
@@ -90,7 +90,7 @@ void DebriefingStage3::PermitTakenDebrefying() {
         }
         lists.push_back(std::move(list));
     }
-    // 5. One per category in turn.
+    // One per category in turn.
     std::size_t left = 0;
     for (const auto& list : lists) left += list.size();
     const std::size_t u = picked.size();
@@ -106,13 +106,12 @@ void DebriefingStage3::PermitTakenDebrefying() {
         }
         if (!any) break;
     }
-    // 6. The final check.
+    // The final check.
     std::erase_if(picked, [&](const Permit* p) {
         return level < p->minimumDriverLevel || (p->gems > 0 && profile->availableGems < p->gems);
     });
     unusedPermit.clear();
     for (const Permit* p : picked) unusedPermit.push_back(p->permitId);
-    // 7.
     newUnlocks = picked.size() >= 2;
 }
 

@@ -85,7 +85,7 @@ void keepTripResults(GameData& data) {
 }  // namespace
 
 engine::Routine EndController::EndGameRoutine(int type) {
-    // Step 1.
+    // The result is kept and the end state set.
     MainController::endResult = type;
     EndGameState = EndGameStates::Stopping;
     endCode = type;
@@ -114,7 +114,7 @@ engine::Routine EndController::EndGameRoutine(int type) {
     }
     co_await engine::nextFrame();
 
-    // Step 2.
+    // Credits for the trip.
     if (rules && data)
         rules->CreditsSystem(type, Game::gamemode == GameMode::career_mode ? 0 : 1, data->tripStops);
     if (MessageSystem* messages = messageSystem.get()) {

@@ -105,7 +105,6 @@ void TaskController::ChangeCardState(AgendaType _agenda) {
 // ---------------------------------------------------------------- the panel
 
 void TaskController::initialize() {
-    // 1.-2.
     if (!container) container = getComponent<engine::Canvas>();
     if (engine::Button* button = TaskButton.get()) {
         button->onClick.clear();
@@ -113,12 +112,9 @@ void TaskController::initialize() {
         button->object().setActive(true);
     }
     if (engine::Object* menu = taskMenu.get()) menu->setActive(false);
-    // 3.-4.
     DestoryCard();
     ChangeTaskCategory();
-    // 5. The pause, station-stop and trip-end notifications are wired by the registry. 6. The
-    // objectives hint comes with the hints.
-    // 7.
+    // The pause, station-stop and trip-end notifications are wired by the registry.
     setCanvas(true);
     initialised_ = true;
 }

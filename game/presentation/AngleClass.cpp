@@ -143,12 +143,10 @@ void AngleClass::ChangeAngle(int permitId) {
     const GameData* data = Game::gameData.get();
     const bool onlyEngine = data && data->is_OnlyEngine;
     engine::Object* locomotive = vehicleOf(train, 0);
-    // 1.
     if (!onlyEngine && locomotive)
         if (engine::Object* sounds = locomotive->child("trainsoundmanager"))
             if (auto* manager = sounds->getComponent<TrainSoundManager>())
                 if (CameraClass::Initialize(); mainCamera) manager->findNearbyObject();
-    // 2.-4.
     onOpen();
     angleTemp = static_cast<int>(angle);
     engine::Camera* camera = mainCamera.get();
@@ -159,26 +157,19 @@ void AngleClass::ChangeAngle(int permitId) {
     if (engine::SmoothFollow* f = smoothFollow.get()) f->target = &object();
     if (engine::SmoothLookAt* l = smoothLookAt.get()) l->target = &object();
     if (MouseOrbit* o = mouseOrbit.get()) o->Target = &object();
-    // 5.
     camera->nearClipPlane = 0.1f;
     camera->object().setParent(nullptr, true);
-    // 6.
     showInterior(locomotive, false);
-    // 7.
     if (!onlyEngine)
         if (engine::Object* coach = vehicleOf(train, 1))
             if (auto* sound = coach->getComponent<CompartmentSoundManager>())
                 sound->SoundFactor = _State == ExteriorState::OFF ? 0.3f : 1.0f;
-    // 8.
     auto* shake = camera->getComponent<CameraShake>();
     if (shake && shake->shakingRoutineSet && object().activeInHierarchy()) shake->stopShaking();
     if (shake && shake->running) shake->stopShaking();
-    // 9.
     if (selector) selector->currentallAngle = angle;
     const AngleSetup setup = setupFor(angle);
-    // 10.
     if (setup.detailedInterior) showInterior(locomotive, true);
-    // 11.
     camera->nearClipPlane = setup.nearClip;
     switch (setup.behaviour) {
         case AngleSetup::Behaviour::Follow:
@@ -221,16 +212,13 @@ void AngleClass::ChangeAngle(int permitId) {
             }
             break;
     }
-    // 12.
     if (selector) {
         selector->noteApplied(this);
         selector->CameraSelectionIndication(selector->currentallAngle, selector->unlocked, category);
     }
-    // 13.
     if (locomotive)
         if (auto* exterior = locomotive->getComponent<ExteriorSwitch>())
             exterior->ExternalSwitchState(_State);
-    // 14.
     if (GameData* d = Game::gameData.get()) d->usedPermitGameplayGiven(permitId);
     const float distance = glm::length(camera->transform().position() - transform().position());
     engine::log::debug("camera view " + std::string(engine::enumName(angle)) + " (" + object().name + "), " +

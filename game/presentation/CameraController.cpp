@@ -198,30 +198,22 @@ void CameraController::Initialize() {
     current_ = this;
     registerTemplates();
     if (!category_btn) buildPanel();
-    // 1.
     if (!container) container = getComponent<engine::Canvas>();
-    // 3.
     if (!mainCamera)
         if (engine::Object* t = engine::Resources::load(mainCameraPath))
             mainCamera = engine::instantiate(*t)->getComponent<engine::Camera>();
     if (engine::Camera* camera = mainCamera.get()) camera->farClipPlane = cameraFarRange[0];
-    // 4.
     temp.clear();
     if (PermitController* permits = MainController::permitController.get())
         temp = permits->getPermitsByCategory(PermitCategory::Camera);
-    // 5.
     DepthOfField = mainCamera ? mainCamera->getComponent<engine::DepthOfField>() : nullptr;
     if (engine::DepthOfField* dof = DepthOfField.get()) dof->setEnabled(false);
-    // 6.
     if (engine::Button* b = category_btn.get()) b->onClick.subscribe(this, [this] { CategoryBtnFunc(); });
     if (engine::Button* b = camPrev_btn.get()) b->onClick.subscribe(this, [this] { CamPrevBtnFunc(); });
     if (engine::Button* b = camNext_btn.get()) b->onClick.subscribe(this, [this] { CamNextBtnFunc(); });
-    // 7.
     trainData = Game::player ? Game::player->getComponent<TrainData>() : nullptr;
     buildAngleLists();
-    // 8.
     chooseDefaults();
-    // 9.
     if (engine::Canvas* c = container.get()) c->setEnabled(true);
     engine::Ref<CameraController> self(this);
     CameraHook::stationCamera = [self](engine::Object* stop) {
@@ -344,7 +336,6 @@ void CameraController::CategoryBtnFunc() {
     const GameData* data = Game::gameData.get();
     const bool onlyEngine = data && data->is_OnlyEngine;
     int category = 0;
-    // 1.
     if (isfirst) {
         isfirst = false;
         currentExterior = 0;
@@ -352,7 +343,7 @@ void CameraController::CategoryBtnFunc() {
         category = static_cast<int>(currentCategory) + 1;
         if (category > static_cast<int>(CameraCategory::Environment)) category = 0;
     }
-    // 2. A category without angles is skipped (a locomotive alone has no passenger views), so the
+    // A category without angles is skipped (a locomotive alone has no passenger views), so the
     // button never indexes an empty list; after a whole round without one it stays.
     for (int tries = 0; tries < 4; ++tries) {
         const auto c = static_cast<CameraCategory>(category);
@@ -368,11 +359,8 @@ void CameraController::CategoryBtnFunc() {
         engine::log::warning("cameras: no category has a camera view");
         return;
     }
-    // 3.
     if (engine::Text* t = category_text.get()) t->text = cameraCategoryCaption(c);
-    // 4.
     currentAngle = std::min(CategoryCurrentAngle[category], static_cast<int>(anglesOf(c).size()) - 1);
-    // 5.
     if (c == CameraCategory::Environment) {
         if (currentAngle == 0) birdeyeview();
         if (currentAngle == 1 && builtInEnvironmentCount >= 2) {
@@ -382,25 +370,20 @@ void CameraController::CategoryBtnFunc() {
             return;
         }
     }
-    // 6.
     stopSignalRoutine();
     CategoryRefresh(c, currentAngle, currentExterior, true);
 }
 
 void CameraController::CategoryRefresh(CameraCategory customCamCat, int customAngle, int customExterior,
                                        bool isCameraChanged) {
-    // 1. The camera hint comes with the hints. 2.
     currentAngle = customAngle;
     if (!isCameraChanged) {
-        // 3.
         const auto& list = anglesOf(CameraCategory::Exterior, customExterior);
         if (customAngle >= 0 && customAngle < static_cast<int>(list.size()))
             if (AngleClass* a = list[customAngle].get()) a->ChangeAngle(-1);
     } else {
-        // 4.1
         currentCategory = customCamCat;
         TotalCameraAngle.clear();
-        // 4.2
         const auto& applyList = anglesOf(customCamCat, customExterior);
         const auto& buttonList =
             customCamCat == CameraCategory::Exterior ? anglesOf(customCamCat, 0) : applyList;
@@ -410,7 +393,6 @@ void CameraController::CategoryRefresh(CameraCategory customCamCat, int customAn
         TotalCameraAngle = buttonList;
         if (customCamCat == CameraCategory::Station)
             if (engine::Text* t = category_text.get()) t->text = "Station";
-        // 4.3
         if (applied) setAngleText(applied->Angle_id);
         // 4.4 A pool shorter than the list shows as many buttons as it holds.
         AllAnglesButton.clear();
@@ -427,11 +409,9 @@ void CameraController::CategoryRefresh(CameraCategory customCamCat, int customAn
             if (engine::Object* o = button->container.get()) o->setActive(true);
             if (const AngleClass* a = TotalCameraAngle[i].get()) button->_type = a->angle;
         }
-        // 4.5
         CameraSelectionIndication(currentallAngle, AllAnglesButton, currentCategory);
         startRoutine(CameraAccess(), "CameraController.CameraAccess");
     }
-    // 5.
     const int c = static_cast<int>(currentCategory);
     if (engine::Image* band = category_Band.get())
         band->color =
@@ -515,14 +495,12 @@ engine::Routine CameraController::CameraAccess() {
 void CameraController::AngleBtnFunc(int k, int i, int permitId) {
     const PermitController* permits = MainController::permitController.get();
     Permit* permit = permits ? permits->GetPermit(permitId) : nullptr;
-    // 1.
     if (!permit || permit->state != PermitState::purchased) {
         engine::log::debug("cameras: " + std::string(permit ? permit->name : "a view") +
                            " is locked; the permit offer opens");
         if (offerPermit) offerPermit(permit, k, i);
         return;
     }
-    // 2.
     const int c = static_cast<int>(currentCategory);
     if (currentCategory == CameraCategory::Station)
         if (engine::Text* t = category_text.get()) t->text = "STATION";
@@ -544,7 +522,6 @@ void CameraController::AngleBtnFunc(int k, int i, int permitId) {
             if (AngleClass* a = list[k].get()) a->ChangeAngle(unlockedId);
         }
     }
-    // 3.
     for (int other = 0; other < kCameraCategoryCount; ++other)
         if (other != c) AngleCount[other] = -1;
 }
@@ -620,7 +597,6 @@ void CameraController::signalPass() {
         view.setParent(&at->object(), true);
         view.transform.localPosition = local;
     };
-    // 1.
     if (assign == SignalAssign::NoSignalAssigned) {
         TrackItem* signal = planner ? planner->getNextSignalItem() : nullptr;
         if (!signal) signal = detected();
@@ -630,7 +606,6 @@ void CameraController::signalPass() {
             assign = SignalAssign::SignalAssigned;
         }
     }
-    // 2.
     if (assign == SignalAssign::SignalAssigned) {
         TrackItem* next = planner ? planner->getNextSignalItem() : nullptr;
         if (next && next != prevSignal.get()) {
@@ -643,7 +618,6 @@ void CameraController::signalPass() {
             }
         }
     }
-    // 3.
     if (assign == SignalAssign::NextSignalFound && prevSignal && currentSignal && train) {
         const float toPrev = std::fabs(train->current_position - prevSignal->track_position);
         const float toNext = std::fabs(train->current_position - currentSignal->track_position);
@@ -658,16 +632,13 @@ void CameraController::signalPass() {
 }
 
 void CameraController::StationCamera(TrackItem* stopItem) {
-    // 1.
     if (!mainCamera)
         if (engine::Object* t = engine::Resources::load(mainCameraPath))
             mainCamera = engine::instantiate(*t)->getComponent<engine::Camera>();
-    // 2.
     anglesStation.clear();
     Prev_currentCategory = currentCategory;
     prev_currentAngle = CategoryCurrentAngle[static_cast<int>(currentCategory)];
     if (engine::Button* b = category_btn.get()) b->interactable = false;
-    // 3.
     const auto* platform = stopItem ? stopItem->getComponent<PlatformController>() : nullptr;
     engine::Object* locomotive = vehicleObject(trainData.get(), 0);
     engine::Object* first = locomotive && locomotive->childCount() > 0 ? locomotive->childAt(0) : nullptr;
@@ -683,12 +654,11 @@ void CameraController::StationCamera(TrackItem* stopItem) {
                 camera->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
             }
         }
-    // 4.
     if (engine::Object* holder = stopItem ? stopItem->object().parent() : nullptr)
         if (const auto* own = holder->getComponent<StationAngles>())
             for (const auto& a : own->Angle)
                 if (a) anglesStation.push_back(a);
-    // 5. A stop with no station view keeps the view it has.
+    // A stop with no station view keeps the view it has.
     if (anglesStation.empty()) {
         engine::log::debug("cameras: the station has no camera view");
         return;

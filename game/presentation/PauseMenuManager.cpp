@@ -59,52 +59,39 @@ void PauseMenuManager::Init() {
     engine::Ref<PauseMenuManager> self(this);
     PauseHook::isPaused = [self] { return self && self->is_pause; };
     if (!pauseMenu) buildMenu();
-    // 1.
     if (engine::Canvas* menu = pauseMenu.get()) menu->setEnabled(false);
     is_pause = false;
     if (engine::Button* b = pause_btn.get()) b->object().setActive(true);
-    // 2.
     if (engine::Button* b = pause_btn.get()) b->onClick.subscribe(this, [this] { PauseBtn(true); });
     if (engine::Button* b = resume_btn.get()) b->onClick.subscribe(this, [this] { PauseBtn(false); });
     if (engine::Button* b = exit_btn.get()) b->onClick.subscribe(this, [this] { ExitBtn(); });
-    // 3. The trip end's climax notification comes with the trip end.
-    // 4.
     if (engine::Object* p = permit.get()) p->setActive(false);
-    // 5.
     if (DynamicLoad* load = MainController::dynamicLoad.get())
         if (engine::Object* parent = load->object().parent())
             if (auto* canvas = parent->getComponent<engine::Canvas>()) canvas->sortOrder = 100;
 }
 
 void PauseMenuManager::PauseBtn(bool check) {
-    // 1.-3.
     is_pause = check;
     if (engine::Button* b = pause_btn.get()) b->object().setActive(!is_pause);
     if (engine::Canvas* menu = pauseMenu.get()) menu->setEnabled(is_pause);
-    // 4.-5.
     engine::Time::setTimeScale(is_pause ? 0.0f : 1.0f);
     engine::AudioListener::setVolume(is_pause ? 0.0f : Game::masterVolume);
-    // 6.
     if (!check) {
         if (engine::Object* buttons = ButtonContainer.get())
             buttons->transform.localPosition = glm::vec3(0.0f);
         if (engine::Object* p = permit.get()) p->setActive(false);
     }
     engine::log::debug(is_pause ? "paused" : "resumed");
-    // 7.
     if (pauseEvent.hasSubscribers()) pauseEvent.raise(is_pause);
 }
 
 void PauseMenuManager::ExitBtn() {
-    // 1.
     if (MainController::gameplayed % 2 == 0)
         if (AdScript* ads = MainController::adObject.get()) ads->ShowInterstitial();
-    // 2.
     engine::AudioListener::setVolume(Game::masterVolume);
     engine::Time::setTimeScale(1.0f);
-    // 3.
     PauseBtn(false);
-    // 4.
     TripEndHook::startEndGame(*this, 0);
 }
 

@@ -189,18 +189,14 @@ void TextController::Initialize() {
     active_ = this;
     answerHook();
     if (!slot(TextTypes::trainSpeed)) buildReadouts();
-    // 1.
     container = getComponent<engine::Canvas>();
     setCanvas(false);
-    // 2.
     SignalLightPos = {glm::vec3(-0.9f, 24.0f, 0.0f), glm::vec3(-0.9f, 0.0f, 0.0f),
                       glm::vec3(-0.9f, -28.0f, 0.0f)};
-    // 3. The pause menu's, the overlay's and the station stops' notifications are wired by the
+    // The pause menu's, the overlay's and the station stops' notifications are wired by the
     // registry.
-    // 4.
     for (TextTypes t : {TextTypes::upcomingStation, TextTypes::trainSpeed})
         if (TextData* d = slot(t)) setColor(d->value.get(), gameUIgrey);
-    // 5.
     if (difficulty() == static_cast<int>(GamePlayDifficulty::High))
         for (TextTypes t : {TextTypes::upcomingSignal, TextTypes::upcomingSwitch})
             if (TextData* d = slot(t)) d->object().setActive(false);
@@ -357,7 +353,6 @@ void TextController::refreshSignalLights(int aspect) {
             r->anchoredPosition = glm::vec2(14.0f, SignalLightPos[static_cast<std::size_t>(i)].y * 0.9f);
         if (auto* image = lamp->getComponent<engine::Image>()) image->color = c;
     };
-    // The red-signal watch of the waiting-train overlay comes with the overlay.
     if (aspect == static_cast<int>(SignalState::Red)) place(0, kLampRed);
     if (aspect == static_cast<int>(SignalState::Yellow)) place(1, kLampYellow);
     if (aspect == static_cast<int>(SignalState::Green)) place(2, kLampGreen);

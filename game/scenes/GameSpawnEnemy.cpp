@@ -80,7 +80,7 @@ void undoTrain(TrackManager* registry, TrainController* train, engine::Object* p
 engine::Routine Game::SpawnEnemy() {
     engine::World& w = world();
     engine::Ref<Game> self(this);
-    // 1. Usable rolling stock.
+    // Usable rolling stock.
     std::vector<AssetBundleClass*> totalengineclassList;
     std::vector<AssetBundleClass*> goodsEngineList;
     std::vector<AssetBundleClass*> engineclassList;
@@ -104,11 +104,10 @@ engine::Routine Game::SpawnEnemy() {
         (record && record->jobType == JobType::Goods ? goodsEngineList : engineclassList).push_back(e);
     }
 
-    // 2.
     co_await engine::frames(5);
     if (!self) co_return;
 
-    // 3. The spawn stations in order.
+    // The spawn stations in order.
     const std::vector<engine::Ref<CityClass>> stations = AI_Stations;
     for (std::size_t i = 0; i < stations.size(); ++i) {
         const CityClass* city = stations[i].get();
@@ -118,7 +117,7 @@ engine::Routine Game::SpawnEnemy() {
         int current_AI_per_station = 0;
         for (int k = 0; k < max_AI_per_station; ++k) {
             bool placed = false;
-            // 4. One attempt; the loop body runs once, `break` ends the attempt.
+            // One attempt; the loop body runs once, `break` ends the attempt.
             do {
                 engine_model = nullptr;
                 engine_power = nullptr;
@@ -304,7 +303,6 @@ engine::Routine Game::SpawnEnemy() {
         }
     }
 
-    // 5.
     co_await engine::frames(2);
     if (!self) co_return;
     isInitialised = true;

@@ -19,7 +19,6 @@ void Gameinstantiator::start() {
 }
 
 engine::Routine Gameinstantiator::StartRoutine() {
-    // 1.
     signals.clear();
     signal = engine::Object::find("signal");
     if (engine::Object* s = signal.get()) {
@@ -37,7 +36,6 @@ engine::Routine Gameinstantiator::StartRoutine() {
     Game::GameScene = scene;
     co_await engine::nextFrame();
 
-    // 2.
     InputController::registerTemplate();
     if (engine::Object* t = engine::Resources::load(InputController::templatePath)) {
         engine::Object* copy = engine::instantiate(*t, Game::GameScene.get());
@@ -51,16 +49,13 @@ engine::Routine Gameinstantiator::StartRoutine() {
     }
     co_await engine::nextFrame();
 
-    // 3.
     co_await engine::nextFrame();
 
-    // 4.
     Game::registerTemplates();
     if (engine::Object* t = engine::Resources::load(Game::templatePath))
         engine::instantiate(*t, Game::GameScene.get());
     co_await engine::nextFrame();
 
-    // 5.
     Game::gameTimeData = world().createObject("GameTimeData")->addComponent<TimeData>();
     co_await engine::nextFrame();
 }

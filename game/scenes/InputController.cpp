@@ -80,7 +80,6 @@ void InputController::registerTemplate() {
 
 engine::Routine InputController::initialize() {
     initialised.clear();
-    // 1.-3.
     pantographStarting = PantographState::pantographStarting = true;
     playerTrain = engine::Object::find("trainPlayer");
     if (engine::Object* train = playerTrain.get(); train && train->childCount() > 0) {
@@ -90,7 +89,6 @@ engine::Routine InputController::initialize() {
         if (engine::Object* controls = body->child("DrivingController"))
             drivingControls = controls->getComponent<DrivingController>();
     }
-    // 4.
     if (!weatherInitialiser) {
         WeatherInitialiser::registerTemplate();
         if (engine::Object* t = engine::Resources::load(WeatherInitialiser::templatePath))
@@ -103,7 +101,7 @@ engine::Routine InputController::initialize() {
             if (TaskController* t = judge.get()) t->CompletedTask(static_cast<AgendaType>(type), value);
         };
     }
-    // 5.-17., 19. and 23.
+    // The subsystems' set-up steps, in order.
     for (const char* name : kInitialisers) {
         const std::string step = name;
         if (step == "objectivesPanel" && Game::gamemode != GameMode::career_mode) {
@@ -117,21 +115,17 @@ engine::Routine InputController::initialize() {
             engine::log::error("initialising " + step + " failed: " + e.what());
         }
         initialised.push_back(step);
-        // 18.
         if (step == "gameClock")
             if (TextController* hud = textController.get())
                 if (TextData* clock = hud->slot(TextTypes::time)) clock->object().setActive(true);
     }
-    // 20. The hints come with their own issue. 21.
     const GameData* data = Game::gameData.get();
     const AllAssetManager* catalogue = MainController::allAssetManager.get();
     const EngineClass* engine =
         data && catalogue ? catalogue->GetRecordFromID<EngineClass>(data->engine_id) : nullptr;
     if (!engine || engine->jobType != JobType::Passenger)
         pantographStarting = PantographState::pantographStarting = false;
-    // 22.
     if (DoorScript* doors = doorScript.get()) doors->DoorTaskHandled = true;
-    // 24.
     transform().localScale = glm::vec3(1.0f);
     everythingInitialised = true;
     engine::log::debug("driving scene initialised");

@@ -109,7 +109,6 @@ engine::Routine MenuInstantiator::StartRoutine() {
     // 1: the registry's start routine runs its first frame
     co_await engine::nextFrame();
 
-    // 2
     screenNeverSleeps = true;
     initiate();
     co_await engine::nextFrame();
@@ -121,7 +120,6 @@ engine::Routine MenuInstantiator::StartRoutine() {
                      "LocalizationManager::LoadLocalizedText");
     co_await engine::nextFrame();
 
-    // 4
     if (DynamicLoad* screen = MainController::dynamicLoad.get()) screen->Initialize();
     caption(0);
     UpdateCount = 0;
@@ -132,7 +130,6 @@ engine::Routine MenuInstantiator::StartRoutine() {
     engine::ContentPackage::setMaximumCacheBytes(kPackageCacheBytes);
     co_await engine::nextFrame();
 
-    // 5
     if (engine::Object::find("GameData")) {
         // the boot ran before in this process
         if (AssetBundleDownload* store = MainController::assetBundleDownload.get()) store->removeFromMemory();

@@ -130,7 +130,7 @@ class AITrainManager : public engine::Component {
     // Forgets the remembered item of a cache slot.
     void forgetSlot(int k);
     TrainPathFinder* planner() const;
-    // The number of horn calls that found the train near (sound itself comes with the train sound).
+    // The number of horn calls that found the train near.
     int hornsSounded() const { return hornsSounded_; }
 
     template <class V>

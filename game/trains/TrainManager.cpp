@@ -363,7 +363,7 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
     engine::Ref<engine::Object> payload(PayLoad);
     const GameData* game = scenario();
 
-    // 1. arrays
+    // Arrays
     const int N = std::max(no_of_compartments, 0);
     const std::size_t slots = static_cast<std::size_t>(N + 1 + (game && game->is_DoubleEngine ? 1 : 0));
     num_car.assign(slots, {});
@@ -371,11 +371,11 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
     coachlength.clear();
     train_points.clear();
 
-    // 2. place
+    // Place
     Build b;
     if (!engine_model || !readPlace(tempstation, b)) co_return;
 
-    // 3. coaches
+    // Coaches
     const TrainConfigurationData* config =
         Coach_model ? Coach_model->getComponent<TrainConfigurationData>() : nullptr;
     if (!IsEngineOnly && Coach_model) {
@@ -392,7 +392,7 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
                 coachlength.emplace_back(Coach_model->childAt(static_cast<int>(j)));
     }
 
-    // 4. locomotives
+    // Locomotives
     coachlength.insert(coachlength.begin(), engine::Ref<engine::Object>(engine_model));
     if (isDoubleEngine)
         coachlength.insert(coachlength.begin() + 1, engine::Ref<engine::Object>(engine_model));
@@ -402,12 +402,11 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
         coachlength.resize(slots);
     }
 
-    // 5.
     coachTypes.clear();
     const bool ai = computerDriven();
     const bool night = game && (game->timer < 6.0f || game->timer > 20.0f);
 
-    // 6. vehicles and points
+    // Vehicles and points
     for (std::size_t k = 0; k < coachlength.size(); ++k) {
         const int c = static_cast<int>(k) + 1;
         engine::Object& model = *coachlength[k];
@@ -452,7 +451,6 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
         interiorRule(*vehicle);
     }
 
-    // 7.
     endFirstStep(engine_model, payload.get());
     co_await engine::nextFrame();
 

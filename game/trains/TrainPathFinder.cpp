@@ -583,7 +583,7 @@ void TrainPathFinder::rankCandidates(std::vector<PathType>& candidates) {
 PathType* TrainPathFinder::selectPath() {
     TrainController* tc = train();
     const PlatformType trainKind = tc ? tc->platformType : PlatformType::passenger;
-    // 1. Full candidates ending at a platform for the other kind of train are dropped for good.
+    // Full candidates ending at a platform for the other kind of train are dropped for good.
     std::erase_if(paths, [&](const PathType& p) {
         if (!p.isFullyFound) return false;
         TrackItem* last = p.lastItem();
@@ -593,14 +593,14 @@ PathType* TrainPathFinder::selectPath() {
         return platform && platform->platformType != PlatformType::both &&
                platform->platformType != trainKind;
     });
-    // 2. The first free candidate.
+    // The first free candidate.
     for (PathType& p : paths) {
         if (detailsOf(p).path_state == PathSelectState::free) {
             dependantTrain.reset();
             return &p;
         }
     }
-    // 3. The first reserved one held by fewer than 100 distinct trains.
+    // The first reserved one held by fewer than 100 distinct trains.
     for (PathType& p : paths) {
         if (!p.path_details || p.path_details->path_state != PathSelectState::subscription) continue;
         p.path_details->makeDisticnt();
@@ -761,14 +761,14 @@ bool TrainPathFinder::checkIfSubscribedBefore(TrackItem* train1, TrackItem* trai
 // ---------------------------------------------------------------- passages
 
 void TrainPathFinder::track_item_crossed(TrackItem* item, TrackItem* _train, bool isCompartemnt) {
-    // 1. A search in progress is given up, its branches with it.
+    // A search in progress is given up, its branches with it.
     if (status != PathFinderStatus::idle) {
         abandonSearch();
         if (pathFinderRoutine) stopRoutine(pathFinderRoutine);
         pathFinderRoutine = {};
         status = PathFinderStatus::idle;
     }
-    // 2. Release an item of the reserved path.
+    // Release an item of the reserved path.
     if (item && selected_path && selected_path->count() > 0) {
         log("next in path:" + nameOf(selected_path->itemAt(0)));
         auto indexOf = [&]() {
@@ -805,7 +805,6 @@ void TrainPathFinder::track_item_crossed(TrackItem* item, TrackItem* _train, boo
             }
         }
     }
-    // 3.
     if (!isCompartemnt) trackItemCrossed.raise(item);
 }
 
