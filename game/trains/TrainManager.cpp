@@ -355,44 +355,29 @@ bool TrainManager::finishBuild(const Build& b, const TrainConfigurationData* con
     return true;
 }
 
-engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
-    TrackItem* tempstation, int no_of_compartments, engine::Object* train_parents,
-    engine::Object* engine_model, engine::Object* Coach_model, engine::Object* engine_power,
-    engine::Object* PayLoad, bool isDoubleEngine, bool IsEngineOnly) {
-    engine::Ref<engine::Object> coachSet(Coach_model);
-    engine::Ref<engine::Object> payload(PayLoad);
-    const GameData* game = scenario();
-
-    // Arrays
-    const int N = std::max(no_of_compartments, 0);
+std::size_t TrainManager::resetSlots(int N, const GameData* game) {
     const std::size_t slots = static_cast<std::size_t>(N + 1 + (game && game->is_DoubleEngine ? 1 : 0));
     num_car.assign(slots, {});
     total_car.assign(slots, {});
     coachlength.clear();
     train_points.clear();
+    return slots;
+}
 
-    // Place
-    Build b;
-    if (!engine_model || !readPlace(tempstation, b)) co_return;
+void TrainManager::listCoaches(engine::Object& Coach_model, const TrainConfigurationData* config, int N) {
+    std::vector<int> pct = config ? config->percentage : std::vector<int>{};
+    const int m = Coach_model.childCount();
+    if (static_cast<int>(pct.size()) < m)
+        engine::log::warning("train builder: coach set " + Coach_model.name + " has " + std::to_string(m) +
+                             " coach types but " + std::to_string(pct.size()) + " shares");
+    pct.resize(static_cast<std::size_t>(std::min<int>(m, static_cast<int>(pct.size()))));
+    std::vector<int> counts = CoachMix(N, pct);
+    for (std::size_t j = 0; j < counts.size(); ++j)
+        for (int c = 0; c < counts[j]; ++c)
+            coachlength.emplace_back(Coach_model.childAt(static_cast<int>(j)));
+}
 
-    // Coaches
-    const TrainConfigurationData* config =
-        Coach_model ? Coach_model->getComponent<TrainConfigurationData>() : nullptr;
-    if (!IsEngineOnly && Coach_model) {
-        std::vector<int> pct = config ? config->percentage : std::vector<int>{};
-        const int m = Coach_model->childCount();
-        if (static_cast<int>(pct.size()) < m)
-            engine::log::warning("train builder: coach set " + Coach_model->name + " has " +
-                                 std::to_string(m) + " coach types but " + std::to_string(pct.size()) +
-                                 " shares");
-        pct.resize(static_cast<std::size_t>(std::min<int>(m, static_cast<int>(pct.size()))));
-        std::vector<int> counts = CoachMix(N, pct);
-        for (std::size_t j = 0; j < counts.size(); ++j)
-            for (int c = 0; c < counts[j]; ++c)
-                coachlength.emplace_back(Coach_model->childAt(static_cast<int>(j)));
-    }
-
-    // Locomotives
+void TrainManager::addLocomotives(engine::Object* engine_model, bool isDoubleEngine, std::size_t slots) {
     coachlength.insert(coachlength.begin(), engine::Ref<engine::Object>(engine_model));
     if (isDoubleEngine)
         coachlength.insert(coachlength.begin() + 1, engine::Ref<engine::Object>(engine_model));
@@ -401,60 +386,91 @@ engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
                              std::to_string(slots) + " slots; the last ones are left out");
         coachlength.resize(slots);
     }
+}
 
-    coachTypes.clear();
+void TrainManager::placeLeadingVehicle(Build& b, engine::Object& vehicle, engine::Object* train_parents,
+                                       engine::Object* engine_power, bool ai, bool night) {
+    if (ai) {
+        trimLocomotive(vehicle, true, night);
+    } else if (night) {
+        lightHeadlights(vehicle);  // the player's cab switches them off again
+    }
+    engine::Object* p = layEnginePoint(b, vehicle, train_parents, engine_power);
+    fitTrainSound(vehicle, engine_power);
+    engine::Object* rear = makeCoachPoint(train_parents, b.track, 1);
+    total_car[0].reset(rear);
+    setReference(vehicle, p, rear);
+    train_points.emplace_back(p);
+    train_points.emplace_back(rear);
+}
+
+void TrainManager::placeSecondEngine(Build& b, engine::Object& vehicle, engine::Object* train_parents,
+                                     bool ai) {
+    if (ai) trimLocomotive(vehicle, true, false);
+    for (const char* name : {"DrivingController", "CabController", "trainsoundmanager", "driverAngles"})
+        destroyChild(vehicle, name);
+    fitCoachSound(vehicle);
+    b.data->TrainPattern.emplace_back(vehicle.getComponent<CompartmentData>());
+    engine::Object* rear = makeCoachPoint(train_parents, b.track, 2);
+    total_car[1].reset(rear);
+    b.positions->position[2] = b.positions->position[1] - lengthOf(vehicle) * b.ordering;
+    setReference(vehicle, total_car[0].get(), rear);
+    train_points.emplace_back(rear);
+}
+
+void TrainManager::placeCoach(Build& b, engine::Object& vehicle, std::size_t k, engine::Object* train_parents,
+                              bool ai) {
+    if (ai) trimCoach(vehicle);
+    fitCoachSound(vehicle);
+    b.data->TrainPattern.emplace_back(vehicle.getComponent<CompartmentData>());
+    engine::Object* rear = makeCoachPoint(train_parents, b.track, static_cast<int>(k) + 1);
+    total_car[k].reset(rear);
+    b.positions->position[k + 1] = b.positions->position[k] - lengthOf(vehicle) * b.ordering;
+    setReference(vehicle, total_car[k - 1].get(), rear);
+    train_points.emplace_back(rear);
+}
+
+void TrainManager::placeVehicles(Build& b, engine::Object* train_parents, engine::Object* engine_power,
+                                 engine::Object* payload, bool isDoubleEngine, bool night) {
     const bool ai = computerDriven();
-    const bool night = game && (game->timer < 6.0f || game->timer > 20.0f);
-
-    // Vehicles and points
     for (std::size_t k = 0; k < coachlength.size(); ++k) {
-        const int c = static_cast<int>(k) + 1;
-        engine::Object& model = *coachlength[k];
-        engine::Object* vehicle = copyVehicle(model, train_parents);
+        engine::Object* vehicle = copyVehicle(*coachlength[k], train_parents);
         num_car[k].reset(vehicle);
-        PayLoadData(payload.get(), vehicle);
-        if (k == 0) {
-            if (ai) {
-                trimLocomotive(*vehicle, true, night);
-            } else if (night) {
-                lightHeadlights(*vehicle);  // the player's cab switches them off again
-            }
-            engine::Object* p = layEnginePoint(b, *vehicle, train_parents, engine_power);
-            fitTrainSound(*vehicle, engine_power);
-            engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
-            total_car[0].reset(rear);
-            setReference(*vehicle, p, rear);
-            train_points.emplace_back(p);
-            train_points.emplace_back(rear);
-        } else if (k == 1 && isDoubleEngine) {
-            if (ai) trimLocomotive(*vehicle, true, false);
-            for (const char* name :
-                 {"DrivingController", "CabController", "trainsoundmanager", "driverAngles"})
-                destroyChild(*vehicle, name);
-            fitCoachSound(*vehicle);
-            b.data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
-            engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
-            total_car[1].reset(rear);
-            b.positions->position[2] = b.positions->position[1] - lengthOf(*vehicle) * b.ordering;
-            setReference(*vehicle, total_car[0].get(), rear);
-            train_points.emplace_back(rear);
-        } else {
-            if (ai) trimCoach(*vehicle);
-            fitCoachSound(*vehicle);
-            b.data->TrainPattern.emplace_back(vehicle->getComponent<CompartmentData>());
-            engine::Object* rear = makeCoachPoint(train_parents, b.track, c);
-            total_car[k].reset(rear);
-            b.positions->position[k + 1] = b.positions->position[k] - lengthOf(*vehicle) * b.ordering;
-            setReference(*vehicle, total_car[k - 1].get(), rear);
-            train_points.emplace_back(rear);
-        }
+        PayLoadData(payload, vehicle);
+        if (k == 0)
+            placeLeadingVehicle(b, *vehicle, train_parents, engine_power, ai, night);
+        else if (k == 1 && isDoubleEngine)
+            placeSecondEngine(b, *vehicle, train_parents, ai);
+        else
+            placeCoach(b, *vehicle, k, train_parents, ai);
         interiorRule(*vehicle);
     }
+}
 
+engine::Routine TrainManager::varnelTrainGeneratingOnepoint(
+    TrackItem* tempstation, int no_of_compartments, engine::Object* train_parents,
+    engine::Object* engine_model, engine::Object* Coach_model, engine::Object* engine_power,
+    engine::Object* PayLoad, bool isDoubleEngine, bool IsEngineOnly) {
+    engine::Ref<engine::Object> coachSet(Coach_model);
+    engine::Ref<engine::Object> payload(PayLoad);
+    const GameData* game = scenario();
+
+    // The first frame: the vehicle list, their copies and their points.
+    const int N = std::max(no_of_compartments, 0);
+    const std::size_t slots = resetSlots(N, game);
+    Build b;
+    if (!engine_model || !readPlace(tempstation, b)) co_return;
+    const TrainConfigurationData* config =
+        Coach_model ? Coach_model->getComponent<TrainConfigurationData>() : nullptr;
+    if (!IsEngineOnly && Coach_model) listCoaches(*Coach_model, config, N);
+    addLocomotives(engine_model, isDoubleEngine, slots);
+    coachTypes.clear();
+    const bool night = game && (game->timer < 6.0f || game->timer > 20.0f);
+    placeVehicles(b, train_parents, engine_power, payload.get(), isDoubleEngine, night);
     endFirstStep(engine_model, payload.get());
     co_await engine::nextFrame();
 
-    // B. the next frame
+    // The next frame: the points are laid out and linked.
     if (!finishBuild(b, coachSet ? coachSet->getComponent<TrainConfigurationData>() : nullptr)) co_return;
     destroyHandedOver(coachSet.get());
 }

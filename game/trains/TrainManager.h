@@ -20,6 +20,7 @@
 #include "game/track/TrackItem.h"
 #include "game/trains/CoachModel.h"
 
+class GameData;
 class TrainConfigurationData;
 
 class TrainManager : public engine::Component {
@@ -104,6 +105,18 @@ class TrainManager : public engine::Component {
     // The second step: places and links the points and raises EnginePointReturnEvent; false when
     // the locomotive point has gone meanwhile.
     bool finishBuild(const Build& b, const TrainConfigurationData* config);
+    // The stages of the mixable build's first frame, in the order they run: empty vehicle and
+    // point slots (the count returned), the coach list from the set's shares, the locomotives in
+    // front of it, then a copy and a point per vehicle.
+    std::size_t resetSlots(int N, const GameData* game);
+    void listCoaches(engine::Object& Coach_model, const TrainConfigurationData* config, int N);
+    void addLocomotives(engine::Object* engine_model, bool isDoubleEngine, std::size_t slots);
+    void placeVehicles(Build& b, engine::Object* train_parents, engine::Object* engine_power,
+                       engine::Object* payload, bool isDoubleEngine, bool night);
+    void placeLeadingVehicle(Build& b, engine::Object& vehicle, engine::Object* train_parents,
+                             engine::Object* engine_power, bool ai, bool night);
+    void placeSecondEngine(Build& b, engine::Object& vehicle, engine::Object* train_parents, bool ai);
+    void placeCoach(Build& b, engine::Object& vehicle, std::size_t k, engine::Object* train_parents, bool ai);
     void trimLocomotive(engine::Object& vehicle, bool mixable, bool headlights);
     // Lights the head lights of the cab's headLight items at night and hangs them under the vehicle.
     void lightHeadlights(engine::Object& vehicle);
