@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
+#include "engine/services/AdPanel.h"
 #include "engine/ui/UiPointer.h"
 #ifdef VELMORA_HAS_DESKTOP
 #include "engine/desktop/DesktopFrontEnd.h"
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
         desktop.fixedFrameTime = !screenshot.empty();
         desktop.sceneFrom = options.drawFrom;
         if (frontEnd.open(desktop)) {
+            // A window shows each advertisement as the stand-in's full-screen panel.
+            engine::AdPanel::install(world);
             const int code = frontEnd.run();
             return world.quitRequested() ? world.exitCode() : code;
         }

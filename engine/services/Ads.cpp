@@ -56,14 +56,21 @@ void Ads::show(AdKind kind) {
     }
     Unit& u = units_[index(kind)];
     ++u.showRequests;
-    if (!u.loaded) {
-        log::debug("Ads: nothing loaded to show");
+    if (!u.loaded || onShow_) {
+        log::debug(onShow_ ? "Ads: an advertisement is on show already" : "Ads: nothing loaded to show");
         return;
     }
     u.loaded = false;
     ++u.shown;
     showing.raise(kind == AdKind::Interstitial ? "interstitial" : "rewarded video");
-    AdShowOutcome outcome = outcome_;
+    if (held_) {
+        onShow_ = Held{kind, {}, {}};
+        return;
+    }
+    finishPrimary(kind, outcome_);
+}
+
+void Ads::finishPrimary(AdKind kind, AdShowOutcome outcome) {
     frame_.post([this, kind, outcome] {
         AdNotifications& n = units_[index(kind)].notifications;
         n.opening.raise();
@@ -75,6 +82,29 @@ void Ads::show(AdKind kind) {
         }
         n.closed.raise();
     });
+}
+
+std::optional<Ads::OnShow> Ads::onShow() const {
+    if (!onShow_) return std::nullopt;
+    if (onShow_->kind)
+        return OnShow{*onShow_->kind == AdKind::Interstitial ? "interstitial" : "rewarded video",
+                      *onShow_->kind == AdKind::RewardedVideo};
+    return OnShow{onShow_->placement, onShow_->placement == "rewardedVideo"};
+}
+
+bool Ads::endShow(bool watched) {
+    frame_.attach(this);
+    if (!onShow_) return false;
+    Held h = std::move(*onShow_);
+    onShow_.reset();
+    log::debug(std::string("Ads: the advertisement was ") +
+               (watched ? "watched to its end" : "closed early"));
+    if (h.kind)
+        finishPrimary(*h.kind, watched ? AdShowOutcome::Completed : AdShowOutcome::Skipped);
+    else
+        finishFallback(h.placement, watched ? FallbackResult::Finished : FallbackResult::Skipped,
+                       std::move(h.onResult));
+    return true;
 }
 
 void Ads::initializeFallback(const std::string& gameId, bool testMode) {
@@ -96,10 +126,18 @@ std::size_t Ads::fallbackShowRequests(const std::string& placement) const {
 void Ads::showFallback(const std::string& placement, std::function<void(FallbackResult)> onResult) {
     frame_.attach(this);
     ++fallbackShows_[placement];
-    const bool ready = isFallbackReady(placement);
-    const FallbackResult result = ready ? fallbackResult_ : FallbackResult::Failed;
+    const bool ready = isFallbackReady(placement) && !onShow_;
     if (ready) showing.raise(placement);
-    if (ready && result == FallbackResult::Finished && placement == "rewardedVideo") ++rewards_;
+    if (ready && held_) {
+        onShow_ = Held{std::nullopt, placement, std::move(onResult)};
+        return;
+    }
+    finishFallback(placement, ready ? fallbackResult_ : FallbackResult::Failed, std::move(onResult));
+}
+
+void Ads::finishFallback(const std::string& placement, FallbackResult result,
+                         std::function<void(FallbackResult)> onResult) {
+    if (result == FallbackResult::Finished && placement == "rewardedVideo") ++rewards_;
     frame_.post([onResult = std::move(onResult), result] {
         if (onResult) onResult(result);
     });

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/Event.h"
@@ -87,6 +88,21 @@ class Ads {
     // stand-in panel.
     Event<const std::string&> showing;
 
+    // --- the full-screen stand-in panel of a window (AdPanel): while held, a shown interstitial or
+    // video plays until the panel ends it, watched to its end or closed early; otherwise it ends at
+    // once as the control surface says.
+    void setHeld(bool held) { held_ = held; }
+    bool held() const { return held_; }
+    struct OnShow {
+        std::string name;  // "interstitial", "rewarded video" or the fall-back placement
+        bool rewarded = false;
+    };
+    // The advertisement the panel shows; none when nothing plays.
+    std::optional<OnShow> onShow() const;
+    // Ends the advertisement on show: a watched rewarded video rewards, then it closes; false when
+    // none plays.
+    bool endShow(bool watched);
+
   private:
     struct Unit {
         AdNotifications notifications;
@@ -108,6 +124,17 @@ class Ads {
     std::map<std::string, bool> fallbackReady_;
     std::map<std::string, std::size_t> fallbackShows_;
     FallbackResult fallbackResult_ = FallbackResult::Finished;
+    // The held advertisement: a primary kind, or a fall-back placement with its handler.
+    struct Held {
+        std::optional<AdKind> kind;
+        std::string placement;
+        std::function<void(FallbackResult)> onResult;
+    };
+    void finishPrimary(AdKind kind, AdShowOutcome outcome);
+    void finishFallback(const std::string& placement, FallbackResult result,
+                        std::function<void(FallbackResult)> onResult);
+    bool held_ = false;
+    std::optional<Held> onShow_;
     bool bannerVisible_ = false;
     bool bannerHidden_ = false;
     std::size_t rewards_ = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/LocalizationManager.h"
@@ -45,7 +46,9 @@ void UIManager::setTitleKey(std::string_view key) {
 }
 
 bool UIManager::backKeyFor(ScreenNames name) const {
-    return _currentScreenNames == name && engine::Input::of(world()).getKeyDown(engine::Key::Escape);
+    // While an advertisement plays, the back key is its panel's.
+    return _currentScreenNames == name && engine::Input::of(world()).getKeyDown(engine::Key::Escape) &&
+           !engine::Ads::current().onShow();
 }
 
 bool UIManager::takeBackKey(ScreenNames name) {

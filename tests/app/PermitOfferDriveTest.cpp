@@ -1,5 +1,6 @@
 // The in-drive permit offer on the program's drive, headless: a locked camera angle's permit shown
-// in the popup, bought from the pause menu's panel through clicks.
+// in the popup, bought from the pause menu's panel through clicks; a locked cab control (K) and a
+// locked camera angle (C, 2) reached by their keys, bought with credits, then working.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,15 +9,19 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPointer.h"
+#include "game/cab/PlayerTrainManager.h"
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
 #include "game/core/PermitController.h"
 #include "game/core/PlayerData.h"
 #include "game/menus/CollectivePermitInside.h"
 #include "game/menus/PermitAccessControl.h"
+#include "game/presentation/CameraController.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/scenes/InputController.h"
+#include "game/trains/CabController.h"
 #include "tests/app/ProgramDrive.h"
+#include "tests/support/KeyDriver.h"
 
 namespace {
 
@@ -43,6 +48,22 @@ struct PermitOfferDrive : ::testing::Test {
         drive.world.runFrames(1);
         input.pointerUp();
         drive.world.runFrames(2);
+    }
+    void press(engine::Key key) {
+        engine::Input& input = engine::Input::of(drive.world);
+        input.pressKey(key);
+        drive.world.runFrames(1);
+        input.releaseKey(key);
+        drive.world.runFrames(2);
+    }
+    // Buy on the popup, then the panel's one card; the drive stays paused until Esc.
+    void buyFromThePopup() {
+        click(offer().button->object());
+        ASSERT_TRUE(PauseMenuManager::current()->is_pause);
+        ASSERT_EQ(offer().panel->cardsList.size(), 1u);
+        click(offer().panel->cardsList[0]->object());
+        press(engine::Key::Escape);
+        ASSERT_FALSE(PauseMenuManager::current()->is_pause);
     }
 };
 
@@ -93,4 +114,57 @@ TEST_F(PermitOfferDrive, ALockedCameraPermitIsOfferedAndBoughtWithCreditsFromThe
     offer().BuyPermit(&station, nullptr);
     click(panel.cardsList[0]->object());
     EXPECT_NE(station.state, PermitState::purchased);
+}
+
+TEST_F(PermitOfferDrive, ALockedCabControlAndCameraAngleAreBoughtByKeysAndThenWork) {
+    PlayerData& profile = *MainController::playerdata;
+    profile.driverLevel = 5;
+    profile.availableCredits = 1000;
+    PermitController& permits = *MainController::permitController;
+    CabController& cab = *CabController::current();
+    // Under way (the key driver's levers), the cab canvas shows.
+    testsupport::KeyDriver driver(drive.world);
+    ASSERT_TRUE(drive.world.runUntil(
+        [&] {
+            driver.step();
+            return cab.canvasShown() && PlayerTrainManager::speed > 5.0f;
+        },
+        60 * 60 * 5));
+
+    Permit& cabLight = *permits.GetPermit(202);
+    ASSERT_NE(cabLight.state, PermitState::purchased);
+    CabObject& lamp = *cab.item(CabItemCategory::cabLight);
+    ASSERT_EQ(lamp._status, CabObject::status::off);
+    press(engine::Key::K);
+    ASSERT_TRUE(offer().shown());
+    EXPECT_EQ(offer().permitName->text, "Cab Light");
+    EXPECT_EQ(lamp._status, CabObject::status::off) << "a locked control does nothing";
+    const int lampPrice = permits.BaseCreditsDataCredits(static_cast<float>(cabLight.baseCreditValue));
+    buyFromThePopup();
+    EXPECT_EQ(cabLight.state, PermitState::purchased);
+    EXPECT_EQ(offer().panel->credits->text, std::to_string(1000 - lampPrice));
+    EXPECT_EQ(lamp._status, CabObject::status::on) << "performed once when bought";
+    press(engine::Key::K);
+    EXPECT_EQ(lamp._status, CabObject::status::off) << "the bought control now works by its key";
+    EXPECT_FALSE(offer().shown());
+
+    CameraController& cameras = *CameraController::current();
+    for (int i = 0; i < 5 && cameras.currentCategory != CameraCategory::Environment; ++i)
+        press(engine::Key::C);
+    ASSERT_EQ(cameras.currentCategory, CameraCategory::Environment);
+    drive.world.runFrames(10);  // the angle buttons are laid out one by one
+    Permit& signal = *permits.GetPermit(705);
+    ASSERT_NE(signal.state, PermitState::purchased);
+    const int angle = cameras.currentAngle;
+    press(engine::Key::Digit2);
+    ASSERT_TRUE(offer().shown());
+    EXPECT_EQ(offer().permitName->text, "Signal Camera");
+    EXPECT_EQ(cameras.currentAngle, angle);
+    const int signalPrice = permits.BaseCreditsDataCredits(static_cast<float>(signal.baseCreditValue));
+    buyFromThePopup();
+    EXPECT_EQ(signal.state, PermitState::purchased);
+    EXPECT_EQ(profile.availableCredits, 1000 - lampPrice - signalPrice);
+    EXPECT_EQ(offer().panel->credits->text, std::to_string(1000 - lampPrice - signalPrice));
+    EXPECT_EQ(cameras.currentCategory, CameraCategory::Environment);
+    EXPECT_EQ(cameras.currentAngle, 1) << "the bought angle is selected";
 }

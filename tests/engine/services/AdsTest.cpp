@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/services/AdPanel.h"
+#include "engine/ui/ImmediateGui.h"
 
 namespace {
 
@@ -119,3 +124,99 @@ TEST_F(AdsTest, BannerShowsWhenLoadedUntilHidden) {
 }
 
 }  // namespace
+
+namespace {
+
+// The full-screen panel of a window over the stand-in, worked by keys and by its buttons.
+struct AdPanelTest : AdsTest {
+    AdPanelTest() { engine::AdPanel::install(world); }
+    engine::Input& input = engine::Input::of(world);
+    void press(engine::Key key) {
+        input.pressKey(key);
+        world.runFrame();
+        input.releaseKey(key);
+        world.runFrame();
+    }
+    // The panel's button with this text in the last pass, clicked by the pointer (y from the top).
+    bool clickButton(const std::string& text) {
+        for (const auto& c : engine::ImmediateGui::of(world).controls())
+            if (c.kind == engine::ImmediateGui::Control::Kind::button && c.text == text) {
+                const glm::vec2 screen = engine::ImmediateGui::of(world).screen();
+                input.setPointer({c.area.x + c.area.width / 2, screen.y - (c.area.y + c.area.height / 2)});
+                input.pointerDown();
+                world.runFrame();
+                input.pointerUp();
+                world.runFrame();
+                return true;
+            }
+        return false;
+    }
+    void seconds(float s) { world.runFrames(static_cast<int>(s * 60.0f) + 1); }
+    void showVideo() {
+        ads.load(AdKind::RewardedVideo);
+        world.runFrame();
+        ads.show(AdKind::RewardedVideo);
+        world.runFrame();
+        log.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(AdPanelTest, ARewardedVideoIsSkippedOrWatchedOnThePanel) {
+    struct Case {
+        const char* what;
+        float wait;
+        std::function<void(AdPanelTest&)> act;
+        bool rewarded;
+    };
+    const Case cases[] = {
+        {"Esc at once", 0.5f, [](AdPanelTest& t) { t.press(engine::Key::Escape); }, false},
+        {"Skip clicked", 0.5f, [](AdPanelTest& t) { ASSERT_TRUE(t.clickButton("Skip (Esc)")); }, false},
+        {"Enter once watched", engine::AdPanel::kSeconds,
+         [](AdPanelTest& t) { t.press(engine::Key::Return); }, true},
+        {"Close clicked once watched", engine::AdPanel::kSeconds,
+         [](AdPanelTest& t) { ASSERT_TRUE(t.clickButton("Close (Enter)")); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        showVideo();
+        ASSERT_TRUE(ads.onShow());
+        EXPECT_TRUE(ads.onShow()->rewarded);
+        // Before its end, Enter and Close do nothing.
+        press(engine::Key::Return);
+        clickButton("Close (Enter)");
+        EXPECT_TRUE(ads.onShow());
+        EXPECT_TRUE(log.empty()) << "nothing is reported while it plays";
+        seconds(c.wait);
+        c.act(*this);
+        EXPECT_FALSE(ads.onShow());
+        const bool rewarded = std::find(log.begin(), log.end(), "video rewarded") != log.end();
+        EXPECT_EQ(rewarded, c.rewarded);
+        EXPECT_EQ(log.back(), "video closed");
+    }
+    EXPECT_EQ(ads.rewardsGranted(), 2u);
+}
+
+TEST_F(AdPanelTest, TheFallbackAndTheInterstitialWaitForThePanel) {
+    std::vector<engine::FallbackResult> results;
+    ads.initializeFallback("1234567", false);
+    ads.showFallback("rewardedVideo", [&](engine::FallbackResult r) { results.push_back(r); });
+    ads.showFallback("video", [&](engine::FallbackResult r) { results.push_back(r); });  // one at a time
+    world.runFrame();
+    ASSERT_EQ(results, std::vector<engine::FallbackResult>{engine::FallbackResult::Failed});
+    seconds(engine::AdPanel::kSeconds);
+    press(engine::Key::Return);
+    EXPECT_EQ(results.back(), engine::FallbackResult::Finished);
+    EXPECT_EQ(ads.rewardsGranted(), 1u);
+
+    ads.load(AdKind::Interstitial);
+    world.runFrame();
+    ads.show(AdKind::Interstitial);
+    press(engine::Key::Escape);
+    EXPECT_TRUE(ads.onShow()) << "an interstitial closes only after its seconds";
+    seconds(engine::AdPanel::kSeconds);
+    press(engine::Key::Escape);
+    EXPECT_FALSE(ads.onShow());
+    EXPECT_EQ(log.back(), "interstitial closed");
+}
