@@ -351,7 +351,7 @@ void CameraController::CategoryBtnFunc() {
             category = static_cast<int>(CameraCategory::Exterior);
             continue;
         }
-        if (!anglesOf(c, c == CameraCategory::Exterior ? 0 : 0).empty()) break;
+        if (!anglesOf(c).empty()) break;
         category = category + 1 > static_cast<int>(CameraCategory::Environment) ? 0 : category + 1;
     }
     const auto c = static_cast<CameraCategory>(category);
@@ -394,11 +394,15 @@ void CameraController::CategoryRefresh(CameraCategory customCamCat, int customAn
         if (customCamCat == CameraCategory::Station)
             if (engine::Text* t = category_text.get()) t->text = "Station";
         if (applied) setAngleText(applied->Angle_id);
-        // 4.4 A pool shorter than the list shows as many buttons as it holds.
+        // A pool shorter than the list shows as many buttons as it holds. Each button forgets the
+        // press of its last use until the set-up routine gives it the new one, so a press in
+        // between (the number key right after C) applies nothing, least of all the last
+        // category's view under the last category's permit.
         AllAnglesButton.clear();
         for (auto& b : angleobjectPooling)
             if (AngleButton* button = b.get()) {
                 button->isused = false;
+                if (engine::Button* press = button->button.get()) press->onClick.clear();
                 if (engine::Object* o = button->container.get()) o->setActive(false);
             }
         const std::size_t shown = std::min(TotalCameraAngle.size(), angleobjectPooling.size());

@@ -4,6 +4,7 @@
 // go from vehicle to vehicle.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -59,6 +60,13 @@ TEST(CameraDrive, CategoriesAnglesAndArrowsByTheirKeys) {
         ASSERT_EQ(static_cast<int>(list.size()), r.views);
         EXPECT_EQ(static_cast<int>(cameras->AllAnglesButton.size()), r.views);
         if (r.category == CameraCategory::Exterior) {
+            // The number keys press the angle buttons once their set-up has given them a press.
+            for (int i = 0; i < 5; ++i) frame();
+            for (auto [key, type] : {std::pair{engine::Key::Digit2, CameraPermitType::Side},
+                                     std::pair{engine::Key::Digit1, CameraPermitType::Front}}) {
+                press(key);
+                EXPECT_EQ(cameras->currentallAngle, type);
+            }
             ASSERT_GE(cameras->anglesExterior.size(), 2u);
             press(engine::Key::RightBracket);
             EXPECT_EQ(cameras->currentExterior, 1);
