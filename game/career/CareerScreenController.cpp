@@ -8,6 +8,8 @@
 #include "game/career/AgendaController.h"
 #include "game/career/CareerGeneration.h"
 #include "game/career/CareerMapScreenController.h"
+#include "game/career/CareerProfileScreenController.h"
+#include "game/career/ProfileLeaderboardHook.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/LocalizationManager.h"
@@ -43,6 +45,20 @@ void CareerScreenController::placeSidePanel(engine::Object* parent, float x, flo
     panel->object().setParent(parent, false);
     panel->anchoredPosition = {x, y};
     panel->object().transform.localScale = glm::vec3(1.0f);
+}
+
+void CareerScreenController::awake() {
+    ProfileLeaderboardHook::submit = [] {
+        CareerScreenController* career = instance();
+        auto* profile =
+            career ? dynamic_cast<CareerProfileScreenController*>(career->page(CareerSubScreenNames::profile))
+                   : nullptr;
+        if (profile) profile->LoadLeaderBoardValue();
+    };
+}
+
+void CareerScreenController::onDestroy() {
+    ProfileLeaderboardHook::submit = nullptr;
 }
 
 void CareerScreenController::onOpen() {

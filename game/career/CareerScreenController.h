@@ -47,6 +47,9 @@ class CareerScreenController : public ScreenType {
         v("container", container);
     }
 
+    // While the screen exists, a successful sign-in reaches its profile page (ProfileLeaderboardHook).
+    void awake() override;
+    void onDestroy() override;
     void onOpen() override;
     void onClose() override {}
     void onBackButtonPressed() override;

@@ -1,7 +1,8 @@
 #pragma once
-// How a successful sign-in reaches the career profile page: the page sets `submit` while it exists
-// (it submits the leaderboard values when an account is signed in) and clears it when it goes.
-// Unset (no menu scene, or a career screen without its profile page), nothing is submitted.
+// How a successful sign-in reaches the career profile page: the career screen sets `submit` while it
+// exists (its profile page submits the leaderboard values when an account is signed in) and clears
+// it when it goes. Unset (no menu scene), or on a career screen without its profile page, nothing
+// is submitted.
 #include <functional>
 
 struct ProfileLeaderboardHook {

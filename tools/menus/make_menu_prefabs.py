@@ -7,6 +7,8 @@ window); y grows upwards from the bottom-left. Edit the layout here and run the 
 """
 import json
 import os
+import struct
+import zlib
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "Menus")
 
@@ -63,6 +65,18 @@ def screen_root(name, controller, children, comps=()):
     # A top-level screen: its own canvas, disabled until the screen is shown.
     return node(name, [stretch(), {"type": "Canvas", "enabled": False}, image(BG)] + list(comps) + [controller],
                 children)
+
+
+def write_png(path, width, height, pixel):
+    # A small picture of its own: `pixel(x, y)` gives the (r, g, b) of a pixel, y from the top.
+    rows = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 def write(name, prefab):
@@ -737,9 +751,65 @@ career_confirmation = node("Confirmation", [rect((0, 0), (1, 1), (0.5, 0.5), (19
     career_stop_row, objective_card,
 ], active=False)
 
-profile_page = node("Profile", [stretch(), {"type": "CareerProfileScreenController", "titleKey": "VLM_Profile"}], [
-    label("Title", "DRIVER PROFILE", rect(size=(1200, 120), pos=(160, 80)), size=80, bold=True),
-    label("Note", "Coming soon", rect(size=(1200, 80), pos=(160, -40)), size=40, color=MUTED, key="VLM_ComingSoon"),
+# The driver profile page: the driver card (level, name, designation, experience bar, language
+# picture), twelve statistic rows in two columns (a row with a leaderboard opens the list, marked by
+# its accent strip) and the game-services buttons in a column at the right.
+DESIGNATIONS = ["Trainee", "Junior Driver", "Driver", "Senior Driver", "Chief Driver", "Master Driver",
+                "Legend of the Line"]
+# Caption and leaderboard id of each row, by position (the leaderboard ids of the game services).
+PROFILE_ROWS = [("Scenarios completed", "CgkIvlmr0SimulComp"), ("Permits collected", "CgkIvlmr0PermitCmp"),
+                ("Distance driven", "CgkIvlmr0MilesDrvn"), ("Current streak", ""),
+                ("Longest streak", "CgkIvlmr0LongStrks"), ("Time spent", "CgkIvlmr0TotalTime"),
+                ("Top speed", ""), ("Stations stopped", ""), ("Flawless trips", ""), ("Favourite city", ""),
+                ("Favourite train", ""), ("Favourite permit", "")]
+PROFILE_BUTTONS = [("SignIn", "SIGN IN"), ("LeaderBoard", "LEADERBOARDS"), ("Load", "LOAD"), ("Save", "SAVE")]
+
+
+def profile_row(k, caption, board):
+    name = "Row%d" % k
+    kids = [label("Caption", caption.upper(), rect((0, 0.5), None, (0, 0.5), (30, 0), (330, 70)), size=26,
+                  color=MUTED, align="MiddleLeft", bold=True),
+            label("Value", "-", rect((1, 0.5), None, (1, 0.5), (-20, 0), (210, 70)), size=32, bold=True,
+                  align="MiddleRight")]
+    if board:
+        kids.insert(0, node("Board", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (10, 0)), image(ACCENT, False)]))
+    return node(name, [top_left(20 + 570 * (k // 6), -20 - 100 * (k % 6), 550, 88), image("#222C3D"),
+                       {"type": "Button"}], kids), {
+        "leaderBoardButton": "Profile/ProfileStats/" + name, "leaderBoardId": board,
+        "Value": "Profile/ProfileStats/" + name + "/Value", "leaderBoardCategory": k}
+
+
+profile_rows = [profile_row(k, c, b) for k, (c, b) in enumerate(PROFILE_ROWS)]
+profile_page = node("Profile", [stretch(), {
+    "type": "CareerProfileScreenController",
+    "careerProfileData": {"languageImage": ["Menus/LanguageEnglish", "Menus/LanguageGerman"],
+                          "Designation": DESIGNATIONS, "baseValue": 200},
+    "googlePlayOption": [{"googlePlayButton": "Profile/ProfileServices/" + n, "googlePlayOptionEnum": n}
+                         for n, _ in PROFILE_BUTTONS],
+    "driverLevel": "Profile/DriverCard/Badge/Level", "driverName": "Profile/DriverCard/Name",
+    "driverCategory": "Profile/DriverCard/Designation", "driverXp": "Profile/DriverCard/Xp",
+    "language": "Profile/DriverCard/Language", "progress": "Profile/DriverCard/Bar/Fill",
+    "LeaderBoard": [f for _, f in profile_rows]}], [
+    node("DriverCard", [top_left(380, -40, 1160, 230), image(PANEL)], [
+        node("Badge", [rect((0, 1), None, (0, 1), (24, -25), (180, 180)), image(ACCENT, False)], [
+            label("Caption", "LEVEL", rect((0.5, 1), None, (0.5, 1), (0, -10), (170, 40)), size=26, bold=True),
+            label("Level", "1", rect((0.5, 0), None, (0.5, 0), (0, 14), (170, 110)), size=86, bold=True),
+        ]),
+        label("Name", "", rect((0, 1), None, (0, 1), (236, -22), (720, 70)), size=52, bold=True, align="MiddleLeft"),
+        label("Designation", "", rect((0, 1), None, (0, 1), (236, -92), (720, 50)), size=34, color=ACCENT,
+              bold=True, align="MiddleLeft"),
+        node("Language", [rect((1, 1), None, (1, 1), (-24, -28), (132, 88)), image(LIGHT, False)]),
+        node("Bar", [rect((0, 1), None, (0, 1), (236, -162), (700, 40)), image("#2B3A52", False)], [
+            node("Fill", [stretch(), {"type": "Image", "color": "#3BB548", "raycastTarget": False,
+                                      "fillMethod": "Horizontal", "fillAmount": 0}]),
+        ]),
+        label("Xp", "0XP", rect((0, 1), None, (0, 1), (950, -156), (190, 52)), size=34, bold=True,
+              align="MiddleLeft"),
+    ]),
+    node("ProfileStats", [top_left(380, -290, 1160, 640), image(PANEL, False)], [n for n, _ in profile_rows]),
+    node("ProfileServices", [top_left(1580, -330, 300, 500)], [
+        button(n, top_left(0, -k * 125, 300, 105), ACCENT if n == "SignIn" else DARK_BUTTON, caption, size=24)
+        for k, (n, caption) in enumerate(PROFILE_BUTTONS)]),
 ], active=False)
 
 career = screen_root("Career", {
@@ -758,6 +828,25 @@ career = screen_root("Career", {
                                                 "Career/Stops", "Career/Speed", "Career/Pantograph",
                                                 "Career/CabLight", "Career/Headlight", "Career/Wiper"]}])
 write("Career", career)
+
+
+# The profile page's language pictures, one per language of the settings.
+def english_picture(x, y):
+    if abs(x - 29.5) < 4 or abs(y - 19.5) < 4:
+        return (200, 16, 46)
+    if abs(x - 29.5) < 7 or abs(y - 19.5) < 7:
+        return (255, 255, 255)
+    d = min(abs(x * 40 - y * 60), abs(x * 40 - (39 - y) * 60)) / 72
+    if d < 1.5:
+        return (200, 16, 46)
+    if d < 4:
+        return (255, 255, 255)
+    return (1, 33, 105)
+
+
+write_png(os.path.join(OUT, "LanguageEnglish.png"), 60, 40, english_picture)
+write_png(os.path.join(OUT, "LanguageGerman.png"), 60, 40,
+          lambda x, y: [(0, 0, 0), (221, 0, 0), (255, 206, 0)][min(y // 13, 2)])
 # --- the permit shop: category tabs, the grid of permits with their status marks, the permit card
 # with its action button, requirement rows, download progress and prerequisite buttons
 PERMIT_TABS = ["Feature", "Driving", "Loco", "Payload", "Location", "Camera"]
