@@ -143,10 +143,7 @@ void AngleClass::ChangeAngle(int permitId) {
     const GameData* data = Game::gameData.get();
     const bool onlyEngine = data && data->is_OnlyEngine;
     engine::Object* locomotive = vehicleOf(train, 0);
-    if (!onlyEngine && locomotive)
-        if (engine::Object* sounds = locomotive->child("trainsoundmanager"))
-            if (auto* manager = sounds->getComponent<TrainSoundManager>())
-                if (CameraClass::Initialize(); mainCamera) manager->findNearbyObject();
+    if (!onlyEngine) repickNearbyCoaches(locomotive);
     onOpen();
     angleTemp = static_cast<int>(angle);
     engine::Camera* camera = mainCamera.get();
@@ -154,23 +151,42 @@ void AngleClass::ChangeAngle(int permitId) {
         engine::log::warning("camera angle " + object().name + ": no main camera");
         return;
     }
-    if (engine::SmoothFollow* f = smoothFollow.get()) f->target = &object();
-    if (engine::SmoothLookAt* l = smoothLookAt.get()) l->target = &object();
-    if (MouseOrbit* o = mouseOrbit.get()) o->Target = &object();
-    camera->nearClipPlane = 0.1f;
-    camera->object().setParent(nullptr, true);
-    showInterior(locomotive, false);
-    if (!onlyEngine)
-        if (engine::Object* coach = vehicleOf(train, 1))
-            if (auto* sound = coach->getComponent<CompartmentSoundManager>())
-                sound->SoundFactor = _State == ExteriorState::OFF ? 0.3f : 1.0f;
     auto* shake = camera->getComponent<CameraShake>();
-    if (shake && shake->shakingRoutineSet && object().activeInHierarchy()) shake->stopShaking();
-    if (shake && shake->running) shake->stopShaking();
+    releaseCamera(*camera, shake, locomotive, onlyEngine ? nullptr : vehicleOf(train, 1));
     if (selector) selector->currentallAngle = angle;
     const AngleSetup setup = setupFor(angle);
     if (setup.detailedInterior) showInterior(locomotive, true);
-    camera->nearClipPlane = setup.nearClip;
+    applySetup(setup, *camera, shake);
+    showApplied(selector, locomotive, permitId);
+    const float distance = glm::length(camera->transform().position() - transform().position());
+    engine::log::debug("camera view " + std::string(engine::enumName(angle)) + " (" + object().name + "), " +
+                       std::to_string(distance) + " from its point, shake " +
+                       (shake && shake->running ? "on" : "off") + ", " +
+                       (_State == ExteriorState::ON ? "outside" : "inside"));
+}
+
+void AngleClass::repickNearbyCoaches(engine::Object* locomotive) {
+    if (engine::Object* sounds = locomotive ? locomotive->child("trainsoundmanager") : nullptr)
+        if (auto* manager = sounds->getComponent<TrainSoundManager>())
+            if (CameraClass::Initialize(); mainCamera) manager->findNearbyObject();
+}
+
+void AngleClass::releaseCamera(engine::Camera& camera, CameraShake* shake, engine::Object* locomotive,
+                               engine::Object* firstCoach) {
+    if (engine::SmoothFollow* f = smoothFollow.get()) f->target = &object();
+    if (engine::SmoothLookAt* l = smoothLookAt.get()) l->target = &object();
+    if (MouseOrbit* o = mouseOrbit.get()) o->Target = &object();
+    camera.nearClipPlane = 0.1f;
+    camera.object().setParent(nullptr, true);
+    showInterior(locomotive, false);
+    if (auto* sound = firstCoach ? firstCoach->getComponent<CompartmentSoundManager>() : nullptr)
+        sound->SoundFactor = _State == ExteriorState::OFF ? 0.3f : 1.0f;
+    if (shake && shake->shakingRoutineSet && object().activeInHierarchy()) shake->stopShaking();
+    if (shake && shake->running) shake->stopShaking();
+}
+
+void AngleClass::applySetup(const AngleSetup& setup, engine::Camera& camera, CameraShake* shake) {
+    camera.nearClipPlane = setup.nearClip;
     switch (setup.behaviour) {
         case AngleSetup::Behaviour::Follow:
             if (engine::SmoothFollow* f = smoothFollow.get()) {
@@ -186,11 +202,11 @@ void AngleClass::ChangeAngle(int permitId) {
                 l->target = Game::player;
                 l->setEnabled(true);
             }
-            camera->object().setParent(&object(), false);
-            camera->transform().localPosition = glm::vec3(0.0f);
+            camera.object().setParent(&object(), false);
+            camera.transform().localPosition = glm::vec3(0.0f);
             break;
         case AngleSetup::Behaviour::LookAround:
-            rig(*camera, object());
+            rig(camera, object());
             if (CamRotate* r = camRotate.get()) {
                 r->xMinLimit = setup.xMin, r->xMaxLimit = setup.xMax;
                 r->yMinLimit = setup.yMin, r->yMaxLimit = setup.yMax;
@@ -199,12 +215,12 @@ void AngleClass::ChangeAngle(int permitId) {
             if (setup.shake && shake) shake->startShaking();
             break;
         case AngleSetup::Behaviour::Rig:
-            rig(*camera, object());
+            rig(camera, object());
             if (engine::SmoothFollow* f = smoothFollow.get()) f->distance = 0.1f, f->height = 0.0f;
             break;
         case AngleSetup::Behaviour::Orbit:
             if (MouseOrbit* o = mouseOrbit.get()) {
-                o->Distance = 10.0f;
+                o->Distance = setup.distance;
                 o->xSpeed = 80.0f, o->ySpeed = 40.0f;
                 o->yMinLimit = setup.yMin, o->yMaxLimit = setup.yMax;
                 o->xMinLimit = setup.xMin, o->xMaxLimit = setup.xMax;
@@ -212,17 +228,14 @@ void AngleClass::ChangeAngle(int permitId) {
             }
             break;
     }
+}
+
+void AngleClass::showApplied(CameraController* selector, engine::Object* locomotive, int permitId) {
     if (selector) {
         selector->noteApplied(this);
         selector->CameraSelectionIndication(selector->currentallAngle, selector->unlocked, category);
     }
-    if (locomotive)
-        if (auto* exterior = locomotive->getComponent<ExteriorSwitch>())
-            exterior->ExternalSwitchState(_State);
+    if (auto* exterior = locomotive ? locomotive->getComponent<ExteriorSwitch>() : nullptr)
+        exterior->ExternalSwitchState(_State);
     if (GameData* d = Game::gameData.get()) d->usedPermitGameplayGiven(permitId);
-    const float distance = glm::length(camera->transform().position() - transform().position());
-    engine::log::debug("camera view " + std::string(engine::enumName(angle)) + " (" + object().name + "), " +
-                       std::to_string(distance) + " from its point, shake " +
-                       (shake && shake->running ? "on" : "off") + ", " +
-                       (_State == ExteriorState::ON ? "outside" : "inside"));
 }

@@ -4,6 +4,8 @@
 // the camera permit that unlocks it and whether it looks from outside the train.
 #include <string>
 
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "game/core/PermitTypes.h"
 #include "game/presentation/CameraCategory.h"
 #include "game/presentation/CameraClass.h"
@@ -19,6 +21,9 @@ struct AngleSetup {
     bool shake = false;             // the cab shake runs
     bool detailedInterior = false;  // the locomotive's detailed cab interior shows
 };
+
+class CameraController;
+class CameraShake;
 
 class AngleClass : public CameraClass {
     ENGINE_COMPONENT(AngleClass)
@@ -44,4 +49,17 @@ class AngleClass : public CameraClass {
         v("icon", icon);
         v("_State", _State);
     }
+
+  private:
+    // The stages of ChangeAngle, in order. The coaches heard from the camera's place, re-picked before the
+    // camera moves.
+    void repickNearbyCoaches(engine::Object* locomotive);
+    // The camera free of its last view: targets on this point, no parent, the plain cab, the first
+    // coach's sound for inside or outside, no shake.
+    void releaseCamera(engine::Camera& camera, CameraShake* shake, engine::Object* locomotive,
+                       engine::Object* firstCoach);
+    // The behaviour of the view's type switched on with its values.
+    void applySetup(const AngleSetup& setup, engine::Camera& camera, CameraShake* shake);
+    // The selector's buttons and the locomotive's models follow the view; the permit is recorded.
+    void showApplied(CameraController* selector, engine::Object* locomotive, int permitId);
 };

@@ -34,7 +34,8 @@ DoorControl* DoorControl::build(engine::Object* parent) {
     auto* panel = root->addComponent<DoorControl>();
 
     // The whole panel: the door button on the left, the boarding box on the right, the band on top.
-    engine::Object* c = uiparts::rect("container", root, {0.5f, 0.0f}, {-300.0f, 96.0f}, {380.0f, 132.0f});
+    // Above the camera panel along the bottom edge and right of the cab buttons' column.
+    engine::Object* c = uiparts::rect("container", root, {0.5f, 0.0f}, {-290.0f, 190.0f}, {380.0f, 132.0f});
     uiparts::image(c, kPanel);
     panel->container = c;
     engine::Object* band = uiparts::rect("statusBand", c, {0.5f, 1.0f}, {0.0f, -4.0f}, {380.0f, 8.0f});

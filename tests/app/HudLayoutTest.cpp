@@ -14,20 +14,11 @@
 #include "game/presentation/TextController.h"
 #include "game/scenes/InputController.h"
 #include "tests/app/ProgramDrive.h"
+#include "tests/app/ScreenRects.h"
 #include "tests/support/KeyDriver.h"
 
-namespace {
-
-bool overlap(const engine::Rect& a, const engine::Rect& b) {
-    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
-}
-
-std::string describe(const engine::Rect& r) {
-    return std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
-           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
-}
-
-}  // namespace
+using apptest::describe;
+using apptest::overlap;
 
 TEST(HudLayout, TheBannerReadoutsPauseButtonAndCardsDoNotOverlapWhileTheTrainRuns) {
     apptest::ProgramDrive drive(false);
