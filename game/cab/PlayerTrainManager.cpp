@@ -126,9 +126,8 @@ engine::Routine PlayerTrainManager::StartRoutine() {
     if (!gamePlayRow(GamePlayEnumData::Driving_Control).gamePlayToggle) Accelsimple = 1;
     const bool mph = gamePlayRow(GamePlayEnumData::Speed_Unit).gamePlayToggle;
     speed_unitRange = mph ? 1.2428f : 2.0f;
-    if (const HudHook* h = hud())
-        for (TextTypes t : {TextTypes::speedLimit, TextTypes::trainSpeed, TextTypes::upcomingLimit})
-            h->setUnit(t, mph ? "MPH" : "KMPH");
+    unitsShown_ = false;
+    showUnits();
     gameState = GameState::playing;
     near_limit = 300.0f;
     engine::Ref<PlayerTrainManager> self(this);
@@ -219,6 +218,17 @@ void PlayerTrainManager::update() {
     logSpeed();
 }
 
+void PlayerTrainManager::showUnits() {
+    if (unitsShown_) return;
+    const HudHook* h = hud();
+    if (!h) return;
+    // The display may answer only after the train's start (the registry's order).
+    unitsShown_ = true;
+    const bool mph = speed_unitRange != 2.0f;
+    for (TextTypes t : {TextTypes::speedLimit, TextTypes::trainSpeed, TextTypes::upcomingLimit})
+        h->setUnit(t, mph ? "MPH" : "KMPH");
+}
+
 void PlayerTrainManager::logSpeed() {
     const double now = engine::Time::time();
     if (now < nextSpeedLog_) return;
@@ -264,6 +274,7 @@ void PlayerTrainManager::ApplySpeeds() {
     if (speed > static_cast<float>(maxspeed)) speed = static_cast<float>(maxspeed);
     if (TrainController* t = trainController.get())
         t->current_speed = speed * (t->direction == Direction::forward ? kFollowerSpeed : -kFollowerSpeed);
+    showUnits();
     if (const HudHook* h = hud())
         h->setValue(TextTypes::trainSpeed, nearest(std::fabs(speed * speed_unitRange)));
     if (speed != 0.0f)

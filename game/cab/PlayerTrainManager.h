@@ -152,6 +152,9 @@ class PlayerTrainManager : public engine::Component {
     // The signal readout shown or hidden (at every difficulty the wait-for-green flag follows it).
     void showSignalReadout(bool active);
     void logSpeed();
+    // Labels the speed readouts with the unit of the setting, once a display answers.
+    void showUnits();
+    bool unitsShown_ = false;
     engine::Subscription pathFound_, crossed_, crossedInPath_;
     double nextSpeedLog_ = 10.0;
 };

@@ -136,7 +136,10 @@ void CareerGeneration::GenerateLevels() {
         isGenerate = true;
         career.simulations.erase(career.simulations.begin() + static_cast<std::ptrdiff_t>(i));
         route->PossibilityRoute(true);
-        if (auto made = makeScenario("replaced")) {
+        // A start that leads to no scenario is dropped; the next one is tried, as when making.
+        std::shared_ptr<SimulationData> made;
+        while (!made && !route->fromRoutes.empty()) made = makeScenario("replaced");
+        if (made) {
             career.simulations.insert(career.simulations.begin() + static_cast<std::ptrdiff_t>(i), made);
             ++i;
         }

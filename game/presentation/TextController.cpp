@@ -202,12 +202,15 @@ void TextController::Initialize() {
             if (TextData* d = slot(t)) d->object().setActive(false);
 }
 
-bool TextController::readyToDrive() {
+bool TextController::hasPath() {
     // No waiting-train overlay exists yet.
     engine::Object* point = Game::player.get();
     TrainPathFinder* planner = point ? point->getComponent<TrainPathFinder>() : nullptr;
-    return planner && planner->completion_state != PathCompletionState::no_path &&
-           PlayerStopHook::doorTaskHandled();
+    return planner && planner->completion_state != PathCompletionState::no_path;
+}
+
+bool TextController::readyToDrive() {
+    return hasPath() && PlayerStopHook::doorTaskHandled();
 }
 
 void TextController::setCanvas(bool shown) {
@@ -235,8 +238,10 @@ void TextController::PauseEventFired(bool isPause) {
         if (clock) clock->TimeController(true, false, true);
         return;
     }
-    if (!readyToDrive()) return;
-    setCanvas(true);
+    // A resume with a path shows the clock and restarts it; the display itself waits for the door
+    // work of the stop too.
+    if (!hasPath()) return;
+    if (PlayerStopHook::doorTaskHandled()) setCanvas(true);
     setClock(true);
     if (clock) clock->TimeController(false, false, true);
 }

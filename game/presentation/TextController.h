@@ -136,5 +136,6 @@ class TextController : public engine::Component {
     static inline engine::Ref<TextController> active_;
     void setCanvas(bool shown);
     void setClock(bool shown);
+    static bool hasPath();
     static bool readyToDrive();
 };

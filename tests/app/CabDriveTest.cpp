@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/cab/PlayerTrainManager.h"
 #include "game/cab/StationStopController.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"

@@ -1,9 +1,11 @@
 #pragma once
-// A driver that plays the game through its keys, for end-to-end drives: each frame it decides from
-// what the supervisor shows (the distance to the stop point ahead, the next signal's distance and
-// lamp) which lever keys to hold for the next frame (W/S throttle, Up/Down brake, 50 counts a second)
-// and, at a stop, presses O when the door panel shows, waits for the boarding to end and presses O
-// again. It works the levers only while their panel shows, as a player can.
+// A driver that plays the game through its keys, for end-to-end drives: each frame it reads the
+// heads-up display as a player does (the train speed in its unit, the speed limit, the distance to
+// the next station, the next signal's distance and lamp) and the levers' positions, and decides
+// which lever keys to hold for the next frame (W/S throttle, Up/Down brake, 50 counts a second; the
+// brake lever only when it shows, in manual braking). At a stop it presses O when the door panel
+// shows, waits for the boarding to end and presses O again. It works the levers only while their
+// panel shows, as a player can.
 //
 //   testsupport::KeyDriver driver(world);
 //   world.runUntil([&] { driver.step(); return done(); }, frames);
@@ -12,16 +14,16 @@
 // `velmora --input FILE` plays again.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/cab/DoorScript.h"
 #include "game/cab/DrivingController.h"
-#include "game/cab/PlayerTrainManager.h"
-#include "game/core/Game.h"
-#include "game/track/SignalController.h"
+#include "game/presentation/TextController.h"
 
 namespace testsupport {
 
@@ -90,30 +92,61 @@ class KeyDriver {
         if (onDoorKey) onDoorKey(opening);
     }
 
+    // A readout's number, none when it shows none ("TBD", empty).
+    static std::optional<float> number(const std::string& text) {
+        char* end = nullptr;
+        const float v = std::strtof(text.c_str(), &end);
+        if (text.empty() || end == text.c_str()) return std::nullopt;
+        return v;
+    }
+
     // The speed that still stops at the nearest target, kept by throttle and brake.
     void levers() {
-        PlayerTrainManager* supervisor = Game::playerTrainManager.get();
         DrivingController* controls = DrivingController::current();
-        const bool panel = supervisor && controls && controls->container && controls->container->activeSelf();
+        const TextController* hud = TextController::current();
+        const bool panel = hud && controls && controls->container && controls->container->activeSelf();
         if (!panel) {
             for (engine::Key k : {engine::Key::W, engine::Key::S, engine::Key::Up, engine::Key::Down})
                 release(k);
             return;
         }
-        float target = supervisor->StationChangeActivitiesCheck ? supervisor->dist_to_trackitem[2] : 15000.0f;
-        if (TrackItem* signal = supervisor->stored_track_item[3].get())
-            if (const auto* s = signal->getComponent<SignalController>(); s && s->state() == SignalState::Red)
-                target = std::min(target, supervisor->dist_to_trackitem[3] - 12.0f);
-        const float wanted = std::min(50.0f, std::sqrt(std::max(target - 2.0f, 0.0f) * 25.0f));
-        const float v = PlayerTrainManager::speed;
+        // The readouts show speeds in km/h (units x 2) or mph (units x 1.2428); distances in units.
+        const TextData* speedSlot = hud->slot(TextTypes::trainSpeed);
+        const bool mph = speedSlot && speedSlot->unit && speedSlot->unit->text == "MPH";
+        const float unit = mph ? 1.2428f : 2.0f;
+        float target = number(hud->valueOf(TextTypes::upcomingStation)).value_or(15000.0f);
+        if (hud->isShown(TextTypes::upcomingSignal) && hud->signalLampIsRed())
+            if (auto d = number(hud->valueOf(TextTypes::upcomingSignal)))
+                target = std::min(target, *d + 3.0f - 12.0f);
+        float top = 50.0f;
+        if (auto limit = number(hud->valueOf(TextTypes::speedLimit)); limit && *limit > 0.0f)
+            top = std::min(top, *limit / unit - 3.0f);
+        // A lower limit ahead: at its board the train runs below it.
+        if (hud->isShown(TextTypes::upcomingLimit))
+            if (auto d = number(hud->valueOf(TextTypes::upcomingLimit)))
+                if (auto next = number(hud->valueOf(TextTypes::upcomingLimitValue)); next && *next > 0.0f) {
+                    const float below = *next / unit - 3.0f;
+                    top = std::min(top, std::sqrt(below * below + std::max(*d / unit - 10.0f, 0.0f) * 25.0f));
+                }
+        const float wanted = std::min(top, std::sqrt(std::max(target - 2.0f, 0.0f) * 25.0f));
+        const float v = number(hud->valueOf(TextTypes::trainSpeed)).value_or(0.0f) / unit;
+        const bool brakeLever = controls->brakeHandle && controls->brakeHandle->activeSelf();
         float throttle = 0.0f, brake = 1.0f;
         if (target < 2.0f || v > wanted + 1.0f) {
             brake = target < 2.0f ? 100.0f : std::clamp((v - wanted) * 12.0f, 15.0f, 100.0f);
         } else if (v < wanted - 2.0f) {
             throttle = 45.0f;
+        } else if (!brakeLever) {
+            // Automatic braking brakes fully at a closed throttle: a little throttle holds the speed.
+            throttle = std::min(controls->accCounter, 45.0f);
         }
         steer(controls->accCounter, throttle, engine::Key::W, engine::Key::S);
-        steer(controls->brakeCounter, brake, engine::Key::Up, engine::Key::Down);
+        if (brakeLever) {
+            steer(controls->brakeCounter, brake, engine::Key::Up, engine::Key::Down);
+        } else {
+            release(engine::Key::Up);
+            release(engine::Key::Down);
+        }
     }
     void steer(float now, float wanted, engine::Key up, engine::Key down) {
         hold(up, now < wanted - 1.0f);
