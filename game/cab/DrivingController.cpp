@@ -13,7 +13,6 @@
 #include "game/cab/HornButton.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/StationStopController.h"
-#include "game/cab/SupervisorReports.h"
 #include "game/core/FeatureManager.h"
 #include "game/core/Game.h"
 #include "game/core/UiParts.h"
@@ -327,7 +326,7 @@ void DrivingController::EmergencyBrakeBtnFunc() {
     setThrottle(0.0f);
     if (PlayerTrainManager::Accelsimple == 1) setBrake(100.0f);
     autoShaftMovement();
-    if (!TripEndHook::isStopping()) SupervisorReports::messageQueue(12);
+    if (!TripEndHook::isStopping()) RunEvaluationHook::queue(12);
     engine::log::debug("emergency brake");
 }
 

@@ -11,7 +11,6 @@
 #include "engine/render/Screen.h"
 #include "game/cab/DrivingController.h"
 #include "game/cab/PlayerWheelHook.h"
-#include "game/cab/SupervisorReports.h"
 #include "game/content/AssetBundleDownload.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
@@ -20,8 +19,10 @@
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/core/OptionsData.h"
+#include "game/core/PenaltyType.h"
 #include "game/core/PlayerDetails.h"
 #include "game/core/PlayerHistory.h"
+#include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
 #include "game/presentation/HudHook.h"
 #include "game/track/SignalController.h"
@@ -221,7 +222,7 @@ void PlayerTrainManager::update() {
 void PlayerTrainManager::showUnits() {
     if (unitsShown_) return;
     const HudHook* h = hud();
-    if (!h) return;
+    if (!h || !HudHook::onUnit) return;
     // The display may answer only after the train's start (the registry's order).
     unitsShown_ = true;
     const bool mph = speed_unitRange != 2.0f;
@@ -296,7 +297,7 @@ void PlayerTrainManager::SpeedChangeFunc(bool stopped) {
     const HudHook* h = hud();
     if (!stoppedAtSignal && h && h->isShown(TextTypes::upcomingSignal) && h->signalLampIsRed() &&
         playerPathStatus == PlayerPathStatus::in_path) {
-        SupervisorReports::messageQueue(9);
+        RunEvaluationHook::queue(9);
         stoppedAtSignal = true;
     }
 }
@@ -455,7 +456,7 @@ void PlayerTrainManager::CheckForStation() {
         if (StationChangeActivitiesCheck && d < 200.0f) {
             if (tStatus == TrainStoppingStatus::approachingStation) {
                 tStatus = TrainStoppingStatus::approachingRange;
-                SupervisorReports::messageQueue(6);
+                RunEvaluationHook::queue(6);
                 if (h) {
                     startRoutine(h->DistToStationFlashOnce(), "TextController.DistToStationFlashOnce");
                     h->StationNameIndication(true);
@@ -475,7 +476,7 @@ void PlayerTrainManager::CheckForStation() {
             if (h) h->DistToStationGreen(true);
         }
         if (tStatus == TrainStoppingStatus::withinRange && t->current_speed == 0.0f) {
-            SupervisorReports::messageDequeue(8);
+            RunEvaluationHook::dequeue(8);
             if (StationStopController* stops = stationStopController.get()) {
                 stops->stoppingDistance = distance;
                 startRoutine(stops->StationChangeActivities(false),
@@ -486,7 +487,7 @@ void PlayerTrainManager::CheckForStation() {
     } else if (tStatus == TrainStoppingStatus::withinRange) {
         tStatus = TrainStoppingStatus::approachingRange;
         if (h) h->DistToStationGreen(false);
-        SupervisorReports::CalculatePenalty(PenaltyType::StationMissed);
+        RunEvaluationHook::penalty(static_cast<int>(PenaltyType::StationMissed));
     }
 }
 
@@ -546,7 +547,7 @@ void PlayerTrainManager::CheckForTrackChange() {
         isSameTrack[kSwitch] = false;
     } else if (condition && !isShowing[kSwitch]) {
         isShowing[kSwitch] = true;
-        if (state == PlayerState::running) SupervisorReports::messageQueue(27);
+        if (state == PlayerState::running) RunEvaluationHook::queue(27);
         if (h && difficulty() <= 1) h->SetContainerStatus(TextTypes::upcomingSwitch, true);
     }
     if (condition && h) h->setValue(TextTypes::upcomingSwitch, truncated(dist_to_trackitem[kSwitch]));
@@ -564,12 +565,12 @@ engine::Routine PlayerTrainManager::SpeedLimitCheck() {
             const HudHook* h = hud();
             if (overspeeding && limit > v) {
                 if (h) h->OverSpeedingRed(false);
-                SupervisorReports::messageDequeue(10);
+                RunEvaluationHook::dequeue(10);
                 overspeeding = false;
                 engine::log::debug("overspeed ends");
             } else if (!overspeeding && limit < v) {
                 if (h) h->OverSpeedingRed(true);
-                SupervisorReports::CalculatePenalty(PenaltyType::Overspeed);
+                RunEvaluationHook::penalty(static_cast<int>(PenaltyType::Overspeed));
                 overspeeding = true;
                 engine::log::debug("overspeed: " + nearest(v) + " over " + truncated(limit));
             }
@@ -609,13 +610,13 @@ void PlayerTrainManager::onTrackItemCrossedInPath(TrackItem* item) {
     engine::log::debug("passed " + item->object().name + " at " + signalName(aspect));
     if (aspect == static_cast<int>(SignalState::Red)) {
         playerPathStatus = PlayerPathStatus::signal_missed;
-        SupervisorReports::CalculatePenalty(PenaltyType::SignalBroke);
+        RunEvaluationHook::penalty(static_cast<int>(PenaltyType::SignalBroke));
     } else if (aspect == static_cast<int>(SignalState::Green) &&
                playerPathStatus == PlayerPathStatus::in_path) {
-        SupervisorReports::messageQueue(3);
+        RunEvaluationHook::queue(3);
     } else if (aspect == static_cast<int>(SignalState::Yellow) &&
                playerPathStatus == PlayerPathStatus::in_path) {
-        SupervisorReports::messageQueue(1);
+        RunEvaluationHook::queue(1);
     }
 }
 
@@ -647,7 +648,7 @@ void PlayerTrainManager::onTrackItemCrossed(TrackItem* item) {
         if (playerPathStatus == PlayerPathStatus::station_missed) {
             endTrip(kSkippedStation);
         } else if (playerPathStatus == PlayerPathStatus::signal_missed) {
-            SupervisorReports::CalculatePenalty(PenaltyType::SignalBroke);
+            RunEvaluationHook::penalty(static_cast<int>(PenaltyType::SignalBroke));
             endTrip(kLeftPath);
         }
     }
@@ -657,9 +658,9 @@ void PlayerTrainManager::onTrackItemCrossed(TrackItem* item) {
 
 void PlayerTrainManager::BufferCrash() {
     if (speed < 20.0f) {
-        SupervisorReports::messageQueue(32);
+        RunEvaluationHook::queue(32);
     } else {
-        SupervisorReports::CalculatePenalty(PenaltyType::CrashedBuffer);
+        RunEvaluationHook::penalty(static_cast<int>(PenaltyType::CrashedBuffer));
         endTrip(kBufferCrash);
     }
     engine::log::debug("buffer stop at speed " + nearest(speed));

@@ -10,7 +10,6 @@
 #include "game/cab/PlayerStopHook.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/StationStopController.h"
-#include "game/cab/SupervisorReports.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/EngineClass.h"
 #include "game/core/Game.h"
@@ -175,10 +174,6 @@ void InputController::runInitialiser(const std::string& name) {
             TripEndHook::messageQueue = [panel](int slot) {
                 if (MessageSystem* m = panel.get()) m->messageQueue(slot);
             };
-            SupervisorReports::takeMessage = TripEndHook::messageQueue;
-            SupervisorReports::takeDequeue = [panel](int slot) {
-                if (MessageSystem* m = panel.get()) m->messageDequeue(slot);
-            };
         }
     } else if (name == "scoring") {
         PlayerStopHook::playerSpeed = [] { return PlayerTrainManager::speed; };
@@ -193,10 +188,6 @@ void InputController::runInitialiser(const std::string& name) {
         }
         if (ScoreController* scoring = scoreController.get()) {
             scoring->Initialize();
-            engine::Ref<ScoreController> score(scoring);
-            SupervisorReports::takePenalty = [score](PenaltyType type) {
-                if (ScoreController* s = score.get()) s->CalculatePenalty(type);
-            };
         }
     } else if (name == "tripEnd") {
         if (EndController* end = endController.get()) {

@@ -2,6 +2,11 @@
 // doors by their keys (stopping short of a red signal and at each stop point); the train stops at
 // Kirchwald, is rated there and departs on its new path towards Hohenfeld. Behind the loading
 // screen and at the stop the route loader streams the station scenery of the way ahead.
+//
+// The stop's timeline on the drive's fixed frame time: the accuracy 0.5 s after the stop, the
+// timeliness 0.7 s, against Kirchwald's own timetable entry; once the door work is done the next
+// platform is looked up and the path searched in that frame; the stop ends (its notification with
+// false) 1 s after the path is found.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +21,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
+#include "game/cab/DoorScript.h"
 #include "game/cab/DrivingController.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/StationStopController.h"
@@ -26,6 +32,7 @@
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/track/SignalController.h"
 #include "game/trains/TrainController.h"
+#include "game/trains/TrainPathFinder.h"
 #include "tests/support/KeyDriver.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TempFolder.h"
@@ -51,9 +58,41 @@ TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
     int stopsSeen = 0;
     testsupport::KeyDriver driver(world);
     long long firstPassBuilt = -1, closed = -1;
+    // The timeline of the stop at Kirchwald (game seconds; frames where it matters).
+    struct {
+        double stopped = -1, accuracy = -1, timeliness = -1, pathFound = -1, ended = -1;
+        long long doorsDone = -1, lookedUp = -1;
+        bool searching = false;
+        std::size_t logSeen = 0;
+    } at;
+    bool subscribed = false;
     const bool departed = world.runUntil(
         [&] {
             driver.step();
+            const double now = engine::Time::time();
+            PlayerTrainManager* stopping = Game::playerTrainManager.get();
+            if (!subscribed && stopping && stopping->stationStopController && stopping->pathFinder) {
+                subscribed = true;
+                stopping->stationStopController->StationStopEvent.subscribe([&](bool stopped) {
+                    if (!stopped && at.stopped >= 0 && at.ended < 0) at.ended = engine::Time::time();
+                });
+                stopping->pathFinder->pathFoundEvent.subscribe([&] {
+                    if (at.stopped >= 0 && at.pathFound < 0) at.pathFound = engine::Time::time();
+                });
+            }
+            for (; at.logSeen < log.lines().size(); ++at.logSeen) {
+                const std::string& text = log.lines()[at.logSeen].text;
+                if (at.stopped < 0 && text.rfind("stopped at the platform", 0) == 0) at.stopped = now;
+                if (at.stopped >= 0 && at.accuracy < 0 && text.rfind("stop accuracy", 0) == 0)
+                    at.accuracy = now;
+                if (at.stopped >= 0 && at.timeliness < 0 && text.rfind("stop timeliness", 0) == 0)
+                    at.timeliness = now;
+            }
+            if (at.stopped >= 0 && at.doorsDone < 0 && DoorScript::taskHandled())
+                at.doorsDone = engine::Time::frameCount();
+            if (at.stopped >= 0 && at.lookedUp < 0 && stopping && stopping->trainController &&
+                stopping->trainController->target_station == 3)
+                at.lookedUp = engine::Time::frameCount();
             // The loading screen stays up until 8 s after the first scenery pass.
             const long long frame = engine::Time::frameCount();
             DynamicLoad* load = MainController::dynamicLoad.get();
@@ -97,6 +136,20 @@ TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
                        }));
     EXPECT_EQ(StationStopController::stationStoppedCount, 1);
     EXPECT_LT(std::fabs(stoppingDistance), 30.0f);
+    std::printf(
+        "timeline: stopped %.3f s, accuracy +%.3f, timeliness +%.3f, doors done frame %lld, "
+        "looked up frame %lld, path found +%.3f, stop ended +%.3f\n",
+        at.stopped, at.accuracy - at.stopped, at.timeliness - at.stopped, at.doorsDone, at.lookedUp,
+        at.pathFound - at.stopped, at.ended - at.stopped);
+    const double frame = 1.0 / 60.0;
+    EXPECT_NEAR(at.accuracy - at.stopped, 0.5, 1.5 * frame);
+    EXPECT_NEAR(at.timeliness - at.stopped, 0.7, 1.5 * frame);
+    ASSERT_GE(at.doorsDone, 0);
+    EXPECT_LE(at.lookedUp - at.doorsDone, 1) << "the lookup waits for nothing but the doors";
+    EXPECT_GE(at.lookedUp, at.doorsDone);
+    ASSERT_GT(at.pathFound, 0.0);
+    EXPECT_NEAR(at.ended - at.pathFound, 1.0, 1.5 * frame);
+    EXPECT_EQ(StationStopController::timetableEntry, 1) << "Kirchwald's own entry";
     EXPECT_TRUE(log.contains("card 5: Reached Kirchwald"));
     EXPECT_TRUE(log.contains("stop accuracy"));
     EXPECT_TRUE(log.contains("stop timeliness"));

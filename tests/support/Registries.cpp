@@ -11,7 +11,6 @@
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/PlayerWheelHook.h"
 #include "game/cab/StationStopController.h"
-#include "game/cab/SupervisorReports.h"
 #include "game/career/CareerConfirmationScreenController.h"
 #include "game/career/CareerScreenController.h"
 #include "game/career/ProfileLeaderboardHook.h"
@@ -91,7 +90,6 @@ void resetAllRegistries() {
     DebriefController::reset();
     PlayerTrainManager::reset();
     StationStopController::reset();
-    SupervisorReports::reset();
     DrivingController::reset();
     DoorScript::reset();
     CabController::reset();

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "game/cab/SupervisorReports.h"
+#include "game/evaluation/RunEvaluationHook.h"
 
 namespace {
 using cabtest::CabScene;
@@ -95,10 +95,12 @@ TEST_F(DrivingControls, TheEmergencyBrakeNeedsThrottleAndSpeedAndLeavesTheNextDr
         float speed, throttle;
         bool acts;
     };
+    std::vector<int> queued;  // the message slots asked for
+    RunEvaluationHook::messageQueue = [&queued](int slot) { queued.push_back(slot); };
     for (const Case& c :
          std::vector<Case>{{10.0f, 30.0f, false}, {10.5f, 0.0f, false}, {10.5f, 30.0f, true}}) {
         SCOPED_TRACE(c.speed);
-        SupervisorReports::reset();
+        queued.clear();
         PlayerTrainManager::speed = c.speed;
         controls->setThrottle(c.throttle);
         controls->setBrake(20.0f);
@@ -108,7 +110,7 @@ TEST_F(DrivingControls, TheEmergencyBrakeNeedsThrottleAndSpeedAndLeavesTheNextDr
         step();
         EXPECT_EQ(controls->accCounter, c.acts ? 0.0f : c.throttle);
         EXPECT_EQ(controls->brakeCounter, c.acts ? 100.0f : 20.0f);
-        EXPECT_EQ(SupervisorReports::queued, c.acts ? std::vector<int>{12} : std::vector<int>{});
+        EXPECT_EQ(queued, c.acts ? std::vector<int>{12} : std::vector<int>{});
         // The next brake drag starts from 100, not from the 20 before the emergency brake.
         const glm::vec2 at = centreOf(controls->brakeCollider.get());
         input().setPointer(at);
