@@ -6,6 +6,9 @@ if(VELMORA_SANITIZE)
   # behaviour in a folder above (the boot registry) would then tie the lower libraries to the upper.
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr
     -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
+  # Instrumented code compiles about a third faster at -O1 with line tables only, which is all a
+  # sanitizer report needs for its stack traces.
+  add_compile_options(-O1 -g1)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr
     -fno-sanitize-recover=undefined,float-cast-overflow)
 endif()
