@@ -258,6 +258,8 @@ void InputController::initialisePermitOffer() {
     offer->cameraController = cameraController;
     if (!offer->panel) offer->panel = CollectivePermitInside::build(*pause);
     offer->Initialize();
+    // Developers open a floating offer of a random permit with D.
+    if (world().developer() && !permitFloat) permitFloat = PermitFloat::build(object());
     // A press on a locked camera angle offers its permit.
     engine::Ref<PermitAccessControl> held(offer);
     CameraController::offerPermit = [held](Permit* permit, int k, int i) {

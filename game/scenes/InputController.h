@@ -23,6 +23,7 @@
 #include "game/evaluation/ScoreController.h"
 #include "game/evaluation/TaskController.h"
 #include "game/menus/PermitAccessControl.h"
+#include "game/menus/PermitFloat.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/HelpController.h"
@@ -55,6 +56,7 @@ class InputController : public engine::Component {
     engine::Ref<DoorScript> doorScript;
     engine::Ref<TaskController> taskController;             // the objectives panel
     engine::Ref<PermitAccessControl> permitAccesssControl;  // the in-drive permit offer
+    engine::Ref<PermitFloat> permitFloat;                   // the developers' floating offer (key D)
     engine::Ref<engine::Object> commonCanvas;               // the canvas the door panel moves under
     // Lamp materials of the signals: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off.
     std::array<std::shared_ptr<engine::Material>, 4> signal_mat;

@@ -3,6 +3,7 @@
 // locked camera angle (C, 2) reached by their keys, bought with credits, then working.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -16,6 +17,7 @@
 #include "game/core/PlayerData.h"
 #include "game/menus/CollectivePermitInside.h"
 #include "game/menus/PermitAccessControl.h"
+#include "game/menus/PermitFloat.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/scenes/InputController.h"
@@ -167,4 +169,43 @@ TEST_F(PermitOfferDrive, ALockedCabControlAndCameraAngleAreBoughtByKeysAndThenWo
     EXPECT_EQ(offer().panel->credits->text, std::to_string(1000 - lampPrice - signalPrice));
     EXPECT_EQ(cameras.currentCategory, CameraCategory::Environment);
     EXPECT_EQ(cameras.currentAngle, 1) << "the bought angle is selected";
+}
+
+namespace {
+
+struct DeveloperDrive : PermitOfferDrive {
+    DeveloperDrive() { drive.world.setDeveloper(true); }
+};
+
+}  // namespace
+
+TEST_F(DeveloperDrive, KeyDShowsAFloatingOfferOfARandomPermitAndBuyClosesIt) {
+    PermitFloat& offerWindow = *Game::inputController->permitFloat;
+    EXPECT_FALSE(offerWindow.shown());
+    PermitController& permits = *MainController::permitController;
+    MainController::playerdata->availableCredits = 3;
+    // A short list: the draw stays among the permits that exist.
+    permits.permits.resize(3);
+    for (int i = 0; i < 12; ++i) {
+        press(engine::Key::D);
+        ASSERT_TRUE(offerWindow.shown());
+        const std::string name = offerWindow.permitName->text;
+        const auto it = std::find_if(permits.permits.begin(), permits.permits.end(),
+                                     [&](const Permit* p) { return p->name == name; });
+        ASSERT_NE(it, permits.permits.end()) << name;
+        const int price = permits.BaseCreditsDataCredits(static_cast<float>((*it)->baseCreditValue));
+        EXPECT_EQ(offerWindow.creditPrice->text, std::to_string(price));
+        EXPECT_EQ(offerWindow.permitCategory->text,
+                  std::string(engine::enumName((*it)->permitCategory)) + " Permit");
+        EXPECT_EQ(offerWindow.creditRing->activeSelf(), 3 > price);
+    }
+    const PermitState before = (*permits.permits.begin())->state;
+    click(offerWindow.buy->object());
+    EXPECT_FALSE(offerWindow.shown());
+    EXPECT_EQ((*permits.permits.begin())->state, before) << "Buy only closes the window";
+}
+
+TEST_F(PermitOfferDrive, ThereIsNoFloatingOfferWithoutTheDeveloperSetting) {
+    EXPECT_FALSE(Game::inputController->permitFloat);
+    press(engine::Key::D);
 }
