@@ -145,7 +145,10 @@ void CareerScreenController::ButtonClicked(int i) {
         PermitScreenController::previousScreenValue = 1;
         UIManager* manager = ui();
         ScreenType* shop = manager ? manager->screen(ScreenNames::permit) : nullptr;
-        if (shop) placeSidePanel(&shop->object(), 0.0f, -530.0f);
+        // The shop shows this screen's side panel where it stands here, its tabs working for the shop.
+        if (shop) placeSidePanel(&shop->object(), 0.0f, 0.0f);
+        if (auto* permits = dynamic_cast<PermitScreenController*>(shop))
+            permits->borrowCareerSidePanel(careerCategoryButtons);
         if (manager) manager->ShowScreen(ScreenNames::permit);
     }
     if (i > 0) UIManager::show(containerMap_Con, false);

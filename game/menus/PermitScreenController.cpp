@@ -8,6 +8,7 @@
 #include "engine/data/Prefs.h"
 #include "engine/data/TextCase.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/AdScript.h"
 #include "game/content/AssetInstaller.h"
 #include "game/content/DynamicLoad.h"
@@ -126,6 +127,8 @@ void PermitScreenController::onOpen() {
             tab->onClick.subscribe(this, [this, type] { ChangePermitCategory(type); });
         }
     ChangePermitCategory(engine::Prefs::getInt(kCategoryKey, 0));
+    if (ownCareerButtons_.empty()) ownCareerButtons_ = careerCategoryButtons;
+    if (!borrowed_) careerCategoryButtons = ownCareerButtons_;
     for (std::size_t i = 0; i < careerCategoryButtons.size(); ++i)
         if (engine::Button* tab = careerCategoryButtons[i].get()) {
             tab->onClick.clear();
@@ -135,11 +138,29 @@ void PermitScreenController::onOpen() {
     const bool white = previousScreenValue == 0 || previousScreenValue == 2;
     UIManager::show(whiteBG, white);
     UIManager::show(yellowBG, !white);
-    UIManager::show(careerTabs, !white);
+    UIManager::show(careerTabs, !white && !borrowed_);
+    borrowed_ = false;
     if (engine::Object* grid = contentArea.get())
         if (auto* layout = grid->getComponent<engine::GridLayoutGroup>())
             layout->constraintCount = white ? 4 : 3;
+    placeGrid(white);
     if (!white) Selection(2);
+}
+
+void PermitScreenController::borrowCareerSidePanel(std::vector<engine::Ref<engine::Button>> tabs) {
+    careerCategoryButtons = std::move(tabs);
+    borrowed_ = true;
+}
+
+void PermitScreenController::placeGrid(bool white) {
+    engine::Object* grid = contentArea.get();
+    auto* rect = grid ? grid->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return;
+    if (!gridPlaced_) {
+        gridX_ = rect->anchoredPosition.x;
+        gridPlaced_ = true;
+    }
+    rect->anchoredPosition.x = white ? gridX_ : gridX_ + kCareerStrip;
 }
 
 void PermitScreenController::onBackButtonPressed() {

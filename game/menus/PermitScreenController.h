@@ -69,6 +69,11 @@ class PermitScreenController : public ScreenType {
     void Selection(int k);
     // The grid index of the first button whose permit has the id; -1 when none.
     int buttonOf(int permitId) const;
+    // The career screen lends its side panel's tabs for the next opening (its permits tab): they
+    // stand for the shop's own row until the career screen takes them back.
+    void borrowCareerSidePanel(std::vector<engine::Ref<engine::Button>> tabs);
+    // How far the grid moves right in the career look, clear of the side panel (layout units).
+    static constexpr float kCareerStrip = 300.0f;
     // Opens the shop on a permit (the permit manager's OpenPermitController).
     static void OpenOn(PermitCategory category, int permitId);
     // The shop of the menu scene, when there is one.
@@ -89,6 +94,11 @@ class PermitScreenController : public ScreenType {
     static inline const engine::Color kYellow{1.0f, 0.9215686f, 0.0156863f, 1.0f};
 
   private:
+    std::vector<engine::Ref<engine::Button>> ownCareerButtons_;
+    bool borrowed_ = false;
+    bool gridPlaced_ = false;
+    float gridX_ = 0.0f;
+    void placeGrid(bool white);
     void buildGrid();
     void _PermitStatus(const std::vector<engine::Ref<PermitButtonData>>& buttonData);
     void markButton(PermitButtonData& button, int sprite, engine::Color colour);

@@ -63,6 +63,7 @@ void MainController::update() {
         playerdata->driverLevel = 100;
         playerdata->availableCredits = 10000;
         playerdata->availableGems = 10000;
+        engine::log::debug("developer key B: driver level 100, 10000 credits and gems");
     }
 }
 

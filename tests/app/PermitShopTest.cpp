@@ -3,6 +3,8 @@
 // from the local test server as the game's two mirrors.
 #include <gtest/gtest.h>
 
+#include "engine/ui/RectTransform.h"
+#include "game/career/CareerScreenController.h"
 #include "tests/app/PermitShopProgram.h"
 
 TEST_F(PermitShop, UnlocksForGemsDownloadsAndDeletesAndRemembersItsPlace) {
@@ -93,4 +95,26 @@ TEST_F(PermitShop, ARewardedVideoUnlocksThePermitItWasOfferedFor) {
     EXPECT_FALSE(profile().isRewardAds);
     EXPECT_EQ(profile().rewardAdsCount, 0.0f);
     EXPECT_NE(action(), "Watch Ad to unlock");
+}
+
+TEST_F(PermitShop, FromTheCareerScreenTheShopTakesItsSidePanelAndItsMapTabLeadsBack) {
+    program->click({"CareerButton"});
+    ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
+    auto& career = dynamic_cast<CareerScreenController&>(*program->ui().screen(ScreenNames::career));
+    engine::Object& panel = career.sideSelection->object();
+    program->click(career.careerCategoryButtons[2]->object());
+    ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::permit);
+    EXPECT_EQ(panel.parent(), &shop().object());
+    EXPECT_TRUE(panel.activeInHierarchy());
+    EXPECT_FALSE(shop().careerTabs->activeSelf()) << "one row of side tabs";
+    EXPECT_TRUE(shop().yellowBG->activeSelf());
+    // The grid stands clear of the side panel.
+    const engine::Rect side = engine::RectTransform::screenRectOf(panel, engine::Rect{0, 0, 1280, 720});
+    const engine::Rect first = engine::RectTransform::screenRectOf(shop().permitButtons.at(0)->object(),
+                                                                   engine::Rect{0, 0, 1280, 720});
+    EXPECT_GT(first.x, side.x + side.width);
+
+    program->click(career.careerCategoryButtons[0]->object());
+    EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
+    EXPECT_NE(panel.parent(), &shop().object()) << "the career screen took its panel back";
 }
