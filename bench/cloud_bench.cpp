@@ -12,6 +12,7 @@
 #include "game/core/GooglePlayService.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
+#include "game/core/StoredPermitData.h"
 #include "tests/app/MenuProgram.h"
 
 namespace {
@@ -45,6 +46,28 @@ struct CloudMenus {
 
 }  // namespace
 
+// Encode and decode alone: each record's cloud text and the record read back from it (no merge, no
+// file).
+static void BM_CloudRecordCodec(benchmark::State& state) {
+    CloudMenus menus;
+    if (!menus.ready) {
+        state.SkipWithError("the menus did not sign in");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string profile = GooglePlayService::SaveDataString(SaveGameEnum::PlayerData);
+        const std::string permits = GooglePlayService::SaveDataString(SaveGameEnum::PermitData);
+        const std::string career = GooglePlayService::SaveDataString(SaveGameEnum::CareerData);
+        benchmark::DoNotOptimize(SerializationCorvantis::DeSerialize<PlayerData>(profile));
+        benchmark::DoNotOptimize(SerializationCorvantis::DeSerialize<StoredPermitData>(permits));
+        benchmark::DoNotOptimize(SerializationCorvantis::DeSerialize<CareerSimulationData>(career));
+        bytes += profile.size() + permits.size() + career.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_CloudRecordCodec)->Unit(benchmark::kMicrosecond);
+
 // Encode, decode and merge of the three records, as one pass does them (the local copies win, so
 // each is written to its file); signed out, so that no upload is queued.
 static void BM_CloudMerge(benchmark::State& state) {
@@ -64,7 +87,9 @@ static void BM_CloudMerge(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_CloudMerge)->Unit(benchmark::kMicrosecond);
+// The merge writes each winning record to its file (an atomic write with its sync): the real time
+// is mostly the disk's.
+BENCHMARK(BM_CloudMerge)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The whole pass on the stand-in: five snapshots opened, three merged and uploaded, over the
 // three frames its answers take (the menus' idle frames are included).
@@ -79,7 +104,7 @@ static void BM_CloudPass(benchmark::State& state) {
         menus.program->frames(3);
     }
 }
-BENCHMARK(BM_CloudPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CloudPass)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The menus' three idle frames alone, to read BM_CloudPass against.
 static void BM_MenuFramesAlone(benchmark::State& state) {

@@ -94,9 +94,12 @@ TEST_F(OnlineServices, SignInProfileCloudSaveAndLeaderboardsByClicks) {
 
     // Opened again (map, then profile), a row with a leaderboard opens the list once; a row
     // without one opens nothing.
+    MainController::playerdata->driverLevel = 2;  // the same experience fills a quarter of the bar
     program->click({"MapTab"});
     program->click({"ProfileTab"});
     EXPECT_EQ(submitted(), 30u);
+    EXPECT_FLOAT_EQ(
+        MenuProgram::at({"DriverCard", "Bar", "Fill"}).getComponent<engine::Image>()->fillAmount(), 0.25f);
     program->click({"ProfileStats", "Row3"});
     EXPECT_EQ(services().leaderboardShows(), 0u);
     program->click({"ProfileStats", "Row2"});

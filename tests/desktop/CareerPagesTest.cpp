@@ -36,6 +36,10 @@ bool isAccent(glm::ivec3 c) {
     return c.r > 180 && c.g > 100 && c.g < 170 && c.b < 80;
 }
 
+bool isBlue(glm::ivec3 c) {
+    return c.r < 30 && c.g < 60 && c.b > 80;
+}
+
 struct Expect {
     const char* what;
     glm::ivec2 where;
@@ -79,6 +83,28 @@ TEST(CareerPagesTest, TheMapDrawsTheSelectedPathAndTheConfirmationPageSlidesIn) 
             const glm::ivec3 c = desktoptest::pixel(img, e.where.x, e.where.y);
             EXPECT_TRUE(e.colour(c)) << e.what << ": " << c.r << "," << c.g << "," << c.b;
         }
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(CareerPagesTest, TheProfileTabShowsTheDriverCardAndTheStatisticRows) {
+    SKIP_WITHOUT_DISPLAY();
+    const auto dir = std::filesystem::temp_directory_path() / "velmora_career_profile";
+    std::filesystem::create_directories(dir);
+    const auto shot = dir / "profile.png";
+    ASSERT_EQ(runProgram("--frames 110 --input " + std::string(VELMORA_FIXTURES) + "/menus/profile.input" +
+                         " --screenshot " + shot.string() + " --data-dir " + (dir / "data").string()),
+              0);
+    engine::desktop::Image img = engine::desktop::readPng(shot.string());
+    ASSERT_EQ(img.width, 1280);
+    const Expect expect[] = {{"the level badge", at(412, 240), isAccent},
+                             {"the English language picture", at(1428, 78), isBlue},
+                             {"the distance row's leaderboard strip", at(405, 554), isAccent},
+                             {"the current-streak row, without a leaderboard", at(405, 654), isPanel},
+                             {"the profile tab", at(170, 540), isAccent}};
+    for (const Expect& e : expect) {
+        const glm::ivec3 c = desktoptest::pixel(img, e.where.x, e.where.y);
+        EXPECT_TRUE(e.colour(c)) << e.what << ": " << c.r << "," << c.g << "," << c.b;
     }
     std::filesystem::remove_all(dir);
 }
