@@ -2,13 +2,19 @@
 // the stop limit and the way search to the destination, on the sample world and on a generated
 // graph of about 200 stations (a main line with a two-station branch after every tenth station).
 // Opening the confirmation page for route 1 end to end and for a 40-stop trip, in the program's own
-// menus; and the frames from Begin to the drive.
+// menus; and the frames from Begin to the drive. The menu scene itself: the boot of a fresh data
+// folder to the first main menu (frames and CPU time), and the main menu's frame while its card
+// cycle and roulettes run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/CityClass.h"
@@ -208,5 +214,61 @@ static void BM_FramesFromBeginToTheDrive(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FramesFromBeginToTheDrive)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+namespace {
+double cpuMillis() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+}  // namespace
+
+// A first start on a fresh data folder up to the main menu's showing: the frames it takes and the
+// process CPU time from the world's creation on.
+static void BM_BootToMainMenu(benchmark::State& state) {
+    long long frames = 0;
+    double cpu = 0.0;
+    for (auto _ : state) {
+        testsupport::TempFolder data;
+        const double start = cpuMillis();
+        MenuProgram program(data);
+        if (!program.bootToMainMenu()) return state.SkipWithError("the main menu did not open");
+        cpu = cpuMillis() - start;
+        frames = program.world->time().frameCount;
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["cpu_ms"] = cpu;
+}
+BENCHMARK(BM_BootToMainMenu)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The main menu's frame once its card cycle runs (2 s after opening): 20 s of frames, through the
+// cards' slides, holds and returns and the roulettes.
+static void BM_MainMenuFrame(benchmark::State& state) {
+    testsupport::TempFolder data;
+    MenuProgram program(data);
+    if (!program.bootToMainMenu()) return state.SkipWithError("the main menu did not open");
+    program.frames(60 * 2);
+    // The news card's content slides while the cycle runs: the frames it stands elsewhere are counted.
+    const engine::RectTransform* card =
+        MenuProgram::at({"NewsCard", "Viewport", "Content"}).getComponent<engine::RectTransform>();
+    const glm::vec2 rest = card->anchoredPosition;
+    int moved = 0;
+    std::vector<double> micros;
+    for (auto _ : state) {
+        micros.clear();
+        for (int f = 0; f < 60 * 20; ++f) {
+            const auto t0 = std::chrono::steady_clock::now();
+            program.world->runFrame();
+            const auto t1 = std::chrono::steady_clock::now();
+            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            if (card->anchoredPosition != rest) ++moved;
+        }
+        std::sort(micros.begin(), micros.end());
+    }
+    state.counters["card_moved_frames"] = moved;
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+}
+BENCHMARK(BM_MainMenuFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

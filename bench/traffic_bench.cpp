@@ -36,6 +36,7 @@
 #include "game/trains/CabController.h"
 #include "game/trains/TrainConfigurationData.h"
 #include "tests/support/DrivingSetup.h"
+#include "tests/support/KeyDriver.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TrainStock.h"
 
@@ -165,30 +166,38 @@ BENCHMARK(BM_DrivingSceneFrame)
 
 // The player's train moving on route 1: the frame of the whole driving scene with the supervisor
 // integrating the speed, moving the train and checking the items ahead, and the heads-up readouts
-// written. The throttle is opened once the platform signal has cleared (about 49 s into the drive).
+// written. The key driver works the doors at the start platform and the levers by their keys, as in
+// the end-to-end drives, until the train runs; its keys for each frame are chosen outside the timing.
 void BM_PlayerTrainFrame(benchmark::State& state) {
     TrafficScene scene(1);
-    scene.world.runUntil([] { return engine::Time::time() >= 52.0; }, 60 * 120);
-    DrivingController* controls = DrivingController::current();
-    if (!controls || !Game::playerTrainManager) {
-        state.SkipWithError("the player's train has no driving controls");
+    testsupport::KeyDriver driver(scene.world);
+    scene.world.runUntil(
+        [&] {
+            driver.step();
+            return PlayerTrainManager::speed > 20.0f;
+        },
+        60 * 180);
+    if (!DrivingController::current() || PlayerTrainManager::speed <= 0.0f) {
+        state.SkipWithError("the player's train did not get under way");
         return;
     }
-    controls->setThrottle(35.0f);
-    scene.world.runFrames(60 * 5);  // under way
     std::vector<double> nanos;
     std::size_t allocations = 0;
     const int frames = 60 * 20;
     for (auto _ : state) {
         nanos.clear();
         const std::size_t before = allocationCount();
+        std::size_t driverAllocations = 0;
         for (int f = 0; f < frames; ++f) {
+            const std::size_t keys = allocationCount();
+            driver.step();
+            driverAllocations += allocationCount() - keys;
             const auto t0 = std::chrono::steady_clock::now();
             scene.world.runFrame();
             const auto t1 = std::chrono::steady_clock::now();
             nanos.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count());
         }
-        allocations = allocationCount() - before;
+        allocations = allocationCount() - before - driverAllocations;
         std::sort(nanos.begin(), nanos.end());
     }
     state.counters["speed_kmh"] = PlayerTrainManager::speed * 2.0f;

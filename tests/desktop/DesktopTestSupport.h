@@ -4,6 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/desktop/DesktopWindow.h"
@@ -36,6 +40,43 @@ inline bool isTrackBrown(glm::ivec3 c) {
 }
 inline bool isGreenGround(glm::ivec3 c) {
     return c.g > c.r && c.g > c.b;
+}
+
+// The program with a window and its arguments, its output dropped; the exit code, -1 when it crashed.
+inline int runProgram(const std::string& args) {
+    int status = std::system((std::string(VELMORA_BINARY) + " " + args + " > /dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A point of the menus' 1920x1080 layout (y from the top) on the 1280x720 window (y from the bottom).
+inline glm::ivec2 layoutPoint(int x, int yFromTop) {
+    return {x * 2 / 3, (1080 - yFromTop) * 2 / 3};
+}
+
+// The menus' colours: the accent (a chosen card or choice, a main button's edge), a dark panel.
+inline bool isAccent(glm::ivec3 c) {
+    return c.r > 180 && c.g > 100 && c.g < 170 && c.b < 80;
+}
+inline bool isPanel(glm::ivec3 c) {
+    return c.r < 45 && c.g < 55 && c.b < 70 && c.b > c.r;
+}
+
+// A colour expected at a point of a screenshot.
+struct Expect {
+    const char* what;
+    glm::ivec2 where;
+    bool (*colour)(glm::ivec3);
+};
+
+// Reads a 1280x720 screenshot and checks each expected colour at its point.
+inline void expectColours(const std::string& screenshot, const std::vector<Expect>& expect) {
+    engine::desktop::Image img = engine::desktop::readPng(screenshot);
+    ASSERT_EQ(img.width, 1280);
+    for (const Expect& e : expect) {
+        const glm::ivec3 c = pixel(img, e.where.x, e.where.y);
+        EXPECT_TRUE(e.colour(c)) << e.what << " at " << e.where.x << "," << e.where.y << ": " << c.r << ","
+                                 << c.g << "," << c.b;
+    }
 }
 
 // SDL's window coordinates run down from the top; the engine's UI runs up from the bottom.

@@ -14,24 +14,13 @@
 
 namespace {
 
-int runProgram(const std::string& args) {
-    int status = std::system((std::string(VELMORA_BINARY) + " " + args + " > /dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using desktoptest::Expect;
+using desktoptest::isPanel;  // a summary card
+using desktoptest::layoutPoint;
+constexpr auto isChosen = desktoptest::isAccent;  // the selected colour
 
-// A point of the 1920x1080 layout (y from the top) on the 1280x720 window (y from the bottom).
-glm::ivec2 at(int x, int yFromTop) {
-    return {x * 2 / 3, (1080 - yFromTop) * 2 / 3};
-}
-
-bool isChosen(glm::ivec3 c) {  // the selected colour
-    return c.r > 180 && c.g > 100 && c.g < 170 && c.b < 80;
-}
 bool isCard(glm::ivec3 c) {  // the unselected colour
     return c.r > 200 && c.g > 200 && c.b > 200;
-}
-bool isPanel(glm::ivec3 c) {  // a summary card
-    return c.r < 45 && c.g < 55 && c.b < 70 && c.b > c.r;
 }
 
 bool isSliderTrack(glm::ivec3 c) {
@@ -40,12 +29,6 @@ bool isSliderTrack(glm::ivec3 c) {
 bool isPicture(glm::ivec3 c) {  // a stand-in picture, brighter than the panels
     return c.r + c.g + c.b > 240;
 }
-
-struct Expect {
-    const char* what;
-    glm::ivec2 where;
-    bool (*colour)(glm::ivec3);
-};
 
 }  // namespace
 
@@ -64,50 +47,46 @@ TEST(FreeDrivePagesTest, EachPageDrawsItsCardsAndSummaryCardsAndAClickChoosesACo
         std::vector<Expect> expect;
     };
     // Card k of a grid starting at (400, top): its left part, below the picture and the texts.
-    auto card = [](int k, int top, int height) { return at(400 + k * 364 + 40, top + height - 12); };
+    auto card = [](int k, int top, int height) { return layoutPoint(400 + k * 364 + 40, top + height - 12); };
     const std::vector<Shot> shots = {
         {55,
          {{"locomotive card 0 chosen", card(0, 220, 380), isChosen},
           {"locomotive card 1", card(1, 220, 380), isCard},
-          {"locomotive summary", at(530, 182), isPanel}}},
+          {"locomotive summary", layoutPoint(530, 182), isPanel}}},
         {95,
          {{"coach card 1 chosen by the click", card(1, 220, 380), isChosen},
           {"coach card 0", card(0, 220, 380), isCard},
-          {"coach summary", at(530, 182), isPanel}}},
+          {"coach summary", layoutPoint(530, 182), isPanel}}},
         {130,
          {{"start card 0 chosen", card(0, 300, 190), isChosen},
           {"start card 1", card(1, 300, 190), isCard},
-          {"origin summary", at(530, 182), isPanel}}},
+          {"origin summary", layoutPoint(530, 182), isPanel}}},
         {150,
          {{"destination card 0 chosen", card(0, 300, 190), isChosen},
           {"destination card 1", card(1, 300, 190), isCard},
-          {"destination summary", at(830, 182), isPanel}}},
+          {"destination summary", layoutPoint(830, 182), isPanel}}},
         {195,
-         {{"weather card Clear chosen", at(410, 425), isChosen},
-          {"weather card Rain", at(656, 425), isCard},
-          {"weather summary", at(530, 182), isPanel}}},
+         {{"weather card Clear chosen", layoutPoint(410, 425), isChosen},
+          {"weather card Rain", layoutPoint(656, 425), isCard},
+          {"weather summary", layoutPoint(530, 182), isPanel}}},
         {235,
-         {{"time card Morning chosen", at(410, 665), isChosen},
-          {"time card Noon", at(656, 665), isCard},
-          {"the slider", at(1450, 735), isSliderTrack}}},
+         {{"time card Morning chosen", layoutPoint(410, 665), isChosen},
+          {"time card Noon", layoutPoint(656, 665), isCard},
+          {"the slider", layoutPoint(1450, 735), isSliderTrack}}},
         {255,
-         {{"the first stop row", at(1400, 560), isPanel},
-          {"the locomotive's side view", at(480, 395), isPicture},
-          {"the origin summary card", at(1000, 140), isPanel}}},
+         {{"the first stop row", layoutPoint(1400, 560), isPanel},
+          {"the locomotive's side view", layoutPoint(480, 395), isPicture},
+          {"the origin summary card", layoutPoint(1000, 140), isPanel}}},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.frames);
         const auto data = dir / ("data" + std::to_string(s.frames));
         const auto shot = dir / ("page" + std::to_string(s.frames) + ".png");
-        ASSERT_EQ(runProgram("--frames " + std::to_string(s.frames) + " --input " + script.string() +
-                             " --screenshot " + shot.string() + " --data-dir " + data.string()),
-                  0);
-        engine::desktop::Image img = engine::desktop::readPng(shot.string());
-        ASSERT_EQ(img.width, 1280);
-        for (const Expect& e : s.expect) {
-            const glm::ivec3 c = desktoptest::pixel(img, e.where.x, e.where.y);
-            EXPECT_TRUE(e.colour(c)) << e.what << ": " << c.r << "," << c.g << "," << c.b;
-        }
+        ASSERT_EQ(
+            desktoptest::runProgram("--frames " + std::to_string(s.frames) + " --input " + script.string() +
+                                    " --screenshot " + shot.string() + " --data-dir " + data.string()),
+            0);
+        desktoptest::expectColours(shot.string(), s.expect);
     }
     std::filesystem::remove_all(dir);
 }

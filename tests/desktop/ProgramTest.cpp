@@ -10,12 +10,7 @@
 
 #include "DesktopTestSupport.h"
 
-namespace {
-int runProgram(const std::string& args) {
-    int status = std::system((std::string(VELMORA_BINARY) + " " + args + " > /dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-}  // namespace
+using desktoptest::runProgram;
 
 TEST(ProgramTest, AScreenshotRunWritesThePngOfItsLastFrameAndExits) {
     SKIP_WITHOUT_DISPLAY();
