@@ -21,6 +21,7 @@
 #include "game/core/MainController.h"
 #include "game/core/PenaltyType.h"
 #include "game/evaluation/RunEvaluationHook.h"
+#include "game/presentation/HintHook.h"
 #include "game/trains/HumanMovement.h"
 #include "game/trains/TrainData.h"
 
@@ -145,6 +146,7 @@ void DoorScript::StationStopEventFired(bool isStopped) {
     DoorControl* panel = doorControl.get();
     if (panel) setActive(panel->container.get(), true);
     DoorTaskHandled = false;
+    HintHook::ask(HelpType::Time);
     refreshButtonLook();
     if (panel) {
         setFill(panel->entrainProgress.get(), 0.0f);

@@ -18,6 +18,8 @@
 #include "game/core/UiParts.h"
 #include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
+#include "game/presentation/HintHook.h"
+#include "game/presentation/WaitingTrainHook.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainPathFinder.h"
 
@@ -304,6 +306,9 @@ void DrivingController::FwdRevBtnFunc(bool isDisplayOnly, int k) {
             engine::log::debug(std::string("reverser: ") + (isReverseImage ? "reversed" : "forward"));
         }
     }
+    if (supervisor && (supervisor->playerPathStatus == PlayerPathStatus::station_missed ||
+                       supervisor->playerPathStatus == PlayerPathStatus::signal_missed))
+        HintHook::ask(HelpType::Reverse);
     // The cab's own reverser part follows the reverser.
     if (CabController* c = cab_.get()) {
         engine::Button* b = c->fwd_rev_CabObj_btn.get();
@@ -333,7 +338,8 @@ void DrivingController::EmergencyBrakeBtnFunc() {
 bool DrivingController::panelTestPasses() {
     PlayerTrainManager* supervisor = Game::playerTrainManager.get();
     TrainPathFinder* planner = supervisor ? supervisor->pathFinder.get() : nullptr;
-    return planner && planner->completion_state != PathCompletionState::no_path && DoorScript::taskHandled();
+    return !WaitingTrainHook::active() && planner &&
+           planner->completion_state != PathCompletionState::no_path && DoorScript::taskHandled();
 }
 
 void DrivingController::showContainer(bool shown) {
@@ -348,6 +354,7 @@ void DrivingController::PauseEventFired(bool isPause) {
         showContainer(false);
     } else if (panelTestPasses()) {
         showContainer(true);
+        HintHook::ask(HelpType::Accelerator);
     }
 }
 
@@ -356,13 +363,13 @@ void DrivingController::RenderCamEventFired(bool isRenderCam) {
 }
 
 void DrivingController::StationStopEventFired(bool isStopped) {
-    // No waiting-train overlay exists yet, so the overlay is never active here. The departure
-    // banner waits for the train to move (one subscription at a time).
-    if (DoorScript* doors = DoorScript::current(); doors && !departure_)
+    // The departure banner waits for the train to move (one subscription at a time).
+    if (DoorScript* doors = DoorScript::current(); doors && !departure_ && !WaitingTrainHook::active())
         departure_ = doors->DoorOpen_CloseEvent.subscribe(this, [this] { DepartureTime(); });
     if (isStopped) FwdRevBtnFunc(true, 0);
     showContainer(!isStopped);
     if (isStopped) return;
+    HintHook::ask(HelpType::Accelerator);
     showContainer(panelTestPasses());
 }
 

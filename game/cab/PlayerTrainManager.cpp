@@ -24,7 +24,9 @@
 #include "game/core/PlayerHistory.h"
 #include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
+#include "game/presentation/HintHook.h"
 #include "game/presentation/HudHook.h"
+#include "game/presentation/WaitingTrainHook.h"
 #include "game/track/SignalController.h"
 #include "game/track/SpeedLimitController.h"
 #include "game/trains/CompartmentData.h"
@@ -154,6 +156,7 @@ engine::Routine PlayerTrainManager::StartRoutine() {
     crossed_ = pathFinder->trackItemCrossed.subscribe(this, [this](TrackItem* i) { onTrackItemCrossed(i); });
     crossedInPath_ = pathFinder->trackItemCrossedInPath.subscribe(
         this, [this](TrackItem* i) { onTrackItemCrossedInPath(i); });
+    WaitingTrainHook::startPathWatch();
     StationChangeActivitiesCheck = true;
     // The spacing of the vehicles, and the length within which a buffer stop behind a reversing
     // train counts as hit: the whole train.
@@ -203,6 +206,7 @@ void PlayerTrainManager::update() {
     engine::Input& in = engine::Input::instance();
     if (in.getMouseButton(0))
         isOutPos = inBorderBand(in.mousePosition(), engine::Screen::width(), engine::Screen::height());
+    if (speed > 0.0f) HintHook::ask(HelpType::Speed);
     if (state == PlayerState::stopping && speed > 0.0f) {
         state = PlayerState::running;
         SpeedChangeFunc(false);
@@ -418,6 +422,7 @@ void PlayerTrainManager::getDistanceToSpeedLimit() {
         if (here == SpeedLimitController::kBufferStop) condition = false;
     }
     if (condition) {
+        if (playerPathStatus != PlayerPathStatus::no_path) HintHook::ask(HelpType::SpeedLimit);
         if (h) {
             h->setValue(TextTypes::speedLimit, truncated(current_speedlimit));
             if (dist_to_trackitem[kBoard] < near_limit)
@@ -425,6 +430,7 @@ void PlayerTrainManager::getDistanceToSpeedLimit() {
             if (!h->isShown(TextTypes::upcomingLimit)) h->SetContainerStatus(TextTypes::upcomingLimit, true);
             h->setValue(TextTypes::upcomingLimit, nearest(dist_to_trackitem[kBoard] * speed_unitRange));
         }
+        if (playerPathStatus != PlayerPathStatus::no_path) HintHook::ask(HelpType::NextSpeedLimit);
         return;
     }
     if (h && h->isShown(TextTypes::upcomingLimit)) h->SetContainerStatus(TextTypes::upcomingLimit, false);
@@ -453,9 +459,11 @@ void PlayerTrainManager::CheckForStation() {
         }
     const float d = std::fabs(distance);
     if (p->selected_path) {
+        if (d < 220.0f) HintHook::ask(HelpType::Braking);
         if (StationChangeActivitiesCheck && d < 200.0f) {
             if (tStatus == TrainStoppingStatus::approachingStation) {
                 tStatus = TrainStoppingStatus::approachingRange;
+                HintHook::ask(HelpType::NextStation);
                 RunEvaluationHook::queue(6);
                 if (h) {
                     startRoutine(h->DistToStationFlashOnce(), "TextController.DistToStationFlashOnce");
@@ -547,6 +555,7 @@ void PlayerTrainManager::CheckForTrackChange() {
         isSameTrack[kSwitch] = false;
     } else if (condition && !isShowing[kSwitch]) {
         isShowing[kSwitch] = true;
+        HintHook::ask(HelpType::Switch);
         if (state == PlayerState::running) RunEvaluationHook::queue(27);
         if (h && difficulty() <= 1) h->SetContainerStatus(TextTypes::upcomingSwitch, true);
     }
@@ -605,6 +614,7 @@ engine::Routine PlayerTrainManager::PathFoundRoutine() {
 
 void PlayerTrainManager::onTrackItemCrossedInPath(TrackItem* item) {
     if (!item || item->trackItemType != TrackItemType::Signal) return;
+    HintHook::ask(HelpType::Singal);
     const auto* signal = item->getComponent<SignalController>();
     const int aspect = signal ? static_cast<int>(signal->state()) : -1;
     engine::log::debug("passed " + item->object().name + " at " + signalName(aspect));
@@ -627,7 +637,11 @@ void PlayerTrainManager::endTrip(int code) {
 void PlayerTrainManager::refreshLamp() const {
     TrackItem* item = stored_track_item[kSignal].get();
     const auto* signal = item ? item->getComponent<SignalController>() : nullptr;
-    if (const HudHook* h = hud(); h && signal) h->refreshSignalLights(static_cast<int>(signal->actualState));
+    const HudHook* h = hud();
+    if (!h || !signal) return;
+    h->refreshSignalLights(static_cast<int>(signal->actualState));
+    // A red lamp starts the waiting-train overlay's watch of that signal.
+    if (signal->actualState == SignalState::Red) WaitingTrainHook::startSignalWatch(item);
 }
 
 void PlayerTrainManager::showSignalReadout(bool active) {

@@ -22,6 +22,7 @@
 #include "game/evaluation/RunEvaluationHook.h"
 #include "game/evaluation/TripEndHook.h"
 #include "game/presentation/CameraHook.h"
+#include "game/presentation/WaitingTrainHook.h"
 #include "game/scenes/SceneryStreamHook.h"
 #include "game/track/PlatformController.h"
 #include "game/track/TrackChangeTechController.h"
@@ -108,6 +109,7 @@ void StationStopController::requestNextPath(PlayerTrainManager& supervisor) {
         planner->unsubscribeAll();
     }
     planner->startRoutine(planner->findAllPaths(), "TrainPathFinder.findAllPaths");
+    WaitingTrainHook::startPathWatch();
 }
 
 void StationStopController::finish() {

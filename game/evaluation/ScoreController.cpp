@@ -8,12 +8,16 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "game/cab/PlayerStopHook.h"
+#include "game/core/AllAssetManager.h"
+#include "game/core/CoachClass.h"
 #include "game/core/Game.h"
+#include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/RunEvaluationHook.h"
+#include "game/presentation/HintHook.h"
 
 ENGINE_REGISTER_COMPONENT(ScoreController)
 
@@ -237,6 +241,15 @@ void ScoreController::DisplayComfortScore() {
     queue(discomfortLevel > 0.0f ? 33 : 35);
 }
 
+bool ScoreController::passengerCoaches() {
+    const GameData* data = Game::gameData.get();
+    const AllAssetManager* catalogue = MainController::allAssetManager.get();
+    const CoachClass* coaches = data && catalogue && data->coach_id >= 1
+                                    ? catalogue->GetRecordFromID<CoachClass>(data->coach_id)
+                                    : nullptr;
+    return coaches && coaches->coachType != CoachType::Goods;
+}
+
 void ScoreController::CalculatePenalty(PenaltyType type) {
     const auto which = static_cast<std::size_t>(type);
     if (which >= kPenalties.size()) {
@@ -244,7 +257,7 @@ void ScoreController::CalculatePenalty(PenaltyType type) {
         return;
     }
     if (scores.empty()) scores = freshScores();
-    // The door hint for a trip with passenger coaches comes here once the hints exist.
+    if (type == PenaltyType::DoorUnopened && passengerCoaches()) HintHook::ask(HelpType::Door);
     ScoreData& s = score(ScoreType::penalty);
     s.collectiveScore += kPenalties[which].amount;
     queue(kPenalties[which].slot);

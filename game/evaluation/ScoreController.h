@@ -85,6 +85,8 @@ class ScoreController : public engine::Component {
     // The ratings of a stop from its stopping distance, and from how late it is in units of two
     // game minutes (positive when late).
     static float accuracyRating(float stoppingDistance);
+    // Whether the trip's coaches carry passengers (they are not goods wagons): the door hint's test.
+    static bool passengerCoaches();
     static float timelinessRating(float late);
 
     ScoreData& score(ScoreType type) { return scores[static_cast<std::size_t>(type)]; }

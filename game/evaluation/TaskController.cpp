@@ -1,4 +1,5 @@
 #include "game/evaluation/TaskController.h"
+#include "game/presentation/HintHook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,6 +116,7 @@ void TaskController::initialize() {
     DestoryCard();
     ChangeTaskCategory();
     // The pause, station-stop and trip-end notifications are wired by the registry.
+    if (Game::gamemode == GameMode::career_mode) HintHook::ask(HelpType::Objective);
     setCanvas(true);
     initialised_ = true;
 }

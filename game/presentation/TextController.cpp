@@ -8,7 +8,9 @@
 #include "game/core/OptionsData.h"
 #include "game/core/TimeData.h"
 #include "game/core/UiParts.h"
+#include "game/presentation/HintHook.h"
 #include "game/presentation/PauseMenuManager.h"
+#include "game/presentation/WaitingTrainHook.h"
 #include "game/track/SignalController.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainPathFinder.h"
@@ -203,7 +205,7 @@ void TextController::Initialize() {
 }
 
 bool TextController::hasPath() {
-    // No waiting-train overlay exists yet.
+    if (WaitingTrainHook::active()) return false;
     engine::Object* point = Game::player.get();
     TrainPathFinder* planner = point ? point->getComponent<TrainPathFinder>() : nullptr;
     return planner && planner->completion_state != PathCompletionState::no_path;
@@ -336,6 +338,7 @@ void TextController::DistToStationGreen(bool setgreen) {
     TextData* d = slot(TextTypes::upcomingStation);
     if (!bg || !d) return;
     if (setgreen) {
+        HintHook::ask(HelpType::StationStop);
         if (bg->color != gameUIblue) return;
         setColor(d->value.get(), gameUIgreen);
         bg->color = gameUIgreen;

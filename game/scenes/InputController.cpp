@@ -25,6 +25,8 @@
 #include "game/menus/UIManager.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CheckFrameRate.h"
+#include "game/presentation/HintHook.h"
+#include "game/presentation/WaitingTrainHook.h"
 #include "game/presentation/WeatherClockHook.h"
 #include "game/presentation/WeatherInitialiser.h"
 #include "game/track/DrivingSceneLinks.h"
@@ -54,8 +56,7 @@ void InputController::registerTemplate() {
         controllers->signal_mat = DrivingSceneLinks::defaultSignalMaterials();
         engine::Object* end = world.createObject("EndController", root);
         controllers->endController = end->addComponent<EndController>();
-        controllers->helpController =
-            world.createObject("HelpController", root)->addComponent<HelpController>();
+        controllers->helpController = HelpController::build(root);
         MessageSystem* messages = MessageSystem::buildPanel(world, root);
         controllers->messageSystem = messages;
         auto* scoring = world.createObject("ScoreController", root)->addComponent<ScoreController>();
@@ -73,6 +74,7 @@ void InputController::registerTemplate() {
         common->addComponent<engine::Canvas>()->sortOrder = 6;
         controllers->commonCanvas = common;
         controllers->taskController = TaskController::build(world, root);
+        controllers->renderController = RenderCamController::build(root);
         return root;
     });
 }
@@ -139,7 +141,29 @@ StationStopController* playerStops() {
 }  // namespace
 
 void InputController::runInitialiser(const std::string& name) {
-    if (name == "cameras") {
+    if (name == "hints") {
+        if (HelpController* hints = helpController.get()) {
+            hints->Initialize();
+            hints->actionDone = [](HelpType type) {
+                const DrivingController* levers = DrivingController::current();
+                if (!levers) return false;
+                switch (type) {
+                    case HelpType::Accelerator:
+                        return levers->accCounter > 0.0f;  // the throttle opened
+                    case HelpType::Braking:
+                        return levers->accCounter == 0.0f;  // the throttle closed
+                    case HelpType::Reverse:
+                        return levers->isReverseImage;  // set to reverse
+                    default:
+                        return false;
+                }
+            };
+            engine::Ref<HelpController> self(hints);
+            HintHook::cryForHelp = [self](int type) {
+                if (HelpController* h = self.get()) h->CryForHelp(type);
+            };
+        }
+    } else if (name == "cameras") {
         if (CameraController* cameras = cameraController.get()) {
             PlayerStopHook::playerStands = [] {
                 PlayerTrainManager* p = Game::playerTrainManager.get();
@@ -224,6 +248,8 @@ void InputController::runInitialiser(const std::string& name) {
                 pause->pauseEvent.subscribe(controls,
                                             [controls](bool paused) { controls->PauseEventFired(paused); });
         }
+    } else if (name == "waitingTrainOverlay") {
+        initialiseOverlay();
     } else if (name == "pauseMenu") {
         if (PauseMenuManager* pause = pauseMenuManager.get()) pause->Init();
     } else if (name == "doors") {
@@ -332,6 +358,60 @@ void InputController::initialiseCab() {
                 if (CabObject* o = item.get()) o->PlayerSpeed(PlayerTrainManager::speed);
             });
         }
+    }
+}
+
+void InputController::initialiseOverlay() {
+    RenderCamController* overlay = renderController.get();
+    if (!overlay) return;
+    overlay->playerPathStatus = [] {
+        PlayerTrainManager* p = Game::playerTrainManager.get();
+        return p ? static_cast<int>(p->playerPathStatus) : 0;
+    };
+    overlay->signalDistance = [] {
+        PlayerTrainManager* p = Game::playerTrainManager.get();
+        return p ? p->dist_to_trackitem[3] : PlayerTrainManager::kNone;
+    };
+    overlay->doorTaskHandled = [] { return PlayerStopHook::doorTaskHandled(); };
+    overlay->Inititalize();
+    if (PauseMenuManager* pause = pauseMenuManager.get())
+        pause->pauseEvent.subscribe(overlay, [overlay](bool p) { overlay->PauseEventFired(p); });
+    // The driving panels that hide under the overlay, in their order.
+    if (CameraController* cameras = cameraController.get())
+        overlay->renderCamEvent.subscribe(cameras, [cameras](bool on) { cameras->RenderCamEventFired(on); });
+    if (CabController* cab = cabController.get())
+        overlay->renderCamEvent.subscribe(cab, [cab](bool on) { cab->RenderCamEventFired(on); });
+    if (DrivingController* c = drivingControls.get())
+        overlay->renderCamEvent.subscribe(c, [c](bool on) { c->RenderCamEventFired(on); });
+    if (MessageSystem* messages = messageSystem.get())
+        overlay->renderCamEvent.subscribe(messages,
+                                          [messages](bool on) { messages->RenderCamEventFired(on); });
+    if (TextController* hud = textController.get())
+        overlay->renderCamEvent.subscribe(hud, [hud](bool on) { hud->RenderCamEventFired(on); });
+    if (DoorScript* doors = doorScript.get())
+        overlay->renderCamEvent.subscribe(doors, [doors](bool on) { doors->RenderCamEventFired(on); });
+    if (TaskController* tasks = taskController.get(); tasks && Game::gamemode == GameMode::career_mode)
+        overlay->renderCamEvent.subscribe(tasks, [tasks](bool on) { tasks->RenderCamEventFired(on); });
+    engine::Ref<RenderCamController> self(overlay);
+    auto playerPlanner = [] {
+        PlayerTrainManager* p = Game::playerTrainManager.get();
+        return p ? p->pathFinder.get() : nullptr;
+    };
+    WaitingTrainHook::watchPath = [self, playerPlanner] {
+        if (RenderCamController* o = self.get())
+            if (TrainPathFinder* planner = playerPlanner()) o->RenderCamNoPathFunc(planner);
+    };
+    WaitingTrainHook::watchSignal = [self, playerPlanner](engine::Component* signal) {
+        if (RenderCamController* o = self.get())
+            if (TrainPathFinder* planner = playerPlanner())
+                o->SignalRendercamConditionFunc(planner,
+                                                signal ? signal->getComponent<TrackItem>() : nullptr);
+    };
+    WaitingTrainHook::overlayActive = [self] { return self && self->isRenderCamActive; };
+    CabController::overlayActive = WaitingTrainHook::overlayActive;
+    if (WaitingTrainHook::pathWatchPending) {
+        WaitingTrainHook::pathWatchPending = false;
+        WaitingTrainHook::startPathWatch();
     }
 }
 

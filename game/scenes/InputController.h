@@ -28,6 +28,7 @@
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/HelpController.h"
 #include "game/presentation/PauseMenuManager.h"
+#include "game/presentation/RenderCamController.h"
 #include "game/presentation/TextController.h"
 #include "game/presentation/WeatherInitialiser.h"
 #include "game/trains/CabController.h"
@@ -52,6 +53,7 @@ class InputController : public engine::Component {
     engine::Ref<CameraController> cameraController;  // the camera panel
     engine::Ref<EndController> endController;
     engine::Ref<HelpController> helpController;          // the one-time hints
+    engine::Ref<RenderCamController> renderController;   // the waiting-train overlay
     engine::Ref<WeatherInitialiser> weatherInitialiser;  // made by `initialize`; empty before
     engine::Ref<DoorScript> doorScript;
     engine::Ref<TaskController> taskController;             // the objectives panel
@@ -91,6 +93,7 @@ class InputController : public engine::Component {
         v("cameraController", cameraController);
         v("endController", endController);
         v("helpController", helpController);
+        v("renderController", renderController);
         v("weatherInitialiser", weatherInitialiser);
         v("doorScript", doorScript);
         v("taskController", taskController);
@@ -109,4 +112,5 @@ class InputController : public engine::Component {
     void initialiseObjectives();
     // The "cab" step: the player's cab controls and what they call above the trains.
     void initialiseCab();
+    void initialiseOverlay();
 };

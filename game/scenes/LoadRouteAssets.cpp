@@ -26,6 +26,7 @@
 #include "game/core/RouteClass.h"
 #include "game/core/Routeinfo.h"
 #include "game/core/TimeData.h"
+#include "game/evaluation/ScoreController.h"
 #include "game/presentation/HelpController.h"
 #include "game/scenes/Gameinstantiator.h"
 #include "game/scenes/InputController.h"
@@ -343,10 +344,7 @@ engine::Routine LoadRouteAssets::InstantiateObject(int statingIndex, int endingI
         if (TimeData* clock = Game::gameTimeData.get()) clock->Init();
         if (DynamicLoad* load = MainController::dynamicLoad.get()) load->CloseLoadingScreen();
         loadingScreenClosed = true;
-        const CoachClass* coaches = data && catalogue && data->coach_id >= 1
-                                        ? catalogue->GetRecordFromID<CoachClass>(data->coach_id)
-                                        : nullptr;
-        if (coaches && coaches->coachType != CoachType::Goods)
+        if (ScoreController::passengerCoaches())
             if (InputController* controllers = Game::inputController.get())
                 if (HelpController* help = controllers->helpController.get())
                     help->CryForHelp(HelpType::Door);

@@ -15,6 +15,7 @@
 #include "game/core/Game.h"
 #include "tests/support/ContentTestSupport.h"
 #include "tests/support/DrivingSetup.h"
+#include "tests/support/HintsSeen.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,8 +25,11 @@ struct ProgramDrive {
     testsupport::TempFolder data;
     engine::World world;
 
-    explicit ProgramDrive(bool withView = true, const std::function<void(app::DriveOptions&)>& adjust = {}) {
+    // `firstTrip`: the one-time hints are still to show; otherwise the profile has seen them.
+    explicit ProgramDrive(bool withView = true, const std::function<void(app::DriveOptions&)>& adjust = {},
+                          bool firstTrip = false) {
         testsupport::resetAllRegistries();
+        if (!firstTrip) testsupport::markHintsSeen(data.path());
         engine::Paths::setPersistentData(data.path());
         app::Options options;
         options.headless = !withView;

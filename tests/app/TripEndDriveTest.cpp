@@ -28,6 +28,7 @@
 #include "game/core/SaveTextFile.h"
 #include "game/evaluation/DebriefController.h"
 #include "game/track/SignalController.h"
+#include "tests/support/HintsSeen.h"
 #include "tests/support/KeyDriver.h"
 #include "tests/support/Registries.h"
 #include "tests/support/RunProgram.h"
@@ -44,6 +45,7 @@ struct KeyDrive {
 
     KeyDrive(int from, int to) {
         testsupport::resetAllRegistries();
+        testsupport::markHintsSeen(data.path());  // the replay's profile is the same
         engine::Paths::setPersistentData(data.path());
         app::Options options;
         options.headless = true;
@@ -190,6 +192,7 @@ TEST(TripEndDrive, TheDefaultDriveEndsCompletedAtTheTerminus) {
     testsupport::TempFolder replay;
     const std::string script = (replay.path() / "drive.keys").string();
     ASSERT_TRUE(engine::Files::writeAtomic(script, drive.driver.script()));
+    testsupport::markHintsSeen(replay.path());  // as the driven profile
     const int minutes = static_cast<int>(tripSeconds / 60.0) + 1;
     const auto run = testsupport::runProgram(
         VELMORA_PROGRAM, {"--headless", "--drive", "--input", script, "--minutes", std::to_string(minutes),
@@ -200,5 +203,6 @@ TEST(TripEndDrive, TheDefaultDriveEndsCompletedAtTheTerminus) {
             EXPECT_NE(run.output.find(line.text), std::string::npos) << line.text;
         }
     }
-    EXPECT_NE(run.output.find("card 22: Simulation completed"), std::string::npos);
+    EXPECT_NE(run.output.find("card 22: Simulation completed"), std::string::npos)
+        << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
 }

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "DesktopTestSupport.h"
+#include "tests/support/HintsSeen.h"
 
 using desktoptest::runProgram;
 
@@ -35,6 +36,7 @@ TEST(ProgramTest, ADriveShowsTheLeversTheMeterAndTheSignalLamp) {
     // and the pantograph is up (its clip runs 3.7 s).
     std::ofstream(script) << "300 press O\n302 release O\n1560 press W\n1620 release W\n";
     const auto shot = dir / "drive.png";
+    testsupport::markHintsSeen(dir / "data");  // no hint's mask over the levers
     ASSERT_EQ(runProgram("--drive --frames 1625 --input " + script.string() + " --screenshot " +
                          shot.string() + " --data-dir " + (dir / "data").string()),
               0);

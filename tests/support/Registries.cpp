@@ -34,11 +34,13 @@
 #include "game/menus/PermitScreenController.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraHook.h"
+#include "game/presentation/HintHook.h"
 #include "game/presentation/HudHook.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/presentation/SceneSounds.h"
 #include "game/presentation/TextController.h"
 #include "game/presentation/TrainSoundHook.h"
+#include "game/presentation/WaitingTrainHook.h"
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/scenes/MenuInstantiator.h"
 #include "game/scenes/SceneryStreamHook.h"
@@ -102,6 +104,8 @@ void resetAllRegistries() {
     UISoundManager::reset();
     PauseMenuManager::reset();
     HudHook::reset();
+    WaitingTrainHook::reset();
+    HintHook::reset();
     // The engine's file services.
     engine::Files::reset();
     engine::Paths::reset();

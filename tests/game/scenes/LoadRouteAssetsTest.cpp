@@ -277,7 +277,8 @@ TEST_F(DrivingScene, TheFirstPassBuildsTheRootsAndTheFirstLegAndALaterPassMovesO
     EXPECT_NEAR(static_cast<double>(engine::Time::frameCount() - built), 2 * 3 + 1 + 8 * 60, 2);
     EXPECT_TRUE(Game::gameTimeData->isTimer);
     ASSERT_TRUE(Game::inputController && Game::inputController->helpController);
-    EXPECT_EQ(Game::inputController->helpController->asked, 1) << "the door hint, for passenger coaches";
+    // The door hint, for passenger coaches (asked again by the penalty for doors not opened).
+    EXPECT_GE(Game::inputController->helpController->asked[static_cast<std::size_t>(HelpType::Door)], 1);
     EXPECT_EQ(groups(*loader), (std::vector<Group>{{"Aldenbrück", 1, kThreeLayers},
                                                    {"Aldenbrück", 1, kThreeLayers},
                                                    {"Kirchwald", 2, kThreeLayers}}));

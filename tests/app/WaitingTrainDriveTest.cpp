@@ -1,0 +1,167 @@
+// The trip from Aldenbrück driven headless on a first-trip profile: at the start platform the
+// player's train stands 8 before Signal001, which the test turns red with a computer-driven train
+// held as the one the player waits for (as the reservations set it when that train holds the block
+// ahead). The waiting-train overlay shows that train's card about 1 s after its card routine
+// starts, closes when the signal turns yellow (message card 26) and the drive goes on to Kirchwald.
+// The one-time hints show in order, each once; a second drive on the same profile shows none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/DriveOptions.h"
+#include "app/Options.h"
+#include "app/Registration.h"
+#include "app/Scenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/data/Paths.h"
+#include "engine/data/Prefs.h"
+#include "game/cab/DrivingController.h"
+#include "game/cab/PlayerTrainManager.h"
+#include "game/cab/StationStopController.h"
+#include "game/core/Game.h"
+#include "game/scenes/InputController.h"
+#include "game/track/SignalController.h"
+#include "game/trains/AITrainManager.h"
+#include "tests/support/KeyDriver.h"
+#include "tests/support/Registries.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct Drive {
+    engine::World world;
+    engine::LogCapture log;
+    testsupport::KeyDriver driver{world};
+
+    explicit Drive(const testsupport::TempFolder& data) {
+        testsupport::resetAllRegistries();
+        engine::Paths::setPersistentData(data.path());
+        engine::Prefs::reset();
+        app::Options options;
+        options.headless = true;
+        app::DriveOptions drive;
+        drive.enabled = true;
+        drive.from = 1;
+        drive.to = 3;
+        app::registerComponentTypes();
+        app::registerScenes(world, options);
+        app::startDrive(world, drive, options);
+        world.loadScene(0);
+    }
+    ~Drive() { testsupport::resetAllRegistries(); }
+
+    // Drives on by the keys until `done`.
+    bool until(const std::function<bool()>& done, float seconds) {
+        return world.runUntil(
+            [&] {
+                driver.step();
+                return done();
+            },
+            static_cast<int>(seconds * 60.0f));
+    }
+    std::vector<std::string> hints() const {
+        const InputController* c = Game::inputController.get();
+        std::vector<std::string> out;
+        if (c && c->helpController)
+            for (HelpType t : c->helpController->shown) out.emplace_back(engine::enumName(t));
+        return out;
+    }
+};
+
+RenderCamController* overlay() {
+    InputController* c = Game::inputController.get();
+    return c ? c->renderController.get() : nullptr;
+}
+
+}  // namespace
+
+TEST(WaitingTrainDrive, CardAtTheRedSignalClosesOnYellowAndTheDriveGoesOnHintsOnce) {
+    testsupport::TempFolder data;
+    std::vector<std::string> firstHints;
+    {
+        Drive drive(data);
+        // Standing at the start platform with the levers shown.
+        ASSERT_TRUE(drive.until(
+            [] {
+                const DrivingController* c = DrivingController::current();
+                return c && c->container && c->container->activeSelf() && overlay() &&
+                       !Game::AITrains.empty();
+            },
+            60.0f));
+        PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+        TrackItem* signalItem = supervisor->stored_track_item[3].get();
+        ASSERT_NE(signalItem, nullptr);
+        ASSERT_EQ(signalItem->object().name, "Signal001");
+        auto* signal = signalItem->getComponent<SignalController>();
+        TrainController* ahead = nullptr;
+        for (const auto& t : Game::AITrains)
+            if (t && !ahead && t->getComponent<AITrainManager>()) ahead = t->getComponent<TrainController>();
+        ASSERT_NE(ahead, nullptr);
+        // The block ahead is held: the signal shows red and the player waits for that train (set
+        // again each frame, over the aspects the free block would give).
+        auto hold = [&] {
+            if (signal->state() != SignalState::Red) signal->changeSignalState(SignalState::Red, "");
+            supervisor->pathFinder->dependantTrain = ahead;
+        };
+        hold();
+        const double held = engine::Time::time();
+        RenderCamController* o = overlay();
+        double started = -1.0, opened = -1.0;
+        ASSERT_TRUE(drive.until(
+            [&] {
+                hold();
+                if (started < 0 && o->cardRoutines() > 0) started = engine::Time::time();
+                if (o->isRenderCamActive) opened = engine::Time::time();
+                return opened >= 0;
+            },
+            10.0f));
+        ASSERT_EQ(o->allCards.size(), 1u);
+        const TrainWaitCardData* card = o->allCards[0].get();
+        std::printf("card: %s to %s, %s; held at %.2f s, card routine at %.2f s, open at %.2f s\n",
+                    card->train->text.c_str(), card->station->text.c_str(), card->distance->text.c_str(),
+                    held, started, opened);
+        EXPECT_NEAR(opened - started, 1.0, 0.1);
+        EXPECT_FALSE(card->train->text.empty());
+        EXPECT_FALSE(DrivingController::current()->container->activeSelf())
+            << "the levers hide under the overlay";
+        // Ten seconds of waiting keep one card routine.
+        ASSERT_FALSE(drive.until(
+            [&] {
+                hold();
+                return o->cardRoutines() > 1 || !o->isRenderCamActive;
+            },
+            10.0f))
+            << "signal " << static_cast<int>(signal->state()) << " status "
+            << static_cast<int>(supervisor->playerPathStatus) << " at " << engine::Time::time();
+        signal->changeSignalState(SignalState::Yellow, "");
+        supervisor->pathFinder->dependantTrain = nullptr;
+        const double cleared = engine::Time::time();
+        ASSERT_TRUE(drive.until([&] { return !o->isRenderCamActive; }, 2.0f));
+        const double closed = engine::Time::time();
+        std::printf("signal yellow at %.2f s, overlay closed at %.2f s\n", cleared, closed);
+        EXPECT_LE(closed - cleared, 1.6);
+        ASSERT_TRUE(drive.until([] { return StationStopController::stationStoppedCount >= 1; }, 600.0f));
+        EXPECT_TRUE(drive.log.contains("card 26: Your route is clear"));
+        firstHints = drive.hints();
+        std::string shown;
+        for (const auto& h : firstHints) shown += " " + h;
+        std::printf("hints on the first trip:%s\n", shown.c_str());
+        EXPECT_TRUE(engine::Prefs::save().ok());
+    }
+    EXPECT_GE(firstHints.size(), 5u);
+    EXPECT_EQ(firstHints.front(), "Door");
+    std::vector<std::string> sorted = firstHints;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "each hint once";
+    {
+        Drive again(data);
+        ASSERT_TRUE(again.until([] { return StationStopController::stationStoppedCount >= 1; }, 600.0f));
+        EXPECT_TRUE(again.hints().empty());
+    }
+}
