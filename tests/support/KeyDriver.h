@@ -61,9 +61,10 @@ class KeyDriver {
         }
         record(on, key);
     }
-    // The frame that first sees an event fed now is the next one.
+    // Between frames the input already counts the frame to come, the first to see an event fed now
+    // (a script's event of frame N is fed as frame N - 1 ends).
     void record(bool press, engine::Key key) {
-        script_ += std::to_string(input_.frame() + 1) + (press ? " press " : " release ") +
+        script_ += std::to_string(input_.frame()) + (press ? " press " : " release ") +
                    std::string(engine::keyName(key)) + "\n";
     }
     void release(engine::Key key) { hold(key, false); }
