@@ -23,6 +23,7 @@
 #include "game/evaluation/TripEndHook.h"
 #include "game/menus/CollectivePermitInside.h"
 #include "game/menus/UIManager.h"
+#include "game/presentation/AutoHide.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/HintHook.h"
@@ -347,6 +348,11 @@ void InputController::initialiseCab() {
     };
     CabController::doorTaskHandled = [] { return DoorScript::taskHandled(); };
     cab->Initialize();
+    // The cab canvas's bars hide when the player leaves their edge alone: the bottom bar always, the
+    // column of cab buttons at the left only by the stored choice "gameplay3".
+    if (engine::Canvas* canvas = cab->CabCanvas.get()) AutoHide::buildBottomBar(&canvas->object());
+    if (engine::Object* column = cab->canvasContainer.get(); column && !column->getComponent<AutoHideZPX>())
+        column->addComponent<AutoHideZPX>();
     if (PauseMenuManager* pause = pauseMenuManager.get())
         pause->pauseEvent.subscribe(cab, [cab](bool paused) { cab->PauseEventFired(paused); });
     if (StationStopController* stops = playerStops()) {

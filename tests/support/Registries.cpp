@@ -32,6 +32,7 @@
 #include "game/menus/MainMenuScreenController.h"
 #include "game/menus/MenuController.h"
 #include "game/menus/PermitScreenController.h"
+#include "game/presentation/AutoHide.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraHook.h"
 #include "game/presentation/HintHook.h"
@@ -106,6 +107,7 @@ void resetAllRegistries() {
     HudHook::reset();
     WaitingTrainHook::reset();
     HintHook::reset();
+    AutoHideZPX::reset();
     // The engine's file services.
     engine::Files::reset();
     engine::Paths::reset();
