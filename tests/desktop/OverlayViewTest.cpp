@@ -18,6 +18,7 @@
 #include "game/track/SignalController.h"
 #include "game/trains/AITrainManager.h"
 #include "tests/app/ProgramDrive.h"
+#include "tests/support/KeyDriver.h"
 
 using namespace engine;
 using desktoptest::pixel;
@@ -54,8 +55,19 @@ TEST(OverlayViewTest, TheThrottleHintAndTheWaitingTrainCardAreDrawnOverTheDrive)
         return h && !h->shown.empty() && h->shown.back() == HelpType::Accelerator && h->textContent &&
                h->textContent->activeSelf();
     };
-    for (int i = 0; i < 3000 && !throttleHint(); ++i) ASSERT_TRUE(fe.step());
-    ASSERT_TRUE(throttleHint());
+    // The start platform's doors are worked by their key first (the levers show once boarding is
+    // over); the frames up to the hint run undrawn.
+    testsupport::KeyDriver driver(drive.world);
+    auto leversShown = [] {
+        const DrivingController* c = DrivingController::current();
+        return c && c->container && c->container->activeSelf();
+    };
+    ASSERT_TRUE(drive.world.runUntil(
+        [&] {
+            if (!leversShown()) driver.step();
+            return throttleHint();
+        },
+        6000));
     ASSERT_TRUE(fe.step());
     {
         const desktop::Image& img = fe.lastFrame();
@@ -87,7 +99,7 @@ TEST(OverlayViewTest, TheThrottleHintAndTheWaitingTrainCardAreDrawnOverTheDrive)
     for (int i = 0; i < 600 && !overlay->isRenderCamActive; ++i) {
         if (signal->state() != SignalState::Red) signal->changeSignalState(SignalState::Red, "");
         supervisor->pathFinder->dependantTrain = ahead;
-        ASSERT_TRUE(fe.step());
+        drive.world.runFrame();
     }
     ASSERT_TRUE(overlay->isRenderCamActive);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(fe.step());
