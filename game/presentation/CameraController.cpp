@@ -20,7 +20,6 @@
 #include "game/presentation/CameraHook.h"
 #include "game/presentation/CameraRotation.h"
 #include "game/presentation/CameraShake.h"
-#include "game/presentation/HintHook.h"
 #include "game/presentation/PinchZoom.h"
 #include "game/presentation/StationAngles.h"
 #include "game/presentation/TargetClass.h"
@@ -377,7 +376,6 @@ void CameraController::CategoryBtnFunc() {
 
 void CameraController::CategoryRefresh(CameraCategory customCamCat, int customAngle, int customExterior,
                                        bool isCameraChanged) {
-    HintHook::ask(HelpType::Camera);
     currentAngle = customAngle;
     if (!isCameraChanged) {
         const auto& list = anglesOf(CameraCategory::Exterior, customExterior);

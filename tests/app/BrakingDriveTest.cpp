@@ -24,6 +24,7 @@
 #include "game/core/SaveTextFile.h"
 #include "game/presentation/TextController.h"
 #include "tests/app/ProgramDrive.h"
+#include "tests/support/HintsSeen.h"
 #include "tests/support/KeyDriver.h"
 #include "tests/support/RunProgram.h"
 
@@ -108,6 +109,7 @@ TEST_P(BrakingDrive, ToKirchwaldByTheKeysStopsInRangeAndTheKeysReplay) {
     testsupport::TempFolder replay;
     const std::string script = (replay.path() / "drive.keys").string();
     ASSERT_TRUE(engine::Files::writeAtomic(script, driver.script()));
+    testsupport::markHintsSeen(replay.path());  // as the driven profile
     engine::Paths::setPersistentData(replay.path());
     ASSERT_TRUE(SaveTextFile::SaveData(SaveGameEnum::OptionData, settingsWith(automatic)).ok());
     const int minutes = static_cast<int>(world.time().time / 60.0) + 1;

@@ -27,6 +27,7 @@
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/trains/TrainController.h"
+#include "tests/support/HintsSeen.h"
 #include "tests/support/KeyDriver.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TempFolder.h"
@@ -55,6 +56,7 @@ struct DoorsDrive {
 
     DoorsDrive() {
         testsupport::resetAllRegistries();
+        testsupport::markHintsSeen(data.path());  // no hint's time scale or mask in the drive
         engine::Paths::setPersistentData(data.path());
         app::Options options;
         options.headless = true;

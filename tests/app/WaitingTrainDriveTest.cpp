@@ -162,6 +162,8 @@ TEST(WaitingTrainDrive, CardAtTheRedSignalClosesOnYellowAndTheDriveGoesOnHintsOn
     {
         Drive again(data);
         ASSERT_TRUE(again.until([] { return StationStopController::stationStoppedCount >= 1; }, 600.0f));
-        EXPECT_TRUE(again.hints().empty());
+        // A hint asked while another was on screen may still come; none shown already comes again.
+        for (const auto& h : again.hints())
+            EXPECT_EQ(std::find(firstHints.begin(), firstHints.end(), h), firstHints.end()) << h;
     }
 }
