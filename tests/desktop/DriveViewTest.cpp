@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "DesktopTestSupport.h"
 #include "engine/desktop/DesktopFrontEnd.h"
@@ -17,6 +18,8 @@
 #include "engine/render/SmoothFollow.h"
 #include "engine/spline/SplineController.h"
 #include "engine/ui/Dialogs.h"
+#include "engine/ui/RectTransform.h"
+#include "game/cab/DoorScript.h"
 #include "game/core/MainController.h"
 #include "game/core/PermitController.h"
 #include "game/presentation/CameraController.h"
@@ -76,6 +79,18 @@ bool near(const desktop::Image& img, glm::vec3 s, int reach, Pred pred) {
     return false;
 }
 
+// Whether a screen point (pixels from the bottom-left) lies under the door panel, which a stop shows
+// over the lower left of the view.
+bool underDoorPanel(glm::vec3 s, glm::vec2 size) {
+    DoorScript* script = DoorScript::current();
+    DoorControl* doors = script ? script->doorControl.get() : nullptr;
+    if (!doors || !doors->container || !doors->container->activeInHierarchy()) return false;
+    const Rect r = RectTransform::screenRectOf(*doors->container, Rect{0.0f, 0.0f, size.x, size.y});
+    constexpr float reach = 3.0f;  // the colour search's window round the point
+    return s.x >= r.xMin() - reach && s.x <= r.xMax() + reach && s.y >= r.yMin() - reach &&
+           s.y <= r.yMax() + reach;
+}
+
 }  // namespace
 
 TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCamera) {
@@ -116,22 +131,27 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
         ASSERT_NE(cam, nullptr);
         const desktop::Image& img = fe.lastFrame();
         const glm::vec2 size(img.width, img.height);
-        int edges = 0, seen = 0;
+        // Per edge line: the far platform's edge lies behind the player's train from this camera, so
+        // the near platform's line is the one that shows, mostly yellow.
+        int bestEdges = 0, bestSeen = 0;
         for (Renderer* r : network->getComponentsInChildren<Renderer>()) {
             if (r->object().name != "Edge Line" || r->mesh.points.size() < 2) continue;
             const std::vector<glm::vec3>& pts = r->mesh.points;
+            int edges = 0, seen = 0;
             for (std::size_t i = 1; i + 1 < pts.size(); ++i) {
                 glm::vec3 side =
                     glm::normalize(glm::cross(glm::vec3(0, 1, 0), pts[i + 1] - pts[i - 1])) * r->mesh.offset;
                 if (glm::length(pts[i] - cam->transform().position()) > 120.0f) continue;
                 glm::vec3 s = cam->worldToScreenPoint(pts[i] + side, size);
                 if (s.z <= 0 || s.x < 2 || s.y < 2 || s.x >= size.x - 2 || s.y >= size.y - 2) continue;
+                if (underDoorPanel(s, size)) continue;
                 ++seen;
                 edges += near(img, s, 2, isEdgeYellow);
             }
+            if (edges > bestEdges) bestEdges = edges, bestSeen = seen;
         }
-        EXPECT_GE(edges, 2) << "the platform edge lines at the start";
-        EXPECT_GE(edges * 2, seen) << "most of the edge line in view is yellow";
+        EXPECT_GE(bestEdges, 2) << "the platform edge lines at the start";
+        EXPECT_GE(bestEdges * 2, bestSeen) << "most of the edge line in view is yellow";
         bool board = false;
         for (SignText* t : network->getComponentsInChildren<SignText>()) {
             if (t->kind != SignText::Kind::stationName) continue;
@@ -234,6 +254,7 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
         const float off = glm::length(track.pointAt(controller->position() + d) - centre);
         if (off < best) best = off, middle = controller->position() + d;
     }
+    int railsSeen = 0;
     for (float along : {-3.0f, 3.0f}) {
         const float at = middle + along;
         const glm::vec3 p = track.pointAt(at);
@@ -243,8 +264,11 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
         if (glm::length(other - eye) < glm::length(rail - eye)) rail = other;
         const glm::vec3 s = cam->worldToScreenPoint(rail, size);
         EXPECT_GT(s.z, 0.0f);
+        if (underDoorPanel(s, size)) continue;
+        ++railsSeen;
         EXPECT_TRUE(near(img, s, 3, isRust)) << "rail at " << along;
     }
+    EXPECT_GE(railsSeen, 1) << "the rail shows beside the door panel";
 
     // Sky above it all.
     glm::ivec3 sky = pixel(img, img.width / 2, img.height - 3);
