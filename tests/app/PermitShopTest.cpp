@@ -30,6 +30,12 @@ TEST_F(PermitShop, UnlocksForGemsDownloadsAndDeletesAndRemembersItsPlace) {
     EXPECT_EQ(actionValue(), "14.5 MB");
     const AssetBundleClass& diesel = *MainController::allAssetManager->GetAssetFromID(1002);
     ASSERT_FALSE(diesel.isOnDevice());
+    // The package's transfer holds (from either mirror) until the refusals below are checked,
+    // however quickly the local server would answer.
+    const std::string link1 = "/mirror1/" + std::string(ContentMirrors::folderPath) + diesel.server_link;
+    const std::string link2 = "/mirror2/" + std::string(ContentMirrors::folderPath) + diesel.server_link;
+    server->stallAfter(link1, 0);
+    server->stallAfter(link2, 0);
     program->click({"Permit", "Card", "Action"});
     EXPECT_TRUE(MenuProgram::at({"Permit", "Card", "Progress"}).activeInHierarchy());
     EXPECT_EQ(MenuProgram::label({"Permit", "Card", "Progress", "Package"}), "Freight Diesel");
@@ -38,6 +44,8 @@ TEST_F(PermitShop, UnlocksForGemsDownloadsAndDeletesAndRemembersItsPlace) {
     program->escape();
     EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::permit);
     EXPECT_EQ(shop().currentCategory, PermitCategory::Loco);
+    server->release(link1);
+    server->release(link2);
     // Real time passes between the frames, so the server's answer comes long before the stall limit.
     ASSERT_TRUE(testsupport::pumpUntil(
         *program->world, [] { return !MainController::assetInstaller->downloading(); },
@@ -48,10 +56,7 @@ TEST_F(PermitShop, UnlocksForGemsDownloadsAndDeletesAndRemembersItsPlace) {
     EXPECT_TRUE(diesel.isOnDevice());
     EXPECT_EQ(action(), "Delete");
     EXPECT_EQ(actionValue(), "14.5 MB");
-    EXPECT_EQ(
-        server->requestCount("/mirror1/" + std::string(ContentMirrors::folderPath) + diesel.server_link) +
-            server->requestCount("/mirror2/" + std::string(ContentMirrors::folderPath) + diesel.server_link),
-        1u);
+    EXPECT_EQ(server->requestCount(link1) + server->requestCount(link2), 1u);
 
     program->click({"Permit", "Card", "Action"});
     EXPECT_FALSE(diesel.isOnDevice());
