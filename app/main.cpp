@@ -1,6 +1,7 @@
 // The velmora program: a desktop window when a display exists, else a headless run.
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,10 +36,11 @@ bool takeScreenshotOption(app::Options& options, std::string& file) {
     options.rest = std::move(kept);
     return true;
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-    app::Options options;
+// The command line read into its three parts; an exit code when the program should stop at once
+// (help, or a wrong option, reported).
+std::optional<int> readCommandLine(int argc, char** argv, app::Options& options, std::string& screenshot,
+                                   app::DriveOptions& drive) {
     if (auto error = app::parseOptions(argc, argv, options)) {
         std::cerr << "velmora: " << *error << "\n" << app::usage();
         return 2;
@@ -47,12 +49,10 @@ int main(int argc, char** argv) {
         std::cout << app::usage() << app::driveUsage();
         return 0;
     }
-    std::string screenshot;
     if (!takeScreenshotOption(options, screenshot)) {
         std::cerr << "velmora: --screenshot needs a file name\n" << app::usage();
         return 2;
     }
-    app::DriveOptions drive;
     if (auto error = app::takeDriveOptions(options, drive)) {
         std::cerr << "velmora: " << *error << "\n" << app::usage() << app::driveUsage();
         return 2;
@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
         std::cerr << "velmora: " << *error << "\n" << app::usage() << app::driveUsage();
         return 2;
     }
+    return std::nullopt;
+}
+
+// Runs headless without a display (or without the desktop front end); a screenshot needs a window.
+bool chooseFrontEnd(app::Options& options, const std::string& screenshot) {
     if (!options.headless) {
 #ifdef VELMORA_HAS_DESKTOP
         if (!engine::desktop::DesktopWindow::displayAvailable()) options.headless = true;
@@ -74,20 +79,20 @@ int main(int argc, char** argv) {
     }
     if (options.headless && !screenshot.empty()) {
         std::cerr << "velmora: --screenshot needs a window (a display and no --headless)\n";
-        return 2;
+        return false;
     }
+    return true;
+}
 
-    engine::WorldOptions worldOptions;
-    worldOptions.seed = options.seed;
-    worldOptions.developer = options.developer;
-    engine::World world(worldOptions);
+// The scenes, the drive and the input script set up in the world, the first scene loaded; an exit
+// code when that fails.
+std::optional<int> setUpWorld(engine::World& world, app::Options& options, const app::DriveOptions& drive) {
     if (!options.dataDir.empty()) engine::Paths::setPersistentData(options.dataDir);
     // A folder that cannot hold the player's records stops the program before anything runs.
     if (engine::Status usable = engine::Paths::checkPersistentData(); !usable) {
         std::cerr << "velmora: " << usable.error() << "\n";
         return 1;
     }
-
     app::registerComponentTypes();
     app::registerScenes(world, options);
     app::startDrive(world, drive, options);
@@ -99,27 +104,34 @@ int main(int argc, char** argv) {
     world.loadScene(0);
     // Both front ends work the UI with the pointer through the same pass.
     engine::UiPointer::of(world);
+    return std::nullopt;
+}
 
 #ifdef VELMORA_HAS_DESKTOP
-    if (!options.headless) {
-        engine::desktop::DesktopFrontEnd frontEnd(world);
-        engine::desktop::DesktopOptions desktop;
-        desktop.frames = options.frames;
-        desktop.gameMinutes = options.gameMinutes;
-        desktop.screenshot = screenshot;
-        desktop.fixedFrameTime = !screenshot.empty();
-        desktop.sceneFrom = options.drawFrom;
-        if (frontEnd.open(desktop)) {
-            // A window shows each advertisement as the stand-in's full-screen panel.
-            engine::AdPanel::install(world);
-            const int code = frontEnd.run();
-            return world.quitRequested() ? world.exitCode() : code;
-        }
-        if (!screenshot.empty()) return 1;
-        engine::log::warning("no window could be opened; running headless");
+// The window's run to its end and its exit code; nothing when no window opens and the run goes on
+// headless.
+std::optional<int> runWindow(engine::World& world, const app::Options& options,
+                             const std::string& screenshot) {
+    engine::desktop::DesktopFrontEnd frontEnd(world);
+    engine::desktop::DesktopOptions desktop;
+    desktop.frames = options.frames;
+    desktop.gameMinutes = options.gameMinutes;
+    desktop.screenshot = screenshot;
+    desktop.fixedFrameTime = !screenshot.empty();
+    desktop.sceneFrom = options.drawFrom;
+    if (frontEnd.open(desktop)) {
+        // A window shows each advertisement as the stand-in's full-screen panel.
+        engine::AdPanel::install(world);
+        const int code = frontEnd.run();
+        return world.quitRequested() ? world.exitCode() : code;
     }
+    if (!screenshot.empty()) return 1;
+    engine::log::warning("no window could be opened; running headless");
+    return std::nullopt;
+}
 #endif
 
+int runHeadless(engine::World& world, const app::Options& options) {
     const double limitSeconds = options.gameMinutes >= 0 ? options.gameMinutes * 60.0 : -1.0;
     long long frames = options.frames;
     if (frames < 0 && limitSeconds < 0) frames = 600;  // a headless run without limits stops after 10 s
@@ -132,4 +144,24 @@ int main(int argc, char** argv) {
     engine::log::debug("headless run ended after " + std::to_string(world.time().frameCount) + " frames");
     const int driveCode = app::finishDrive(world);
     return world.quitRequested() ? world.exitCode() : driveCode;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options options;
+    std::string screenshot;
+    app::DriveOptions drive;
+    if (std::optional<int> code = readCommandLine(argc, argv, options, screenshot, drive)) return *code;
+    if (!chooseFrontEnd(options, screenshot)) return 2;
+
+    engine::WorldOptions worldOptions;
+    worldOptions.seed = options.seed;
+    worldOptions.developer = options.developer;
+    engine::World world(worldOptions);
+    if (std::optional<int> code = setUpWorld(world, options, drive)) return *code;
+#ifdef VELMORA_HAS_DESKTOP
+    if (!options.headless)
+        if (std::optional<int> code = runWindow(world, options, screenshot)) return *code;
+#endif
+    return runHeadless(world, options);
 }

@@ -122,8 +122,7 @@ void StationStopController::finish() {
     }
 }
 
-engine::Routine StationStopController::StationChangeActivities(bool StartingStation) {
-    PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+void StationStopController::enterStop(bool StartingStation, PlayerTrainManager* supervisor) {
     if (StartingStation) {
         state = TrainStoppage::FirstStation;
     } else if (Game::next_station_index >= Game::total_target_stations - 1) {
@@ -144,49 +143,66 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
     }
     nextPlatform = nullptr;
     StationStopEvent.raise(true);
-    if (!StartingStation) {
-        engine::log::debug("stopped at the platform, " + std::to_string(stoppingDistance) +
-                           " from its stop point");
-        if (!supervisor) co_return;
-        TrainController* train = supervisor->trainController.get();
-        reachedStationId = train ? train->target_station : 0;
-        if (PlayerHistory* history = MainController::playerHistory.get()) history->StationStopped();
-        if (TrackItem* stop = Game::target_station.get()) CameraHook::station(&stop->object());
-        if (state == TrainStoppage::MidStation) {
-            co_await IntermediateStop(*supervisor);
-            co_return;
-        }
-        if (Game::gamemode == GameMode::career_mode && RunEvaluationHook::completedTask) {
-            RunEvaluationHook::completedTask(static_cast<int>(AgendaType::PayloadSpeed),
-                                             PlayerTrainManager::speedData);
-            RunEvaluationHook::completedTask(static_cast<int>(AgendaType::StationStop), stationStoppedCount);
-        }
-        if (TrackItem* stop = Game::target_station.get())
-            if (auto* platform = stop->getComponent<PlatformController>())
-                Game::platform_id = platform->platform_id;
-        startRoutine(StationReachedMessages(), "StationStopController.StationReachedMessages");
-        finish();
-        co_await engine::nextFrame();
+}
+
+engine::Routine StationStopController::StationChangeActivities(bool StartingStation) {
+    PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+    enterStop(StartingStation, supervisor);
+    if (StartingStation) {
+        co_await StartPlatform();
+    } else {
+        co_await StopReached(supervisor);
+    }
+}
+
+engine::Routine StationStopController::StopReached(PlayerTrainManager* supervisor) {
+    engine::log::debug("stopped at the platform, " + std::to_string(stoppingDistance) +
+                       " from its stop point");
+    if (!supervisor) co_return;
+    TrainController* train = supervisor->trainController.get();
+    reachedStationId = train ? train->target_station : 0;
+    if (PlayerHistory* history = MainController::playerHistory.get()) history->StationStopped();
+    if (TrackItem* stop = Game::target_station.get()) CameraHook::station(&stop->object());
+    if (state == TrainStoppage::MidStation) {
+        co_await IntermediateStop(*supervisor);
         co_return;
     }
+    if (Game::gamemode == GameMode::career_mode && RunEvaluationHook::completedTask) {
+        RunEvaluationHook::completedTask(static_cast<int>(AgendaType::PayloadSpeed),
+                                         PlayerTrainManager::speedData);
+        RunEvaluationHook::completedTask(static_cast<int>(AgendaType::StationStop), stationStoppedCount);
+    }
+    if (TrackItem* stop = Game::target_station.get())
+        if (auto* platform = stop->getComponent<PlatformController>())
+            Game::platform_id = platform->platform_id;
+    startRoutine(StationReachedMessages(), "StationStopController.StationReachedMessages");
+    finish();
+    co_await engine::nextFrame();
+}
+
+void StationStopController::prepareStart(StopState carried) {
+    // A change stop opens the doors itself.
+    if (carried == StopState::change) {
+        if (DoorScript* doors = DoorScript::current(); doors && doors->isDoor) doors->DoorButtonPress();
+        PantographState::pantographStarting = false;
+        return;
+    }
+    PlayerTrainManager::speedData = 0;
+    stationStoppedCount = 0;
+    if (GameData* data = Game::gameData.get()) {
+        currentTime = data->timer;
+        data->tripStartHour = data->timer;
+    }
+}
+
+engine::Routine StationStopController::StartPlatform() {
     const StopState carried = _currentCityStops;
     _currentCityStops = StopState::none;
     timetableEntry = 0;
     if (TrackItem* start = Game::currentStation.get()) CameraHook::station(&start->object());
     co_await engine::nextFrame();
 
-    // A change stop opens the doors itself.
-    if (carried == StopState::change) {
-        if (DoorScript* doors = DoorScript::current(); doors && doors->isDoor) doors->DoorButtonPress();
-        PantographState::pantographStarting = false;
-    } else {
-        PlayerTrainManager::speedData = 0;
-        stationStoppedCount = 0;
-        if (GameData* data = Game::gameData.get()) {
-            currentTime = data->timer;
-            data->tripStartHour = data->timer;
-        }
-    }
+    prepareStart(carried);
     if (doorTaskHandled()) {
         co_await engine::seconds(3.0f);
     } else {
@@ -194,9 +210,16 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
         while (!doorTaskHandled()) co_await engine::nextFrame();
     }
     co_await engine::seconds(1.0f);
-    // 5.3 Step 4: a passenger locomotive raises the pantographs of its train at the start of a new
-    // drive. A train that raised none clears the pending raise at once, so that the cab canvas is
-    // not held back all drive for a pantograph that never comes.
+    co_await RaiseStartPantographs(carried);
+    CameraHook::press();
+    CameraHook::restoreView();
+    co_await Release();
+}
+
+engine::Routine StationStopController::RaiseStartPantographs(StopState carried) {
+    // A passenger locomotive raises the pantographs of its train at the start of a new drive. A
+    // train that raised none clears the pending raise at once, so that the cab canvas is not held
+    // back all drive for a pantograph that never comes.
     std::vector<engine::Ref<PantoAnim>> raised;
     if (passengerLocomotive() && carried != StopState::change)
         if (const TrainData* train = Game::player ? Game::player->getComponent<TrainData>() : nullptr)
@@ -210,24 +233,20 @@ engine::Routine StationStopController::StationChangeActivities(bool StartingStat
         engine::log::debug("no pantograph raise at the start platform");
         PantographState::pantographStarting = false;
         co_await engine::seconds(1.0f);
-    } else {
-        // 5.4 Step 5: wait for the raise to end.
-        for (;;) {
-            const engine::Ref<PantoAnim>& pick =
-                raised[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(raised.size())))];
-            if (!pick || pick->_moving != PantoAnim::Moving::changing) break;
-            co_await engine::nextFrame();
-        }
-        co_await engine::seconds(1.0f);
+        co_return;
     }
-    // 5.5 Step 6, then Restore and Release.
-    CameraHook::press();
-    CameraHook::restoreView();
-    co_await Release();
+    // Until the raise ends.
+    for (;;) {
+        const engine::Ref<PantoAnim>& pick =
+            raised[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(raised.size())))];
+        if (!pick || pick->_moving != PantoAnim::Moving::changing) break;
+        co_await engine::nextFrame();
+    }
+    co_await engine::seconds(1.0f);
 }
 
 engine::Routine StationStopController::Release() {
-    // Release (step 10).
+    // The train is released once the planner has found its next path.
     for (;;) {
         PlayerTrainManager* supervisor = Game::playerTrainManager.get();
         if (!supervisor || supervisor->playerPathStatus != PlayerPathStatus::no_path) break;

@@ -71,6 +71,13 @@ class StationStopController : public engine::Component {
     }
 
   private:
+    // The stages of StationChangeActivities: the stop's kind and the shared set-up, then either the
+    // stop reached on the way or the start platform (doors, pantographs, release).
+    void enterStop(bool StartingStation, PlayerTrainManager* supervisor);
+    engine::Routine StopReached(PlayerTrainManager* supervisor);
+    engine::Routine StartPlatform();
+    void prepareStart(StopState carried);
+    engine::Routine RaiseStartPantographs(StopState carried);
     engine::Routine Release();
     engine::Routine IntermediateStop(PlayerTrainManager& supervisor);
     engine::Routine ChangeOfRoute(PlayerTrainManager& supervisor);

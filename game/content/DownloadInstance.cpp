@@ -1,6 +1,7 @@
 #include "game/content/DownloadInstance.h"
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <optional>
 
@@ -81,6 +82,66 @@ void publishProgress(float progress) {
     DownloadInstance::percentage = progress * 100.0f;
 }
 
+// The pace of a running transfer: when the byte count last changed, the bytes of the current rate
+// window, and the first pace failure (a stall, the overall time limit, too slow a rate).
+struct TransferWatch {
+    TransferWatch(double now, const DownloadInstance::TransferLimits& settings, float stallSeconds)
+        : limits(settings), stallLimit(stallSeconds), lastChange(now), started(now), windowStart(now) {}
+
+    // False while the transfer keeps pace; true once it fails to.
+    bool outpaced(const engine::HttpRequest& request, double now) {
+        const float received = static_cast<float>(request.receivedBytes());
+        if (received == byteMark) {
+            if (std::abs(lastChange - now) > stallLimit) {
+                errorState = 2;
+                failure = DownloadFailure::stalled;
+                cause = "stalled: no byte for " + std::to_string(static_cast<int>(stallLimit)) + " s";
+            }
+        } else {
+            lastChange = now;
+            byteMark = received;
+        }
+        if (failure == DownloadFailure::none && now - started > limits.overallSeconds) {
+            failure = DownloadFailure::timedOut;
+            cause = "took longer than " + std::to_string(static_cast<int>(limits.overallSeconds)) + " s";
+        }
+        if (failure == DownloadFailure::none && now - windowStart >= limits.rateWindowSeconds) {
+            const double rate =
+                static_cast<double>(request.receivedBytes() - windowBytes) / (now - windowStart);
+            if (rate < limits.minBytesPerSecond) {
+                failure = DownloadFailure::tooSlow;
+                cause = "too slow: " + std::to_string(static_cast<long long>(rate)) +
+                        " bytes a second, fewer than the " +
+                        std::to_string(static_cast<long long>(limits.minBytesPerSecond)) + " needed";
+            }
+            windowStart = now;
+            windowBytes = request.receivedBytes();
+        }
+        if (failure == DownloadFailure::none) return false;
+        if (errorState == 0) errorState = 2;
+        return true;
+    }
+
+    // The instance's error state and time of the last byte, while it is there.
+    void mirror(const engine::Ref<DownloadInstance>& self) const {
+        if (DownloadInstance* me = self.get()) {
+            me->isError = errorState;
+            me->timer = lastChange;
+        }
+    }
+
+    const DownloadInstance::TransferLimits limits;
+    const float stallLimit;
+    int errorState = 0;
+    float byteMark = 0.0f;
+    double lastChange;
+    const double started;
+    double windowStart;
+    std::uint64_t windowBytes = 0;
+    DownloadFailure failure = DownloadFailure::none;
+    std::string cause;
+};
+
 }  // namespace
 
 // The one result of a request, kept in the routine's frame. The routine fills `result` and ends
@@ -129,6 +190,60 @@ class DownloadInstance::Outcome {
         result.success = true;
         result.ab = std::move(package);
         finish();
+    }
+
+    // After the transfer: true (and the failure raised) when it failed to keep pace, reported an
+    // error or left the body incomplete.
+    bool transferFailed(engine::HttpRequest& request, TransferWatch& watch) {
+        if (!request.error().empty() && watch.failure == DownloadFailure::none) watch.errorState = 1;
+        watch.mirror(self);
+        DownloadInstance::progressvalue = request.progress();
+        if (watch.failure != DownloadFailure::none) {
+            request.abort();
+            failed(watch.failure, watch.cause);
+            return true;
+        }
+        if (watch.errorState != 0 || DownloadInstance::progressvalue < 0.9f || !request.succeeded()) {
+            const std::string why = request.error().empty() ? "the body is incomplete" : request.error();
+            const DownloadFailure kind =
+                request.error().empty() ? DownloadFailure::truncated : failureOf(request);
+            request.abort();
+            failed(kind, why);
+            return true;
+        }
+        return false;
+    }
+
+    // The opened package's asset, saved on the device, as the result; false (and the failure, or
+    // for an instance gone nothing, raised) when there is none to give.
+    bool tookPackage(const std::shared_ptr<engine::ContentPackage>& package, bool openAlready,
+                     std::string& error, const engine::HttpRequest& request) {
+        if (!package) {
+            if (openAlready) {
+                alreadyOpen();
+            } else {
+                failed(DownloadFailure::notAPackage, "not a valid package: " + error);
+            }
+            return false;
+        }
+        engine::Object* asset = package->loadAsset(info->asset_name, &error);
+        if (!asset || !self) {
+            package->unload(true);
+            if (!asset) {
+                failed(DownloadFailure::noAsset, "the package holds no asset " + info->asset_name);
+            } else {
+                finish();
+            }
+            return false;
+        }
+        if (!SaveDownloadedAsset(request, *info)) {
+            package->unload(true);
+            failed(DownloadFailure::notSaved, "the package could not be saved on the device");
+            return false;
+        }
+        asset->name += "web";
+        succeeded(asset, package);
+        return true;
     }
 
     // On the way out of the routine: when no result has gone out yet, closes the package it opened
@@ -192,22 +307,9 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
 
         request = engine::Http::get(*url);
         request_ = request;
-        float byteMark = 0.0f;
         isError = 0;
         timer = engine::Time::time();
-        int errorState = 0;
-        double lastChange = timer;
-        const double started = timer;
-        double windowStart = timer;
-        std::uint64_t windowBytes = 0;
-        DownloadFailure paceFailure = DownloadFailure::none;
-        std::string paceCause;
-        auto mirror = [&] {
-            if (DownloadInstance* me = self.get()) {
-                me->isError = errorState;
-                me->timer = lastChange;
-            }
-        };
+        TransferWatch watch(timer, limits, stallLimit);
 
         // poll once per frame; a request whose instance has gone ends as a failure
         for (;;) {
@@ -222,98 +324,26 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
             }
             publishProgress(request->progress());
             if (!request->error().empty()) {
-                errorState = 1;
-                mirror();
+                watch.errorState = 1;
+                watch.mirror(self);
                 co_await engine::nextFrame();
                 break;
             }
-            const float received = static_cast<float>(request->receivedBytes());
-            const double now = engine::Time::time();
-            if (received == byteMark) {
-                if (std::abs(lastChange - now) > stallLimit) {
-                    errorState = 2;
-                    paceFailure = DownloadFailure::stalled;
-                    paceCause = "stalled: no byte for " + std::to_string(static_cast<int>(stallLimit)) + " s";
-                }
-            } else {
-                lastChange = now;
-                byteMark = received;
-            }
-            if (paceFailure == DownloadFailure::none && now - started > limits.overallSeconds) {
-                paceFailure = DownloadFailure::timedOut;
-                paceCause =
-                    "took longer than " + std::to_string(static_cast<int>(limits.overallSeconds)) + " s";
-            }
-            if (paceFailure == DownloadFailure::none && now - windowStart >= limits.rateWindowSeconds) {
-                const double rate =
-                    static_cast<double>(request->receivedBytes() - windowBytes) / (now - windowStart);
-                if (rate < limits.minBytesPerSecond) {
-                    paceFailure = DownloadFailure::tooSlow;
-                    paceCause = "too slow: " + std::to_string(static_cast<long long>(rate)) +
-                                " bytes a second, fewer than the " +
-                                std::to_string(static_cast<long long>(limits.minBytesPerSecond)) + " needed";
-                }
-                windowStart = now;
-                windowBytes = request->receivedBytes();
-            }
-            if (paceFailure != DownloadFailure::none) {
-                if (errorState == 0) errorState = 2;
-                mirror();
+            if (watch.outpaced(*request, engine::Time::time())) {
+                watch.mirror(self);
                 co_await engine::nextFrame();
                 break;
             }
             progressvalue = request->progress();
-            mirror();
+            watch.mirror(self);
             co_await engine::nextFrame();
         }
-
-        // evaluate
-        if (!request->error().empty() && paceFailure == DownloadFailure::none) errorState = 1;
-        mirror();
-        progressvalue = request->progress();
-        if (paceFailure != DownloadFailure::none) {
-            request->abort();
-            out.failed(paceFailure, paceCause);
-            co_return;
-        }
-        if (errorState != 0 || progressvalue < 0.9f || !request->succeeded()) {
-            const std::string cause = request->error().empty() ? "the body is incomplete" : request->error();
-            const DownloadFailure kind =
-                request->error().empty() ? DownloadFailure::truncated : failureOf(*request);
-            request->abort();
-            out.failed(kind, cause);
-            co_return;
-        }
+        if (out.transferFailed(*request, watch)) co_return;
 
         bool openAlready = false;
         package = engine::ContentPackage::open(request->bytes(), &error, &openAlready);
         co_await engine::nextFrame();
-        if (!package) {
-            if (openAlready) {
-                out.alreadyOpen();
-            } else {
-                out.failed(DownloadFailure::notAPackage, "not a valid package: " + error);
-            }
-            co_return;
-        }
-
-        engine::Object* asset = package->loadAsset(info->asset_name, &error);
-        if (!asset || !self) {
-            package->unload(true);
-            if (!asset) {
-                out.failed(DownloadFailure::noAsset, "the package holds no asset " + info->asset_name);
-            } else {
-                out.finish();
-            }
-            co_return;
-        }
-        if (!SaveDownloadedAsset(*request, *info)) {
-            package->unload(true);
-            out.failed(DownloadFailure::notSaved, "the package could not be saved on the device");
-            co_return;
-        }
-        asset->name += "web";
-        out.succeeded(asset, package);
+        if (!out.tookPackage(package, openAlready, error, *request)) co_return;
     } catch (const std::exception& e) {
         engine::log::error("download of " + info->asset_name + " failed: " + e.what());
     }

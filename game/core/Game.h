@@ -33,6 +33,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/WaitWithDeadline.h"
 
+class AITrainManager;
 class AssetBundleClass;
 class CityClass;
 class GameData;
@@ -175,6 +176,38 @@ class Game : public engine::Component {
     void adoptPlayerTrain(const PlayerEntries& entries, engine::Object* root);
     engine::Routine startTrafficAndControllers();
     engine::Routine awaitFirstPath();
+
+    // The usable locomotives with a purchased permit and the usable coach sets, for SpawnEnemy.
+    struct EnemyStock {
+        std::vector<AssetBundleClass*> engines;       // passenger locomotives: the ones that spawn
+        std::vector<AssetBundleClass*> goodsEngines;  // kept apart, not spawned
+        std::vector<AssetBundleClass*> coaches;
+    };
+    // One attempt at a computer train at a spawn station.
+    struct EnemyAttempt {
+        int cityId = 0;
+        AssetBundleClass* engineEntry = nullptr;
+        AssetBundleClass* coachEntry = nullptr;  // a mixable locomotive's coach set
+        bool mixable = false;
+        engine::Ref<engine::Object> train;   // the train's root
+        engine::Ref<engine::Object> tempAI;  // holds the driver and the stop planner until the build
+        engine::Ref<TrackItem> platform;
+        engine::Ref<engine::Object> point;  // the built locomotive point
+    };
+    // The stages of one attempt, in the order spawnEnemyAttempt runs them; a stage that gives up
+    // logs why and takes away what the attempt made.
+    static EnemyStock findEnemyStock();
+    engine::Routine spawnEnemyAttempt(const EnemyStock& stock, int cityId, bool& placed);
+    bool beginEnemyAttempt(const EnemyStock& stock, EnemyAttempt& a);
+    void nameEnemyTrain(EnemyAttempt& a, AITrainManager& driver);
+    static bool planEnemyStart(EnemyAttempt& a);
+    engine::Routine loadEnemyContent(EnemyAttempt& a, bool& loaded);
+    bool startEnemyBuild(EnemyAttempt& a);
+    engine::Routine awaitEnemyPoint(EnemyAttempt& a, bool& built);
+    // Moves the driver and planner onto the point and keeps the train unless its station would be
+    // deadlocked.
+    bool keepEnemyTrain(EnemyAttempt& a);
+    static void dropEnemyAttempt(EnemyAttempt& a);
 
     // Starts obtaining a content part of a catalogue entry: at once for a built-in entry, through
     // the content store for a stored package. An error text when the part cannot be obtained.

@@ -57,19 +57,20 @@ void TextHUDButton::update() {
 
 // ---------------------------------------------------------------- layout
 
+struct TextController::ReadoutLayout {
+    TextTypes type;
+    const char* caption;
+    float x, width;
+    const char* unit;
+};
+
 void TextController::buildReadouts() {
     engine::Object* canvasObject = &object();
     if (!canvasObject->getComponent<engine::RectTransform>())
         canvasObject->addComponent<engine::RectTransform>()->stretch();
     if (!canvasObject->getComponent<engine::Canvas>())
         canvasObject->addComponent<engine::Canvas>()->sortOrder = 5;
-    struct Layout {
-        TextTypes type;
-        const char* caption;
-        float x, width;
-        const char* unit;
-    };
-    static constexpr Layout layout[] = {
+    static constexpr ReadoutLayout layout[] = {
         {TextTypes::speedLimit, "LIMIT", 150.0f, 120.0f, "KMPH"},
         {TextTypes::trainSpeed, "SPEED", 280.0f, 120.0f, "KMPH"},
         {TextTypes::upcomingStation, "", 460.0f, 220.0f, ""},
@@ -78,57 +79,7 @@ void TextController::buildReadouts() {
         {TextTypes::upcomingLimit, "NEXT LIMIT", 920.0f, 160.0f, "KMPH"},
         {TextTypes::time, "TIME", 1200.0f, 120.0f, ""},
     };
-    const engine::Color panel{0.92f, 0.92f, 0.92f, 0.85f};
-    for (const Layout& l : layout) {
-        engine::Object* o = uiparts::rect(std::string("readout") + std::to_string(static_cast<int>(l.type)),
-                                          canvasObject, {0.0f, 1.0f}, {l.x, -48.0f}, {l.width, 76.0f});
-        uiparts::image(o, panel);
-        auto* data = o->addComponent<TextData>();
-        data->type = l.type;
-        data->icon = uiparts::image(uiparts::rect("icon", o, {0.0f, 1.0f}, {10.0f, -10.0f}, {12.0f, 12.0f}),
-                                    {0.3f, 0.3f, 0.35f, 1.0f});
-        const glm::vec2 size{l.width, 24.0f};
-        if (l.type == TextTypes::upcomingStation) {
-            engine::Object* bg = uiparts::rect("bg", o, {0.5f, 1.0f}, {0.0f, -14.0f}, {l.width, 26.0f});
-            uiparts::image(bg, gameUIblue);
-            data->label = uiparts::text("Label", bg, {0.5f, 0.5f}, {0.0f, 0.0f}, size, "", 16, gameUIwhite);
-        } else {
-            data->label = uiparts::text("label", o, {0.5f, 1.0f}, {0.0f, -14.0f}, size, l.caption, 14,
-                                        {0.2f, 0.2f, 0.25f, 1.0f});
-        }
-        data->value = uiparts::text("value", o, {0.5f, 0.5f}, {0.0f, -4.0f}, {l.width, 32.0f}, "", 26,
-                                    {0.1f, 0.1f, 0.1f, 1.0f});
-        data->unit =
-            uiparts::text("unit", o, {0.5f, 0.0f}, {0.0f, 11.0f}, size, l.unit, 12, {0.3f, 0.3f, 0.3f, 1.0f});
-        engine::Object* card =
-            uiparts::rect("titleCard", o, {0.5f, 0.0f}, {0.0f, -18.0f}, {l.width + 40.0f, 24.0f});
-        uiparts::image(card, {0.1f, 0.1f, 0.12f, 0.9f});
-        uiparts::text("caption", card, {0.5f, 0.5f}, {0.0f, 0.0f}, {l.width + 40.0f, 24.0f},
-                      l.type == TextTypes::upcomingStation ? "NEXT STATION" : l.caption, 14,
-                      engine::colors::white);
-        data->titleCard = card;
-        card->setActive(false);
-        o->addComponent<TextHUDButton>()->buttonCount = static_cast<int>(l.type);
-        text[static_cast<std::size_t>(l.type)] = data;
-        if (l.type == TextTypes::upcomingSignal) {
-            engine::Object* lamp =
-                uiparts::rect("SignalLight", o, {0.0f, 0.5f}, {14.0f, 0.0f}, {14.0f, 14.0f});
-            uiparts::image(lamp, kLampRed);
-            SignalLight = lamp;
-        }
-        if (l.type == TextTypes::upcomingLimit) {
-            // The limit the next board sets sits inside the next-limit readout.
-            engine::Object* next =
-                uiparts::rect("readout6", o, {1.0f, 0.5f}, {-24.0f, -4.0f}, {44.0f, 44.0f});
-            uiparts::image(next, {1.0f, 1.0f, 1.0f, 1.0f});
-            auto* limit = next->addComponent<TextData>();
-            limit->type = TextTypes::upcomingLimitValue;
-            limit->value = uiparts::text("value", next, {0.5f, 0.5f}, {0.0f, 0.0f}, {44.0f, 44.0f}, "", 18,
-                                         {0.8f, 0.0f, 0.0f, 1.0f});
-            text[static_cast<std::size_t>(TextTypes::upcomingLimitValue)] = limit;
-            data->value->object().transform.localPosition = glm::vec3(-20.0f, 0.0f, 0.0f);
-        }
-    }
+    for (const ReadoutLayout& l : layout) buildReadout(*canvasObject, l);
     // Shown when their writers ask: the signal, switch and next-limit readouts start hidden.
     for (TextTypes t :
          {TextTypes::upcomingSignal, TextTypes::upcomingSwitch, TextTypes::upcomingLimit, TextTypes::time})
@@ -140,6 +91,58 @@ void TextController::buildReadouts() {
         clock->readoutSeparator = &time->unit->object();
         time->unit->text = ":";
     }
+}
+
+void TextController::buildReadout(engine::Object& canvasObject, const ReadoutLayout& l) {
+    const engine::Color panel{0.92f, 0.92f, 0.92f, 0.85f};
+    engine::Object* o = uiparts::rect(std::string("readout") + std::to_string(static_cast<int>(l.type)),
+                                      &canvasObject, {0.0f, 1.0f}, {l.x, -48.0f}, {l.width, 76.0f});
+    uiparts::image(o, panel);
+    auto* data = o->addComponent<TextData>();
+    data->type = l.type;
+    data->icon = uiparts::image(uiparts::rect("icon", o, {0.0f, 1.0f}, {10.0f, -10.0f}, {12.0f, 12.0f}),
+                                {0.3f, 0.3f, 0.35f, 1.0f});
+    const glm::vec2 size{l.width, 24.0f};
+    if (l.type == TextTypes::upcomingStation) {
+        engine::Object* bg = uiparts::rect("bg", o, {0.5f, 1.0f}, {0.0f, -14.0f}, {l.width, 26.0f});
+        uiparts::image(bg, gameUIblue);
+        data->label = uiparts::text("Label", bg, {0.5f, 0.5f}, {0.0f, 0.0f}, size, "", 16, gameUIwhite);
+    } else {
+        data->label = uiparts::text("label", o, {0.5f, 1.0f}, {0.0f, -14.0f}, size, l.caption, 14,
+                                    {0.2f, 0.2f, 0.25f, 1.0f});
+    }
+    data->value = uiparts::text("value", o, {0.5f, 0.5f}, {0.0f, -4.0f}, {l.width, 32.0f}, "", 26,
+                                {0.1f, 0.1f, 0.1f, 1.0f});
+    data->unit =
+        uiparts::text("unit", o, {0.5f, 0.0f}, {0.0f, 11.0f}, size, l.unit, 12, {0.3f, 0.3f, 0.3f, 1.0f});
+    engine::Object* card =
+        uiparts::rect("titleCard", o, {0.5f, 0.0f}, {0.0f, -18.0f}, {l.width + 40.0f, 24.0f});
+    uiparts::image(card, {0.1f, 0.1f, 0.12f, 0.9f});
+    uiparts::text("caption", card, {0.5f, 0.5f}, {0.0f, 0.0f}, {l.width + 40.0f, 24.0f},
+                  l.type == TextTypes::upcomingStation ? "NEXT STATION" : l.caption, 14,
+                  engine::colors::white);
+    data->titleCard = card;
+    card->setActive(false);
+    o->addComponent<TextHUDButton>()->buttonCount = static_cast<int>(l.type);
+    text[static_cast<std::size_t>(l.type)] = data;
+    if (l.type == TextTypes::upcomingSignal) {
+        engine::Object* lamp = uiparts::rect("SignalLight", o, {0.0f, 0.5f}, {14.0f, 0.0f}, {14.0f, 14.0f});
+        uiparts::image(lamp, kLampRed);
+        SignalLight = lamp;
+    }
+    if (l.type == TextTypes::upcomingLimit) buildNextLimitValue(*o, *data);
+}
+
+void TextController::buildNextLimitValue(engine::Object& readout, TextData& data) {
+    // The limit the next board sets sits inside the next-limit readout.
+    engine::Object* next = uiparts::rect("readout6", &readout, {1.0f, 0.5f}, {-24.0f, -4.0f}, {44.0f, 44.0f});
+    uiparts::image(next, {1.0f, 1.0f, 1.0f, 1.0f});
+    auto* limit = next->addComponent<TextData>();
+    limit->type = TextTypes::upcomingLimitValue;
+    limit->value = uiparts::text("value", next, {0.5f, 0.5f}, {0.0f, 0.0f}, {44.0f, 44.0f}, "", 18,
+                                 {0.8f, 0.0f, 0.0f, 1.0f});
+    text[static_cast<std::size_t>(TextTypes::upcomingLimitValue)] = limit;
+    data.value->object().transform.localPosition = glm::vec3(-20.0f, 0.0f, 0.0f);
 }
 
 // ---------------------------------------------------------------- initialisation and visibility

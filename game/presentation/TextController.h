@@ -131,7 +131,10 @@ class TextController : public engine::Component {
     }
 
   private:
+    struct ReadoutLayout;  // a readout's kind, caption, place, width and unit
     void buildReadouts();
+    void buildReadout(engine::Object& canvasObject, const ReadoutLayout& l);
+    void buildNextLimitValue(engine::Object& readout, TextData& data);
     void answerHook();
     static inline engine::Ref<TextController> active_;
     void setCanvas(bool shown);

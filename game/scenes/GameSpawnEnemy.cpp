@@ -51,6 +51,11 @@ std::vector<AssetBundleClass*> usableEntries(AllAssetManager& catalogue, AssetBu
     return out;
 }
 
+FormationType formationOf(const AssetBundleClass* e) {
+    const auto* record = e->getComponent<EngineClass>();
+    return record ? record->formationType : FormationType::integral;
+}
+
 bool railTrafficOn() {
     const OptionsData* options = MainController::optionData.get();
     const auto row = static_cast<std::size_t>(GamePlayEnumData::Rail_Traffic);
@@ -77,225 +82,244 @@ void undoTrain(TrackManager* registry, TrainController* train, engine::Object* p
 
 }  // namespace
 
-engine::Routine Game::SpawnEnemy() {
-    engine::World& w = world();
-    engine::Ref<Game> self(this);
-    // Usable rolling stock.
-    std::vector<AssetBundleClass*> totalengineclassList;
-    std::vector<AssetBundleClass*> goodsEngineList;
-    std::vector<AssetBundleClass*> engineclassList;
-    std::vector<AssetBundleClass*> coachList;
+Game::EnemyStock Game::findEnemyStock() {
+    EnemyStock stock;
+    std::vector<AssetBundleClass*> engines;
     if (AllAssetManager* catalogue = MainController::allAssetManager.get()) {
-        totalengineclassList = usableEntries(*catalogue, AssetBundleType::engine);
-        coachList = usableEntries(*catalogue, AssetBundleType::coach);
+        engines = usableEntries(*catalogue, AssetBundleType::engine);
+        stock.coaches = usableEntries(*catalogue, AssetBundleType::coach);
     }
-    auto formationOf = [](const AssetBundleClass* e) {
-        const auto* record = e->getComponent<EngineClass>();
-        return record ? record->formationType : FormationType::integral;
-    };
-    if (coachList.empty())
-        std::erase_if(totalengineclassList,
-                      [&](const AssetBundleClass* e) { return formationOf(e) == FormationType::mixable; });
+    if (stock.coaches.empty())
+        std::erase_if(engines,
+                      [](const AssetBundleClass* e) { return formationOf(e) == FormationType::mixable; });
     PermitController* permits = MainController::permitController.get();
-    for (AssetBundleClass* e : totalengineclassList) {
+    for (AssetBundleClass* e : engines) {
         const Permit* permit = permits ? permits->GetPermit(e->PermitId) : nullptr;
         if (!permit || permit->state != PermitState::purchased) continue;
         const auto* record = e->getComponent<EngineClass>();
-        (record && record->jobType == JobType::Goods ? goodsEngineList : engineclassList).push_back(e);
+        (record && record->jobType == JobType::Goods ? stock.goodsEngines : stock.engines).push_back(e);
     }
+    return stock;
+}
 
+void Game::dropEnemyAttempt(EnemyAttempt& a) {
+    if (a.tempAI) a.tempAI->destroy();
+    if (a.train) a.train->destroy();
+}
+
+bool Game::beginEnemyAttempt(const EnemyStock& stock, EnemyAttempt& a) {
+    engine_model = nullptr;
+    engine_power = nullptr;
+    if (stock.engines.empty()) {
+        engine::log::debug("Not spawned: no usable locomotive");
+        return false;
+    }
+    engine::World& w = world();
+    a.train = w.createObject("train");
+    a.engineEntry = stock.engines[static_cast<std::size_t>(
+        engine::Random::range(0, static_cast<int>(stock.engines.size())))];
+    a.mixable = formationOf(a.engineEntry) == FormationType::mixable;
+    if (a.mixable)
+        a.coachEntry = stock.coaches[static_cast<std::size_t>(
+            engine::Random::range(0, static_cast<int>(stock.coaches.size())))];
+    a.tempAI = w.createObject("trainAI");
+    auto* assistant = a.tempAI->addComponent<AITrainAssistant>();
+    auto* driver = a.tempAI->addComponent<AITrainManager>();
+    nameEnemyTrain(a, *driver);
+    driver->state = AIState::station_stop;
+    assistant->currentStation = a.cityId;
+    assistant->comingFromId = a.cityId;
+    return true;
+}
+
+void Game::nameEnemyTrain(EnemyAttempt& a, AITrainManager& driver) {
+    if (alltrainName.empty()) alltrainName.assign(trainName.begin(), trainName.end());
+    uniqueID = engine::Random::range(0, static_cast<int>(alltrainName.size()));
+    driver.trainId = a.engineEntry->id;
+    if (const auto* record = a.engineEntry->getComponent<EngineClass>())
+        driver.trainRealName = record->nameValue;
+    driver.trainName = alltrainName[static_cast<std::size_t>(uniqueID)];
+    alltrainName.erase(alltrainName.begin() + uniqueID);
+    if (alltrainName.empty()) alltrainName.assign(trainName.begin(), trainName.end());
+    a.train->name = driver.trainName + std::to_string(row);
+    a.tempAI->name = "trainAI " + std::to_string(uniqueID) + a.train->name;
+    row += 1;
+}
+
+bool Game::planEnemyStart(EnemyAttempt& a) {
+    auto* assistant = a.tempAI->getComponent<AITrainAssistant>();
+    assistant->spawnStation = a.cityId;
+    assistant->firstTime = true;
+    assistant->AssignTypeAndStops(false);
+    TrackManager* registry = TrackChangeTechController::trackManager.get();
+    if (assistant->stopInfos.empty()) {
+        engine::log::debug("Not spawned: no stop planned from station " + std::to_string(a.cityId));
+        dropEnemyAttempt(a);
+        return false;
+    }
+    const int firstStop = assistant->stopInfos.front().stopId;
+    TrackItem* platform =
+        registry ? registry->getStation(a.cityId, firstStop, PlatformType::passenger) : nullptr;
+    if (!platform) {
+        engine::log::debug("Not spawned due to getstation=null");
+        dropEnemyAttempt(a);
+        return false;
+    }
+    a.platform = platform;
+    return true;
+}
+
+engine::Routine Game::loadEnemyContent(EnemyAttempt& a, bool& loaded) {
+    engine::Ref<Game> self(this);
+    // Each attempt waits for its own copies.
+    coach_model = nullptr;
+    loadError_.clear();
+    if (std::string problem = loadContent(*a.engineEntry); !problem.empty()) {
+        engine::log::error("Not spawned: " + problem);
+        dropEnemyAttempt(a);
+        co_return;
+    }
+    while (!engine_model && loadError_.empty()) {
+        co_await engine::nextFrame();
+        if (!self) co_return;
+    }
+    if (a.coachEntry && engine_model) {
+        if (std::string problem = loadContent(*a.coachEntry); !problem.empty()) loadError_ = problem;
+        while (!coach_model && loadError_.empty()) {
+            co_await engine::nextFrame();
+            if (!self) co_return;
+        }
+    }
+    if (!loadError_.empty() || !a.platform || !a.tempAI || !a.train) {
+        engine::log::error("Not spawned: " + (loadError_.empty() ? std::string("lost") : loadError_));
+        dropEnemyAttempt(a);
+        co_return;
+    }
+    loaded = true;
+}
+
+bool Game::startEnemyBuild(EnemyAttempt& a) {
+    const int childCount = static_cast<int>(engine_model->childCount());
+    const int no_of_compartments = a.mixable || childCount < 6 ? engine::Random::range(6, 10) : childCount;
+    TrainManager* builder = trainManager.get();
+    if (!builder) {
+        engine::log::error("Not spawned: the driving scene has no train builder");
+        dropEnemyAttempt(a);
+        return false;
+    }
+    returned_point = nullptr;
+    builder->EnginePointReturnEvent.unsubscribe(pointSubscription_);
+    pointSubscription_ =
+        builder->EnginePointReturnEvent.subscribe(this, [this](engine::Object* p) { OnPointReturned(p); });
+    if (!a.coachEntry) {
+        startRoutine(
+            builder->varnelTrainGeneratingOnpoint(a.platform.get(), no_of_compartments, a.train.get(),
+                                                  engine_model.get(), engine_power.get(), permitAssets.get()),
+            "TrainManager.varnelTrainGeneratingOnpoint");
+    } else {
+        startRoutine(builder->varnelTrainGeneratingOnepoint(
+                         a.platform.get(), no_of_compartments, a.train.get(), engine_model.get(),
+                         coach_model.get(), engine_power.get(), permitAssets.get(), false, false),
+                     "TrainManager.varnelTrainGeneratingOnepoint");
+    }
+    return true;
+}
+
+engine::Routine Game::awaitEnemyPoint(EnemyAttempt& a, bool& built) {
+    engine::Ref<Game> self(this);
+    for (int waited = 0; !returned_point; ++waited) {
+        co_await engine::nextFrame();
+        if (!self) co_return;
+        if (waited > 600) break;  // a build that never answers places nothing
+    }
+    if (!returned_point) {
+        engine::log::error("Not spawned: the train was not built");
+        dropEnemyAttempt(a);
+        co_return;
+    }
+    a.point = returned_point;
+    returned_point = nullptr;
+    co_await engine::nextFrame();
+    if (!self) co_return;
+    if (!a.point || !a.tempAI || !a.train) co_return;
+
+    a.point->name = a.tempAI->name;
+    a.point->setParent(a.train.get());
+    a.train->setParent(GameScene.get());
+    AITrains.push_back(a.point);
+    co_await engine::nextFrame();
+    if (!self) co_return;
+    built = a.point && a.tempAI;
+}
+
+bool Game::keepEnemyTrain(EnemyAttempt& a) {
+    engine::Object* point = a.point.get();
+    // The copies are the locomotive point's only driver and planner.
+    if (auto* stale = point->getComponent<AITrainManager>()) stale->destroy();
+    auto* newDriver = CommonFunctions::CopyComponent(*a.tempAI->getComponent<AITrainManager>(), *point);
+    auto* newAssistant = CommonFunctions::CopyComponent(*a.tempAI->getComponent<AITrainAssistant>(), *point);
+    a.tempAI->destroy();
+
+    auto* controller = point->getComponent<TrainController>();
+    TrackManager* registry = TrackChangeTechController::trackManager.get();
+    if (!controller || !registry) return false;
+    controller->target_station = a.cityId;
+    const int stop = newAssistant->stopInfos.front().stopId;
+    if (!registry->checkDeadLock(controller, stop)) {
+        engine::log::debug("computer train " + point->name + " refused: station " + std::to_string(stop) +
+                           " has no platform free for it");
+        undoTrain(registry, controller, a.train.get());
+        std::erase_if(AITrains,
+                      [&](const engine::Ref<engine::Object>& r) { return r.get() == a.point.get(); });
+        return false;
+    }
+    controller->target_station = stop;
+    if (Routeinfo* routes = AITrainAssistant::routeMap())
+        controller->mapDirection = routes->getMapDirection(a.cityId, stop);
+    newAssistant->stationState = StationState::target_assigned;
+    controller->platformType = PlatformType::passenger;
+    newAssistant->Init();
+    startRoutine(newDriver->Init(), "AITrainManager.Init");
+    engine::log::debug("computer train " + point->name + " placed at " + a.platform->name());
+    return true;
+}
+
+engine::Routine Game::spawnEnemyAttempt(const EnemyStock& stock, int cityId, bool& placed) {
+    engine::Ref<Game> self(this);
+    EnemyAttempt a;
+    a.cityId = cityId;
+    if (!beginEnemyAttempt(stock, a)) co_return;
+    co_await engine::nextFrame();
+    if (!self || !a.tempAI || !a.train) co_return;
+    if (!planEnemyStart(a)) co_return;
+    bool loaded = false;
+    co_await loadEnemyContent(a, loaded);
+    if (!self || !loaded || !startEnemyBuild(a)) co_return;
+    bool built = false;
+    co_await awaitEnemyPoint(a, built);
+    if (!self || !built) co_return;
+    placed = keepEnemyTrain(a);
+}
+
+engine::Routine Game::SpawnEnemy() {
+    engine::Ref<Game> self(this);
+    const EnemyStock stock = findEnemyStock();
     co_await engine::frames(5);
     if (!self) co_return;
 
-    // The spawn stations in order.
+    // The spawn stations in order, one or two attempts each.
     const std::vector<engine::Ref<CityClass>> stations = AI_Stations;
-    for (std::size_t i = 0; i < stations.size(); ++i) {
-        const CityClass* city = stations[i].get();
+    for (const engine::Ref<CityClass>& station : stations) {
+        const CityClass* city = station.get();
         if (!city) continue;
         const int cityId = city->stationid;
         const int max_AI_per_station = railTrafficOn() ? 1 : 2;
         int current_AI_per_station = 0;
         for (int k = 0; k < max_AI_per_station; ++k) {
             bool placed = false;
-            // One attempt; the loop body runs once, `break` ends the attempt.
-            do {
-                engine_model = nullptr;
-                engine_power = nullptr;
-                if (engineclassList.empty()) {
-                    engine::log::debug("Not spawned: no usable locomotive");
-                    break;
-                }
-                engine::Ref<engine::Object> train(w.createObject("train"));
-                AssetBundleClass* engineEntry = engineclassList[static_cast<std::size_t>(
-                    engine::Random::range(0, static_cast<int>(engineclassList.size())))];
-                const int ran_index_engine = engineEntry->id;
-                const bool mixable = formationOf(engineEntry) == FormationType::mixable;
-                AssetBundleClass* coachEntry = nullptr;
-                if (mixable)
-                    coachEntry = coachList[static_cast<std::size_t>(
-                        engine::Random::range(0, static_cast<int>(coachList.size())))];
-
-                engine::Ref<engine::Object> tempAI(w.createObject("trainAI"));
-                auto* assistant = tempAI->addComponent<AITrainAssistant>();
-                auto* driver = tempAI->addComponent<AITrainManager>();
-
-                // Names.
-                if (alltrainName.empty()) alltrainName.assign(trainName.begin(), trainName.end());
-                uniqueID = engine::Random::range(0, static_cast<int>(alltrainName.size()));
-                driver->trainId = ran_index_engine;
-                if (const auto* record = engineEntry->getComponent<EngineClass>())
-                    driver->trainRealName = record->nameValue;
-                driver->trainName = alltrainName[static_cast<std::size_t>(uniqueID)];
-                alltrainName.erase(alltrainName.begin() + uniqueID);
-                if (alltrainName.empty()) alltrainName.assign(trainName.begin(), trainName.end());
-                train->name = driver->trainName + std::to_string(row);
-                tempAI->name = "trainAI " + std::to_string(uniqueID) + train->name;
-                row += 1;
-
-                driver->state = AIState::station_stop;
-                assistant->currentStation = cityId;
-                assistant->comingFromId = cityId;
-                co_await engine::nextFrame();
-                if (!self) co_return;
-                if (!tempAI || !train) break;
-                assistant = tempAI->getComponent<AITrainAssistant>();
-
-                assistant->spawnStation = cityId;
-                assistant->firstTime = true;
-                assistant->AssignTypeAndStops(false);
-                TrackManager* registry = TrackChangeTechController::trackManager.get();
-                if (assistant->stopInfos.empty()) {
-                    engine::log::debug("Not spawned: no stop planned from station " + std::to_string(cityId));
-                    tempAI->destroy();
-                    train->destroy();
-                    break;
-                }
-                const int firstStop = assistant->stopInfos.front().stopId;
-                TrackItem* tempstation =
-                    registry ? registry->getStation(cityId, firstStop, PlatformType::passenger) : nullptr;
-                if (!tempstation) {
-                    engine::log::debug("Not spawned due to getstation=null");
-                    tempAI->destroy();
-                    train->destroy();
-                    break;
-                }
-                engine::Ref<TrackItem> platformRef(tempstation);
-
-                // Templates: each attempt waits for its own copies.
-                coach_model = nullptr;
-                loadError_.clear();
-                if (std::string problem = loadContent(*engineEntry); !problem.empty()) {
-                    engine::log::error("Not spawned: " + problem);
-                    tempAI->destroy();
-                    train->destroy();
-                    break;
-                }
-                while (!engine_model && loadError_.empty()) {
-                    co_await engine::nextFrame();
-                    if (!self) co_return;
-                }
-                if (coachEntry && engine_model) {
-                    if (std::string problem = loadContent(*coachEntry); !problem.empty())
-                        loadError_ = problem;
-                    while (!coach_model && loadError_.empty()) {
-                        co_await engine::nextFrame();
-                        if (!self) co_return;
-                    }
-                }
-                if (!loadError_.empty() || !platformRef || !tempAI || !train) {
-                    engine::log::error("Not spawned: " +
-                                       (loadError_.empty() ? std::string("lost") : loadError_));
-                    if (tempAI) tempAI->destroy();
-                    if (train) train->destroy();
-                    break;
-                }
-
-                // Cars.
-                const int childCount = static_cast<int>(engine_model->childCount());
-                const int no_of_compartments =
-                    mixable || childCount < 6 ? engine::Random::range(6, 10) : childCount;
-
-                TrainManager* builder = trainManager.get();
-                if (!builder) {
-                    engine::log::error("Not spawned: the driving scene has no train builder");
-                    tempAI->destroy();
-                    train->destroy();
-                    break;
-                }
-                returned_point = nullptr;
-                builder->EnginePointReturnEvent.unsubscribe(pointSubscription_);
-                pointSubscription_ = builder->EnginePointReturnEvent.subscribe(
-                    this, [this](engine::Object* p) { OnPointReturned(p); });
-                engine::Ref<engine::Object> oldTempAI = tempAI;
-                if (!coachEntry) {
-                    startRoutine(builder->varnelTrainGeneratingOnpoint(
-                                     platformRef.get(), no_of_compartments, train.get(), engine_model.get(),
-                                     engine_power.get(), permitAssets.get()),
-                                 "TrainManager.varnelTrainGeneratingOnpoint");
-                } else {
-                    startRoutine(builder->varnelTrainGeneratingOnepoint(
-                                     platformRef.get(), no_of_compartments, train.get(), engine_model.get(),
-                                     coach_model.get(), engine_power.get(), permitAssets.get(), false, false),
-                                 "TrainManager.varnelTrainGeneratingOnepoint");
-                }
-                for (int waited = 0; !returned_point; ++waited) {
-                    co_await engine::nextFrame();
-                    if (!self) co_return;
-                    if (waited > 600) break;  // a build that never answers places nothing
-                }
-                if (!returned_point) {
-                    engine::log::error("Not spawned: the train was not built");
-                    if (oldTempAI) oldTempAI->destroy();
-                    if (train) train->destroy();
-                    break;
-                }
-                engine::Ref<engine::Object> point = returned_point;
-                returned_point = nullptr;
-                co_await engine::nextFrame();
-                if (!self) co_return;
-                if (!point || !oldTempAI || !train) break;
-
-                point->name = oldTempAI->name;
-                point->setParent(train.get());
-                train->setParent(GameScene.get());
-                AITrains.push_back(point);
-                co_await engine::nextFrame();
-                if (!self) co_return;
-                if (!point || !oldTempAI) break;
-
-                // The copies are the locomotive point's only driver and planner.
-                if (auto* stale = point->getComponent<AITrainManager>()) stale->destroy();
-                auto* newDriver =
-                    CommonFunctions::CopyComponent(*oldTempAI->getComponent<AITrainManager>(), *point);
-                auto* newAssistant =
-                    CommonFunctions::CopyComponent(*oldTempAI->getComponent<AITrainAssistant>(), *point);
-                oldTempAI->destroy();
-
-                auto* controller = point->getComponent<TrainController>();
-                registry = TrackChangeTechController::trackManager.get();
-                if (!controller || !registry) break;
-                controller->target_station = cityId;
-                const int stop = newAssistant->stopInfos.front().stopId;
-                if (registry->checkDeadLock(controller, stop)) {
-                    controller->target_station = stop;
-                    if (Routeinfo* routes = AITrainAssistant::routeMap())
-                        controller->mapDirection = routes->getMapDirection(cityId, stop);
-                    newAssistant->stationState = StationState::target_assigned;
-                    controller->platformType = PlatformType::passenger;
-                    newAssistant->Init();
-                    startRoutine(newDriver->Init(), "AITrainManager.Init");
-                    ++current_AI_per_station;
-                    placed = true;
-                    engine::log::debug("computer train " + point->name + " placed at " + platformRef->name());
-                } else {
-                    engine::log::debug("computer train " + point->name + " refused: station " +
-                                       std::to_string(stop) + " has no platform free for it");
-                    undoTrain(registry, controller, train.get());
-                    std::erase_if(AITrains, [&](const engine::Ref<engine::Object>& r) {
-                        return r.get() == point.get();
-                    });
-                }
-            } while (false);
+            co_await spawnEnemyAttempt(stock, cityId, placed);
+            if (!self) co_return;
+            if (placed) ++current_AI_per_station;
             if (!(placed && current_AI_per_station == max_AI_per_station)) {
                 co_await engine::frames(2);
                 if (!self) co_return;

@@ -139,116 +139,35 @@ StationStopController* playerStops() {
     PlayerTrainManager* supervisor = Game::playerTrainManager.get();
     return supervisor ? supervisor->stationStopController.get() : nullptr;
 }
+
+// Tells `c` of the pause menu's pauses and of the player's station stops.
+template <class C>
+void followPauseAndStops(PauseMenuManager* pause, C* c) {
+    if (pause) pause->pauseEvent.subscribe(c, [c](bool paused) { c->PauseEventFired(paused); });
+    if (StationStopController* stops = playerStops())
+        stops->StationStopEvent.subscribe(c, [c](bool stopped) { c->StationStopEventFired(stopped); });
+}
 }  // namespace
 
 void InputController::runInitialiser(const std::string& name) {
     if (name == "hints") {
-        if (HelpController* hints = helpController.get()) {
-            hints->Initialize();
-            hints->actionDone = [](HelpType type) {
-                const DrivingController* levers = DrivingController::current();
-                if (!levers) return false;
-                switch (type) {
-                    case HelpType::Accelerator:
-                        return levers->accCounter > 0.0f;  // the throttle opened
-                    case HelpType::Braking:
-                        return levers->accCounter == 0.0f;  // the throttle closed
-                    case HelpType::Reverse:
-                        return levers->isReverseImage;  // set to reverse
-                    default:
-                        return false;
-                }
-            };
-            engine::Ref<HelpController> self(hints);
-            HintHook::cryForHelp = [self](int type) {
-                if (HelpController* h = self.get()) h->CryForHelp(type);
-            };
-        }
+        initialiseHints();
     } else if (name == "cameras") {
-        if (CameraController* cameras = cameraController.get()) {
-            PlayerStopHook::playerStands = [] {
-                PlayerTrainManager* p = Game::playerTrainManager.get();
-                return !p || p->state == PlayerState::stopping;
-            };
-            PlayerStopHook::playerTopSpeed = [] { return static_cast<float>(PlayerTrainManager::maxspeed); };
-            PlayerStopHook::touchInBorder = [] { return PlayerTrainManager::isOutPos; };
-            if (!PlayerStopHook::stopState)
-                if (StationStopController* s = playerStops()) {
-                    engine::Ref<StationStopController> stops(s);
-                    PlayerStopHook::stopState = [stops] {
-                        return stops ? static_cast<int>(stops->state) : 0;
-                    };
-                }
-            cameras->Initialize();
-            if (PauseMenuManager* pause = pauseMenuManager.get())
-                pause->pauseEvent.subscribe(cameras, [cameras](bool p) { cameras->PauseEventFired(p); });
-            if (StationStopController* stops = playerStops())
-                stops->StationStopEvent.subscribe(cameras,
-                                                  [cameras](bool s) { cameras->StationStopEventFired(s); });
-        }
+        initialiseCameras();
     } else if (name == "weather") {
-        if (WeatherInitialiser* weather = weatherInitialiser.get()) {
-            if (CameraController* cameras = cameraController.get()) weather->mainCamera = cameras->mainCamera;
-            weather->Initialize();
-        }
+        initialiseWeather();
     } else if (name == "messageCards") {
-        if (MessageSystem* messages = messageSystem.get()) {
-            messages->unselectedColor = UIManager::unSel;
-            messages->init();
-            engine::Ref<MessageSystem> panel(messages);
-            TripEndHook::messageQueue = [panel](int slot) {
-                if (MessageSystem* m = panel.get()) m->messageQueue(slot);
-            };
-        }
+        initialiseMessageCards();
     } else if (name == "scoring") {
-        PlayerStopHook::playerSpeed = [] { return PlayerTrainManager::speed; };
-        PlayerStopHook::clearStopKind = [] { StationStopController::_currentCityStops = StopState::none; };
-        if (StationStopController* s = playerStops()) {
-            engine::Ref<StationStopController> stops(s);
-            PlayerStopHook::stopState = [stops] { return stops ? static_cast<int>(stops->state) : 0; };
-            PlayerStopHook::stoppingDistance = [stops] { return stops ? stops->stoppingDistance : 0.0f; };
-            PlayerStopHook::timeDifference = [stops] { return stops ? stops->timeDifference : 0.0f; };
-            PlayerStopHook::stationStoppedCount = [] { return StationStopController::stationStoppedCount; };
-            PlayerStopHook::stoppedStationId = [stops] { return stops ? stops->reachedStationId : 0; };
-        }
-        if (ScoreController* scoring = scoreController.get()) {
-            scoring->Initialize();
-        }
+        initialiseScoring();
     } else if (name == "tripEnd") {
-        if (EndController* end = endController.get()) {
-            end->messageSystem = messageSystem;
-            end->Initialise();
-            TripEndHook::gameOver = [] {
-                PlayerTrainManager* supervisor = Game::playerTrainManager.get();
-                if (!supervisor) return false;
-                const bool playing = supervisor->gameState == GameState::playing;
-                supervisor->gameState = GameState::gameover;
-                return playing;
-            };
-            engine::Ref<DrivingController> levers = drivingControls;
-            TripEndHook::emergencyBrake = [levers] {
-                if (DrivingController* c = levers.get()) c->EmergencyBrakeBtnFunc();
-            };
-            TripEndHook::stopsMade = [] { return StationStopController::stationStoppedCount; };
-            // The driving panels hide at the trip's climax as they do for the waiting-train view.
-            if (DrivingController* c = drivingControls.get())
-                end->climaxEvent.subscribe(c, [c](bool on) { c->RenderCamEventFired(on); });
-            if (TextController* hud = textController.get())
-                end->climaxEvent.subscribe(hud, [hud](bool on) { hud->RenderCamEventFired(on); });
-            if (CabController* cab = cabController.get())
-                end->climaxEvent.subscribe(cab, [cab](bool on) { cab->RenderCamEventFired(on); });
-        }
+        initialiseTripEnd();
     } else if (name == "cab") {
         initialiseCab();
     } else if (name == "gameClock") {
         if (TimeData* clock = Game::gameTimeData.get()) clock->Initalize();
     } else if (name == "drivingControls") {
-        if (DrivingController* controls = drivingControls.get()) {
-            controls->Init();
-            if (PauseMenuManager* pause = pauseMenuManager.get())
-                pause->pauseEvent.subscribe(controls,
-                                            [controls](bool paused) { controls->PauseEventFired(paused); });
-        }
+        initialiseDrivingControls();
     } else if (name == "waitingTrainOverlay") {
         initialiseOverlay();
     } else if (name == "pauseMenu") {
@@ -260,17 +179,128 @@ void InputController::runInitialiser(const std::string& name) {
     } else if (name == "permitPanel") {
         initialisePermitOffer();
     } else if (name == "headsUpDisplay") {
-        if (TextController* hud = textController.get()) {
-            hud->Initialize();
-            if (PauseMenuManager* pause = pauseMenuManager.get())
-                pause->pauseEvent.subscribe(hud, [hud](bool paused) { hud->PauseEventFired(paused); });
-            if (StationStopController* stops = playerStops())
-                stops->StationStopEvent.subscribe(
-                    hud, [hud](bool stopped) { hud->StationStopEventFired(stopped); });
-        }
+        initialiseHud();
     }
     // hints, the waiting-train overlay, the cab and the permit panel are set up here by their
     // subsystems.
+}
+
+void InputController::initialiseHints() {
+    if (HelpController* hints = helpController.get()) {
+        hints->Initialize();
+        hints->actionDone = [](HelpType type) {
+            const DrivingController* levers = DrivingController::current();
+            if (!levers) return false;
+            switch (type) {
+                case HelpType::Accelerator:
+                    return levers->accCounter > 0.0f;  // the throttle opened
+                case HelpType::Braking:
+                    return levers->accCounter == 0.0f;  // the throttle closed
+                case HelpType::Reverse:
+                    return levers->isReverseImage;  // set to reverse
+                default:
+                    return false;
+            }
+        };
+        engine::Ref<HelpController> self(hints);
+        HintHook::cryForHelp = [self](int type) {
+            if (HelpController* h = self.get()) h->CryForHelp(type);
+        };
+    }
+}
+
+void InputController::initialiseCameras() {
+    if (CameraController* cameras = cameraController.get()) {
+        PlayerStopHook::playerStands = [] {
+            PlayerTrainManager* p = Game::playerTrainManager.get();
+            return !p || p->state == PlayerState::stopping;
+        };
+        PlayerStopHook::playerTopSpeed = [] { return static_cast<float>(PlayerTrainManager::maxspeed); };
+        PlayerStopHook::touchInBorder = [] { return PlayerTrainManager::isOutPos; };
+        if (!PlayerStopHook::stopState)
+            if (StationStopController* s = playerStops()) {
+                engine::Ref<StationStopController> stops(s);
+                PlayerStopHook::stopState = [stops] { return stops ? static_cast<int>(stops->state) : 0; };
+            }
+        cameras->Initialize();
+        followPauseAndStops(pauseMenuManager.get(), cameras);
+    }
+}
+
+void InputController::initialiseWeather() {
+    if (WeatherInitialiser* weather = weatherInitialiser.get()) {
+        if (CameraController* cameras = cameraController.get()) weather->mainCamera = cameras->mainCamera;
+        weather->Initialize();
+    }
+}
+
+void InputController::initialiseMessageCards() {
+    if (MessageSystem* messages = messageSystem.get()) {
+        messages->unselectedColor = UIManager::unSel;
+        messages->init();
+        engine::Ref<MessageSystem> panel(messages);
+        TripEndHook::messageQueue = [panel](int slot) {
+            if (MessageSystem* m = panel.get()) m->messageQueue(slot);
+        };
+    }
+}
+
+void InputController::initialiseScoring() {
+    PlayerStopHook::playerSpeed = [] { return PlayerTrainManager::speed; };
+    PlayerStopHook::clearStopKind = [] { StationStopController::_currentCityStops = StopState::none; };
+    if (StationStopController* s = playerStops()) {
+        engine::Ref<StationStopController> stops(s);
+        PlayerStopHook::stopState = [stops] { return stops ? static_cast<int>(stops->state) : 0; };
+        PlayerStopHook::stoppingDistance = [stops] { return stops ? stops->stoppingDistance : 0.0f; };
+        PlayerStopHook::timeDifference = [stops] { return stops ? stops->timeDifference : 0.0f; };
+        PlayerStopHook::stationStoppedCount = [] { return StationStopController::stationStoppedCount; };
+        PlayerStopHook::stoppedStationId = [stops] { return stops ? stops->reachedStationId : 0; };
+    }
+    if (ScoreController* scoring = scoreController.get()) {
+        scoring->Initialize();
+    }
+}
+
+void InputController::initialiseTripEnd() {
+    if (EndController* end = endController.get()) {
+        end->messageSystem = messageSystem;
+        end->Initialise();
+        TripEndHook::gameOver = [] {
+            PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+            if (!supervisor) return false;
+            const bool playing = supervisor->gameState == GameState::playing;
+            supervisor->gameState = GameState::gameover;
+            return playing;
+        };
+        engine::Ref<DrivingController> levers = drivingControls;
+        TripEndHook::emergencyBrake = [levers] {
+            if (DrivingController* c = levers.get()) c->EmergencyBrakeBtnFunc();
+        };
+        TripEndHook::stopsMade = [] { return StationStopController::stationStoppedCount; };
+        // The driving panels hide at the trip's climax as they do for the waiting-train view.
+        if (DrivingController* c = drivingControls.get())
+            end->climaxEvent.subscribe(c, [c](bool on) { c->RenderCamEventFired(on); });
+        if (TextController* hud = textController.get())
+            end->climaxEvent.subscribe(hud, [hud](bool on) { hud->RenderCamEventFired(on); });
+        if (CabController* cab = cabController.get())
+            end->climaxEvent.subscribe(cab, [cab](bool on) { cab->RenderCamEventFired(on); });
+    }
+}
+
+void InputController::initialiseDrivingControls() {
+    if (DrivingController* controls = drivingControls.get()) {
+        controls->Init();
+        if (PauseMenuManager* pause = pauseMenuManager.get())
+            pause->pauseEvent.subscribe(controls,
+                                        [controls](bool paused) { controls->PauseEventFired(paused); });
+    }
+}
+
+void InputController::initialiseHud() {
+    if (TextController* hud = textController.get()) {
+        hud->Initialize();
+        followPauseAndStops(pauseMenuManager.get(), hud);
+    }
 }
 
 void InputController::initialisePermitOffer() {

@@ -107,6 +107,14 @@ class InputController : public engine::Component {
 
   private:
     void runInitialiser(const std::string& name);
+    void initialiseHints();
+    void initialiseCameras();
+    void initialiseWeather();
+    void initialiseMessageCards();
+    void initialiseScoring();
+    void initialiseTripEnd();
+    void initialiseDrivingControls();
+    void initialiseHud();
     void initialiseDoors();
     void initialisePermitOffer();
     void initialiseObjectives();

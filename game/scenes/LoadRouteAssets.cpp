@@ -258,38 +258,30 @@ void LoadRouteAssets::logGroup(const char* what, const engine::Object& group) co
                        (layers.empty() ? std::string(" none") : layers) + ")");
 }
 
-engine::Routine LoadRouteAssets::InstantiateObject(int statingIndex, int endingIndex, bool _isChange) {
-    (void)statingIndex;
+engine::Routine LoadRouteAssets::BuildSceneRoots() {
+    // One step per frame: the route's shared objects two frames before the scene root's builder,
+    // four before the switch registry (both look up the route's objects).
     engine::World& w = world();
-    if (_isChange) {
-        // The scene's roots, one step per frame: the route's shared objects two frames before the
-        // scene root's builder, four before the switch registry (both look up the route's objects).
-        temp = w.createObject("Assets_Parent");
-        co_await engine::nextFrame();
-        timeindex = detailLevel();
-        AssetTypeDataParent = w.createObject("AssetsParent");
-        if (StationAssets* assets = stationAssets(); assets && assets->common) {
-            engine::Object* essentials = engine::instantiate(*assets->common, AssetTypeDataParent.get());
-            essentials->name = "Essentials";
-        }
-        co_await engine::nextFrame();
-        co_await engine::nextFrame();
-        w.createObject("GameInstantor", temp.get())->addComponent<Gameinstantiator>();
-        w.createObject("TrackManager", temp.get())->addComponent<TrackManager>();
-        co_await engine::nextFrame();
-        co_await engine::nextFrame();
-        w.createObject("TrackChangeTechController", temp.get())->addComponent<TrackChangeTechController>();
-        co_await engine::nextFrame();
+    temp = w.createObject("Assets_Parent");
+    co_await engine::nextFrame();
+    timeindex = detailLevel();
+    AssetTypeDataParent = w.createObject("AssetsParent");
+    if (StationAssets* assets = stationAssets(); assets && assets->common) {
+        engine::Object* essentials = engine::instantiate(*assets->common, AssetTypeDataParent.get());
+        essentials->name = "Essentials";
     }
+    co_await engine::nextFrame();
+    co_await engine::nextFrame();
+    w.createObject("GameInstantor", temp.get())->addComponent<Gameinstantiator>();
+    w.createObject("TrackManager", temp.get())->addComponent<TrackManager>();
+    co_await engine::nextFrame();
+    co_await engine::nextFrame();
+    w.createObject("TrackChangeTechController", temp.get())->addComponent<TrackChangeTechController>();
+    co_await engine::nextFrame();
+}
 
-    // The station pass: the groups of every station but the one just reached go, one each 0.5 s.
-    const GameData* data = Game::gameData.get();
-    AllAssetManager* catalogue = MainController::allAssetManager.get();
-    const int reached = Game::next_station_index - 1 >= 1 ? Game::next_station_index - 1 : 0;
-    const int current = data && reached < static_cast<int>(data->stationid.size())
-                            ? data->stationid[static_cast<std::size_t>(reached)]
-                            : 0;
-    int kept = 0;
+engine::Routine LoadRouteAssets::DropPassedStations(int current, int& kept) {
+    // The groups of every station but the one just reached go, one each 0.5 s.
     for (std::size_t k = 0; k < routeObject.size();) {
         if (routeObject[k].id == current) {
             kept = current;
@@ -303,8 +295,11 @@ engine::Routine LoadRouteAssets::InstantiateObject(int statingIndex, int endingI
         routeObject.erase(routeObject.begin() + static_cast<std::ptrdiff_t>(k));
         co_await engine::seconds(kDestroyWaitSeconds);
     }
+}
 
+engine::Routine LoadRouteAssets::BuildStationsAhead(int current, int kept, int endingIndex) {
     // The stations of the way ahead, each entry of theirs layer by layer up to the detail level.
+    AllAssetManager* catalogue = MainController::allAssetManager.get();
     toRoutes.clear();
     if (CityClass* node = catalogue ? catalogue->GetCityClassFromID(current) : nullptr) {
         toRoutes.emplace_back(node);
@@ -318,42 +313,62 @@ engine::Routine LoadRouteAssets::InstantiateObject(int statingIndex, int endingI
         const std::vector<StationDetails> entries = assets->_stationDetails;
         for (const StationDetails& entry : entries) {
             if (entry.stationId != node->stationid || entry.stationId == kept) continue;
-            engine::Object* group = w.createObject(node->object().name);
-            routeObject.push_back({engine::Ref<engine::Object>(group), entry.stationId});
-            engine::Ref<engine::Object> groupRef(group);
-            const AssetDetail* detail =
-                entry.stationAssetss ? entry.stationAssetss->getComponent<AssetDetail>() : nullptr;
-            const std::vector<TrackSetDetail> sets = detail ? detail->assets : std::vector<TrackSetDetail>{};
-            for (const TrackSetDetail& set : sets) {
-                for (std::size_t m = 0; m < set.details.size(); ++m) {
-                    engine::Object* layer = set.details[m].get();
-                    if (static_cast<int>(m) > timeindex || !layer || !groupRef) continue;
-                    engine::instantiate(*layer, groupRef.get());
-                    co_await engine::nextFrame();
-                    co_await engine::nextFrame();
-                }
-            }
-            if (groupRef) logGroup("built", *groupRef);
+            co_await BuildStationGroup(node->object().name, entry);
         }
     }
+}
+
+engine::Routine LoadRouteAssets::BuildStationGroup(const std::string& name, const StationDetails& entry) {
+    engine::Object* group = world().createObject(name);
+    routeObject.push_back({engine::Ref<engine::Object>(group), entry.stationId});
+    engine::Ref<engine::Object> groupRef(group);
+    const AssetDetail* detail =
+        entry.stationAssetss ? entry.stationAssetss->getComponent<AssetDetail>() : nullptr;
+    const std::vector<TrackSetDetail> sets = detail ? detail->assets : std::vector<TrackSetDetail>{};
+    for (const TrackSetDetail& set : sets) {
+        for (std::size_t m = 0; m < set.details.size(); ++m) {
+            engine::Object* layer = set.details[m].get();
+            if (static_cast<int>(m) > timeindex || !layer || !groupRef) continue;
+            engine::instantiate(*layer, groupRef.get());
+            co_await engine::nextFrame();
+            co_await engine::nextFrame();
+        }
+    }
+    if (groupRef) logGroup("built", *groupRef);
+}
+
+void LoadRouteAssets::OpenDrive() {
+    // The first pass starts the clock, closes the loading screen and offers the door help.
+    if (TimeData* clock = Game::gameTimeData.get()) clock->Init();
+    if (DynamicLoad* load = MainController::dynamicLoad.get()) load->CloseLoadingScreen();
+    loadingScreenClosed = true;
+    if (ScoreController::passengerCoaches())
+        if (InputController* controllers = Game::inputController.get())
+            if (HelpController* help = controllers->helpController.get()) help->CryForHelp(HelpType::Door);
+}
+
+engine::Routine LoadRouteAssets::InstantiateObject(int statingIndex, int endingIndex, bool _isChange) {
+    (void)statingIndex;
+    if (_isChange) co_await BuildSceneRoots();
+
+    const GameData* data = Game::gameData.get();
+    const int reached = Game::next_station_index - 1 >= 1 ? Game::next_station_index - 1 : 0;
+    const int current = data && reached < static_cast<int>(data->stationid.size())
+                            ? data->stationid[static_cast<std::size_t>(reached)]
+                            : 0;
+    int kept = 0;
+    co_await DropPassedStations(current, kept);
+    co_await BuildStationsAhead(current, kept, endingIndex);
     co_await engine::nextFrame();
     co_await engine::seconds(kCloseDelaySeconds);
 
     temp = {};
-    if (_isChange) {
-        if (TimeData* clock = Game::gameTimeData.get()) clock->Init();
-        if (DynamicLoad* load = MainController::dynamicLoad.get()) load->CloseLoadingScreen();
-        loadingScreenClosed = true;
-        if (ScoreController::passengerCoaches())
-            if (InputController* controllers = Game::inputController.get())
-                if (HelpController* help = controllers->helpController.get())
-                    help->CryForHelp(HelpType::Door);
-    }
+    if (_isChange) OpenDrive();
     if (isSetting) {
         Analytics();
         isSetting = false;
     }
-    engine::GarbageCollector::collect(w);
+    engine::GarbageCollector::collect(world());
 }
 
 void LoadRouteAssets::Traverse(CityClass* root, int ending) {

@@ -25,8 +25,10 @@
 #include "game/core/RouteObject.h"
 
 class AssetBundleClass;
+class GameData;
 class StationAssets;
 struct DownloadResultDataNew;
+struct StationDetails;
 
 class LoadRouteAssets : public engine::Component {
     ENGINE_COMPONENT(LoadRouteAssets)
@@ -101,6 +103,12 @@ class LoadRouteAssets : public engine::Component {
     void fail(const std::string& reason);
     engine::Routine AwaitPackage();
     void logGroup(const char* what, const engine::Object& group) const;
+    // The stages of InstantiateObject, in the order it runs them.
+    engine::Routine BuildSceneRoots();
+    engine::Routine DropPassedStations(int current, int& kept);
+    engine::Routine BuildStationsAhead(int current, int kept, int endingIndex);
+    engine::Routine BuildStationGroup(const std::string& name, const StationDetails& entry);
+    void OpenDrive();
 
     engine::Subscription resultSubscription_;
     engine::Subscription completedSubscription_;

@@ -487,86 +487,85 @@ void TrainPathFinder::setPathState(PathSelectState state, int i) {
         p.path_details->path_state = state;
 }
 
-engine::Routine TrainPathFinder::shortListPaths() {
-    shortListingPath = true;
+void TrainPathFinder::noteReservation(TrackItem& item, int i) {
+    // A switch end or signal reserved by n trains.
+    const int n = item.getSubscribedNumber();
+    if (n <= 0) return;
+    PathDetails& details = *paths[static_cast<std::size_t>(i)].path_details;
+    details.setMaxSubs(n);
+    details.total_subscription += 1;
+    setPathState(PathSelectState::subscription, i);
+    for (int k = 0; k < n; ++k)
+        if (TrackItem* holder = item.getSubscribedItem(k)) details.trains.push_back(holder->name());
+    if (TrackItem* head = item.getSubscribedItem(0)) dependantTrain.reset(head->getTrainController());
+}
+
+bool TrainPathFinder::stationBlocked(TrackItem& item, int i, const std::string& platform) {
+    if (!item.subscribed.empty()) {
+        setPathState(PathSelectState::no_way, i);
+        log(std::to_string(i) + "not selected, station subscribed by train" +
+            nameOf(item.subscribed.front().get()) + "   platform:" + platform);
+        return true;
+    }
+    // A train standing next to the platform: the item after it, then the one before.
     TrainController* tc = train();
-    for (int i = 0; i < static_cast<int>(paths.size()); ++i) {
-        PathType& candidate = paths[static_cast<std::size_t>(i)];
-        candidate.stations.clear();
-        candidate.path_details = std::make_unique<PathDetails>();
-        PathDetails& details = *candidate.path_details;
-        TrackItem* lastItem = candidate.lastItem();
-        auto lastPlatformId = [&] {
-            PlatformController* p = lastItem ? lastItem->getComponent<PlatformController>() : nullptr;
-            return p ? std::to_string(p->platform_id) : std::string("none");
-        };
-        // A switch end or signal reserved by n trains.
-        auto reserved = [&](TrackItem* item) {
-            const int n = item->getSubscribedNumber();
-            if (n <= 0) return;
-            details.setMaxSubs(n);
-            details.total_subscription += 1;
-            setPathState(PathSelectState::subscription, i);
-            for (int k = 0; k < n; ++k)
-                if (TrackItem* holder = item->getSubscribedItem(k)) details.trains.push_back(holder->name());
-            if (TrackItem* head = item->getSubscribedItem(0))
-                dependantTrain.reset(head->getTrainController());
-        };
-        for (int j = 0; j < candidate.count(); ++j) {
-            TrackItem* item = candidate.itemAt(j);
-            if (!item) continue;
-            bool stop = false;
-            switch (item->trackItemType) {
-                case TrackItemType::trackchange: {
-                    reserved(item);
-                    TrackItem* before = j > 0 ? candidate.itemAt(j - 1) : nullptr;
-                    if (before && before->trackItemType == TrackItemType::trackchange &&
-                        before->object().parent() == item->object().parent())
-                        details.track_changes += 1;
-                    break;
-                }
-                case TrackItemType::Signal:
-                    reserved(item);
-                    break;
-                case TrackItemType::station: {
-                    if (!item->subscribed.empty()) {
-                        setPathState(PathSelectState::no_way, i);
-                        log(std::to_string(i) + "not selected, station subscribed by train" +
-                            nameOf(item->subscribed.front().get()) + "   platform:" + lastPlatformId());
-                        stop = true;
-                        break;
-                    }
-                    // A train standing next to the platform: the item after it, then the one before.
-                    for (int side : {1, 0}) {
-                        try {
-                            TrackItem* neighbour =
-                                item->adjacent_track_items[static_cast<std::size_t>(side)].get();
-                            if (!neighbour || !neighbour->isTrainPoint()) continue;
-                            TrainController* other = neighbour->getTrainController();
-                            if (other == tc) continue;
-                            setPathState(PathSelectState::no_way, i);
-                            log(std::to_string(i) + "not selected due to Station with train nearby" +
-                                (other ? other->object().name : std::string("none")) +
-                                "   platform:" + lastPlatformId());
-                            stop = true;
-                            break;
-                        } catch (const std::exception& e) {
-                            if (side == 1) {
-                                engine::log::error(e.what());
-                            } else {
-                                engine::log::error("Exception at" + item->name() + "  train:" + trainName() +
-                                                   "\n" + e.what());
-                            }
-                        }
-                    }
-                    break;
-                }
-                default:
-                    break;
+    for (int side : {1, 0}) {
+        try {
+            TrackItem* neighbour = item.adjacent_track_items[static_cast<std::size_t>(side)].get();
+            if (!neighbour || !neighbour->isTrainPoint()) continue;
+            TrainController* other = neighbour->getTrainController();
+            if (other == tc) continue;
+            setPathState(PathSelectState::no_way, i);
+            log(std::to_string(i) + "not selected due to Station with train nearby" +
+                (other ? other->object().name : std::string("none")) + "   platform:" + platform);
+            return true;
+        } catch (const std::exception& e) {
+            if (side == 1) {
+                engine::log::error(e.what());
+            } else {
+                engine::log::error("Exception at" + item.name() + "  train:" + trainName() + "\n" + e.what());
             }
-            if (stop) break;
         }
     }
+    return false;
+}
+
+void TrainPathFinder::shortListCandidate(int i) {
+    PathType& candidate = paths[static_cast<std::size_t>(i)];
+    candidate.stations.clear();
+    candidate.path_details = std::make_unique<PathDetails>();
+    TrackItem* lastItem = candidate.lastItem();
+    PlatformController* lastPlatform = lastItem ? lastItem->getComponent<PlatformController>() : nullptr;
+    for (int j = 0; j < candidate.count(); ++j) {
+        TrackItem* item = candidate.itemAt(j);
+        if (!item) continue;
+        switch (item->trackItemType) {
+            case TrackItemType::trackchange: {
+                noteReservation(*item, i);
+                TrackItem* before = j > 0 ? candidate.itemAt(j - 1) : nullptr;
+                if (before && before->trackItemType == TrackItemType::trackchange &&
+                    before->object().parent() == item->object().parent())
+                    candidate.path_details->track_changes += 1;
+                break;
+            }
+            case TrackItemType::Signal:
+                noteReservation(*item, i);
+                break;
+            case TrackItemType::station:
+                if (stationBlocked(
+                        *item, i,
+                        lastPlatform ? std::to_string(lastPlatform->platform_id) : std::string("none")))
+                    return;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+engine::Routine TrainPathFinder::shortListPaths() {
+    shortListingPath = true;
+    for (int i = 0; i < static_cast<int>(paths.size()); ++i) shortListCandidate(i);
     log("number of paths shortlisted:" + std::to_string(paths.size()));
     rankCandidates(paths);
     shortListingPath = false;

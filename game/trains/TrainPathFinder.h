@@ -125,6 +125,12 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
 
     // --- ranking and selection
     engine::Routine shortListPaths();
+    // One candidate's details from its items; stops at the first station that blocks it.
+    void shortListCandidate(int i);
+    void noteReservation(TrackItem& item, int i);
+    // True (and the candidate marked no_way, logged with `platform`) when another train holds the
+    // station or stands next to it.
+    bool stationBlocked(TrackItem& item, int i, const std::string& platform);
     void setPathState(PathSelectState state, int i);
     // The ranking order: full paths first, then fewer max_subscriptions, fewer diverging moves,
     // fewer reserved switch ends and signals, then the order of recording. Four stable passes.
