@@ -136,8 +136,9 @@ class DriveSession : public engine::Component {
             const GameData* data = Game::gameData.get();
             const std::string_view name = engine::enumName(static_cast<Weather>(data ? data->weather : 0));
             char at[96];
-            std::snprintf(at, sizeof at, "weather %s from hour %.2f", name.empty() ? "Clear" : name.data(),
-                          w->timeOfDay);
+            const std::string_view shown = name.empty() ? std::string_view("Clear") : name;
+            std::snprintf(at, sizeof at, "weather %.*s from hour %.2f", static_cast<int>(shown.size()),
+                          shown.data(), w->timeOfDay);
             note(at);
         }
         if (!nightLightsNoted && watchedWeather->nightLightsOn()) {

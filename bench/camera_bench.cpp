@@ -21,13 +21,13 @@
 #include "game/core/PermitController.h"
 #include "game/presentation/AngleClass.h"
 #include "game/presentation/CameraController.h"
-#include "tests/app/ProgramDrive.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 
 namespace {
 
 struct Drive {
-    apptest::ProgramDrive program{false};
+    testsupport::ProgramDrive program{false};
     engine::World& world = program.world;
     testsupport::KeyDriver driver{world};
     CameraController* cameras = nullptr;

@@ -4,24 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine {
 
 class Object;
 
-enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
-
-template <>
-struct EnumNames<WrapMode> {
-    static constexpr std::pair<std::string_view, WrapMode> values[] = {
-        {"Default", WrapMode::Default},
-        {"Once", WrapMode::Once},
-        {"Loop", WrapMode::Loop},
-        {"PingPong", WrapMode::PingPong},
-        {"ClampForever", WrapMode::ClampForever},
-    };
-};
+ENGINE_ENUM(WrapMode, Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8);
 
 struct Keyframe {
     float time = 0;

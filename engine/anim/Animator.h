@@ -7,22 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine {
 
-enum class AnimatorParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
-
-template <>
-struct EnumNames<AnimatorParameterType> {
-    static constexpr std::pair<std::string_view, AnimatorParameterType> values[] = {
-        {"Float", AnimatorParameterType::Float},
-        {"Int", AnimatorParameterType::Int},
-        {"Bool", AnimatorParameterType::Bool},
-        {"Trigger", AnimatorParameterType::Trigger},
-    };
-};
+ENGINE_ENUM(AnimatorParameterType, Float = 1, Int = 3, Bool = 4, Trigger = 9);
 
 struct AnimatorParameter {
     std::string name;

@@ -24,11 +24,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/assets/JsonView.h"
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Object.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/FieldTraits.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine {
 

@@ -5,19 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine {
 
-enum class AudioRolloffMode { Logarithmic = 0, Linear = 1 };
-
-template <>
-struct EnumNames<AudioRolloffMode> {
-    static constexpr std::pair<std::string_view, AudioRolloffMode> values[] = {
-        {"Logarithmic", AudioRolloffMode::Logarithmic}, {"Linear", AudioRolloffMode::Linear}};
-};
+ENGINE_ENUM(AudioRolloffMode, Logarithmic = 0, Linear = 1);
 
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)

@@ -7,24 +7,14 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 #include "engine/physics/Ray.h"
 #include "engine/render/Color.h"
 
 namespace engine {
 
-enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
-
-template <>
-struct EnumNames<CameraClearFlags> {
-    static constexpr std::pair<std::string_view, CameraClearFlags> values[] = {
-        {"Skybox", CameraClearFlags::Skybox},
-        {"SolidColor", CameraClearFlags::SolidColor},
-        {"Depth", CameraClearFlags::Depth},
-        {"Nothing", CameraClearFlags::Nothing},
-    };
-};
+ENGINE_ENUM(CameraClearFlags, Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4);
 
 class Camera : public Component {
     ENGINE_COMPONENT(Camera)

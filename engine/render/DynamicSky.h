@@ -14,9 +14,9 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 #include "engine/render/Color.h"
 
 namespace engine {
@@ -26,13 +26,7 @@ class Material;
 class Texture;
 class World;
 
-enum class SkyMode { Skybox = 0, Skydome = 1 };
-
-template <>
-struct EnumNames<SkyMode> {
-    static constexpr std::pair<std::string_view, SkyMode> values[] = {{"Skybox", SkyMode::Skybox},
-                                                                      {"Skydome", SkyMode::Skydome}};
-};
+ENGINE_ENUM(SkyMode, Skybox = 0, Skydome = 1);
 
 // How the sky looks at one hour of the day.
 struct SkyLook {

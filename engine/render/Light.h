@@ -3,25 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 #include "engine/render/Color.h"
 
 namespace engine {
 
-enum class LightType { Spot = 0, Directional = 1, Point = 2 };
-enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
-
-template <>
-struct EnumNames<LightType> {
-    static constexpr std::pair<std::string_view, LightType> values[] = {
-        {"Spot", LightType::Spot}, {"Directional", LightType::Directional}, {"Point", LightType::Point}};
-};
-template <>
-struct EnumNames<LightShadows> {
-    static constexpr std::pair<std::string_view, LightShadows> values[] = {
-        {"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}};
-};
+ENGINE_ENUM(LightType, Spot = 0, Directional = 1, Point = 2);
+ENGINE_ENUM(LightShadows, None = 0, Hard = 1, Soft = 2);
 
 class Light : public Component {
     ENGINE_COMPONENT(Light)

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 #include "engine/physics/Bounds.h"
 
 namespace engine {

@@ -4,21 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
 namespace engine {
 
 class World;
 
-enum class ShadowQuality { Disable = 0, HardOnly = 1, All = 2 };
-
-template <>
-struct EnumNames<ShadowQuality> {
-    static constexpr std::pair<std::string_view, ShadowQuality> values[] = {
-        {"Disable", ShadowQuality::Disable},
-        {"HardOnly", ShadowQuality::HardOnly},
-        {"All", ShadowQuality::All}};
-};
+ENGINE_ENUM(ShadowQuality, Disable = 0, HardOnly = 1, All = 2);
 
 struct QualityLevel {
     std::string name;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 #include "engine/render/Color.h"
 #include "engine/render/Material.h"
 
@@ -14,16 +14,7 @@ class Light;
 class Texture;
 class World;
 
-enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
-
-template <>
-struct EnumNames<FogMode> {
-    static constexpr std::pair<std::string_view, FogMode> values[] = {
-        {"Linear", FogMode::Linear},
-        {"Exponential", FogMode::Exponential},
-        {"ExponentialSquared", FogMode::ExponentialSquared},
-    };
-};
+ENGINE_ENUM(FogMode, Linear = 1, Exponential = 2, ExponentialSquared = 3);
 
 class RenderSettings {
   public:

@@ -8,22 +8,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
 #include "engine/core/Component.h"
 
 namespace engine {
 
-enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
-
-template <>
-struct EnumNames<CanvasRenderMode> {
-    static constexpr std::pair<std::string_view, CanvasRenderMode> values[] = {
-        {"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
-        {"ScreenSpaceCamera", CanvasRenderMode::ScreenSpaceCamera},
-        {"WorldSpace", CanvasRenderMode::WorldSpace},
-    };
-};
+ENGINE_ENUM(CanvasRenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace);
 
 class Canvas : public Component {
     ENGINE_COMPONENT(Canvas)

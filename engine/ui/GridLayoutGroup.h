@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {
@@ -11,9 +11,9 @@ namespace engine {
 class GridLayoutGroup : public LayoutGroup {
     ENGINE_COMPONENT(GridLayoutGroup)
   public:
-    enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
-    enum class Axis { Horizontal, Vertical };
-    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    ENGINE_NESTED_ENUM(Corner, UpperLeft, UpperRight, LowerLeft, LowerRight);
+    ENGINE_NESTED_ENUM(Axis, Horizontal, Vertical);
+    ENGINE_NESTED_ENUM(Constraint, Flexible, FixedColumnCount, FixedRowCount);
 
     glm::vec2 cellSize{100.0f, 100.0f};
     glm::vec2 spacing{0.0f, 0.0f};
@@ -38,31 +38,6 @@ class GridLayoutGroup : public LayoutGroup {
         v("constraint", constraint);
         v("constraintCount", constraintCount);
     }
-};
-
-template <>
-struct EnumNames<GridLayoutGroup::Corner> {
-    static constexpr std::pair<std::string_view, GridLayoutGroup::Corner> values[] = {
-        {"UpperLeft", GridLayoutGroup::Corner::UpperLeft},
-        {"UpperRight", GridLayoutGroup::Corner::UpperRight},
-        {"LowerLeft", GridLayoutGroup::Corner::LowerLeft},
-        {"LowerRight", GridLayoutGroup::Corner::LowerRight},
-    };
-};
-template <>
-struct EnumNames<GridLayoutGroup::Axis> {
-    static constexpr std::pair<std::string_view, GridLayoutGroup::Axis> values[] = {
-        {"Horizontal", GridLayoutGroup::Axis::Horizontal},
-        {"Vertical", GridLayoutGroup::Axis::Vertical},
-    };
-};
-template <>
-struct EnumNames<GridLayoutGroup::Constraint> {
-    static constexpr std::pair<std::string_view, GridLayoutGroup::Constraint> values[] = {
-        {"Flexible", GridLayoutGroup::Constraint::Flexible},
-        {"FixedColumnCount", GridLayoutGroup::Constraint::FixedColumnCount},
-        {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount},
-    };
 };
 
 }  // namespace engine

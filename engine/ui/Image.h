@@ -5,22 +5,13 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
-
-template <>
-struct EnumNames<FillMethod> {
-    static constexpr std::pair<std::string_view, FillMethod> values[] = {
-        {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
-        {"Radial90", FillMethod::Radial90},     {"Radial180", FillMethod::Radial180},
-        {"Radial360", FillMethod::Radial360},
-    };
-};
+ENGINE_ENUM(FillMethod, Horizontal, Vertical, Radial90, Radial180, Radial360);
 
 class Image : public Graphic {
     ENGINE_COMPONENT(Image)

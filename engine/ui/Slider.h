@@ -3,23 +3,13 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
 
-enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-
-template <>
-struct EnumNames<SliderDirection> {
-    static constexpr std::pair<std::string_view, SliderDirection> values[] = {
-        {"LeftToRight", SliderDirection::LeftToRight},
-        {"RightToLeft", SliderDirection::RightToLeft},
-        {"BottomToTop", SliderDirection::BottomToTop},
-        {"TopToBottom", SliderDirection::TopToBottom},
-    };
-};
+ENGINE_ENUM(SliderDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom);
 
 class Slider : public Selectable {
     ENGINE_COMPONENT(Slider)

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextAnchor.h"
@@ -12,17 +12,7 @@
 
 namespace engine {
 
-enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
-
-template <>
-struct EnumNames<FontStyle> {
-    static constexpr std::pair<std::string_view, FontStyle> values[] = {
-        {"Normal", FontStyle::Normal},
-        {"Bold", FontStyle::Bold},
-        {"Italic", FontStyle::Italic},
-        {"BoldAndItalic", FontStyle::BoldAndItalic},
-    };
-};
+ENGINE_ENUM(FontStyle, Normal, Bold, Italic, BoldAndItalic);
 
 class Text : public Graphic {
     ENGINE_COMPONENT(Text)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Random.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/Prefs.h"
 #include "game/career/AgendaController.h"
 #include "game/core/AllAssetManager.h"

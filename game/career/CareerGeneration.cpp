@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/Prefs.h"
 #include "game/career/AgendaController.h"
 #include "game/career/CareerLevelGeneration.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,7 +17,7 @@
 
 class PlayerData;
 
-enum class googlePlayEnum { SignIn = 0, LeaderBoard = 1, Load = 2, Save = 3 };
+ENGINE_ENUM(googlePlayEnum, SignIn = 0, LeaderBoard = 1, Load = 2, Save = 3);
 enum class LeaderBoardEnum {
     SimulationCompleted = 0,
     PermitsCollected = 1,
@@ -31,15 +31,6 @@ enum class LeaderBoardEnum {
     FavoriteCity = 9,
     FavoriteTrain = 10,
     FavoritePermit = 11
-};
-
-template <>
-struct engine::EnumNames<googlePlayEnum> {
-    static constexpr std::pair<std::string_view, googlePlayEnum> values[] = {
-        {"SignIn", googlePlayEnum::SignIn},
-        {"LeaderBoard", googlePlayEnum::LeaderBoard},
-        {"Load", googlePlayEnum::Load},
-        {"Save", googlePlayEnum::Save}};
 };
 
 struct CareerProfileData {

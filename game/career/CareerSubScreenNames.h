@@ -3,14 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
-enum class CareerSubScreenNames { map = 0, profile = 1, conformation = 2 };
-
-template <>
-struct engine::EnumNames<CareerSubScreenNames> {
-    static constexpr std::pair<std::string_view, CareerSubScreenNames> values[] = {
-        {"map", CareerSubScreenNames::map},
-        {"profile", CareerSubScreenNames::profile},
-        {"conformation", CareerSubScreenNames::conformation}};
-};
+ENGINE_ENUM(CareerSubScreenNames, map = 0, profile = 1, conformation = 2);

@@ -9,22 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 
 class AssetBundleClass;
 struct DownloadResultDataNew;
 
-enum class AssetDownloadState { Downloading = 0, Not_downloading = 1 };
-
-template <>
-struct engine::EnumNames<AssetDownloadState> {
-    static constexpr std::pair<std::string_view, AssetDownloadState> values[] = {
-        {"Downloading", AssetDownloadState::Downloading},
-        {"Not_downloading", AssetDownloadState::Not_downloading}};
-};
+ENGINE_ENUM(AssetDownloadState, Downloading = 0, Not_downloading = 1);
 
 class AssetInstaller : public engine::Component {
     ENGINE_COMPONENT(AssetInstaller)

@@ -7,30 +7,16 @@
 #include <utility>
 
 #include "engine/assets/ContentPackage.h"
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 
 // After the handlers of a successful result have run: `Permanent` closes the package and keeps the
 // objects taken from it; `Temporary` closes it and destroys them (the delivered asset included);
 // `Manual` keeps it open in the store's cache.
-enum class BundleType { Permanent = 0, Temporary = 1, Manual = 2 };
+ENGINE_ENUM(BundleType, Permanent = 0, Temporary = 1, Manual = 2);
 // `update_available` is never produced.
-enum class CheckResult { not_downloaded = 0, downloaded = 1, update_available = 2 };
-
-template <>
-struct engine::EnumNames<BundleType> {
-    static constexpr std::pair<std::string_view, BundleType> values[] = {{"Permanent", BundleType::Permanent},
-                                                                         {"Temporary", BundleType::Temporary},
-                                                                         {"Manual", BundleType::Manual}};
-};
-template <>
-struct engine::EnumNames<CheckResult> {
-    static constexpr std::pair<std::string_view, CheckResult> values[] = {
-        {"not_downloaded", CheckResult::not_downloaded},
-        {"downloaded", CheckResult::downloaded},
-        {"update_available", CheckResult::update_available}};
-};
+ENGINE_ENUM(CheckResult, not_downloaded = 0, downloaded = 1, update_available = 2);
 
 // Why a request failed. Only `noConnection` means that no server was reached.
 enum class DownloadFailure {

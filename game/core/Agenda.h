@@ -6,60 +6,17 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 #include "game/core/EngineClass.h"
 #include "game/core/SerializationCorvantis.h"
 
 class SimulationData;
 
-enum class AgendaType {
-    StationStop = 0,
-    Pantograph = 1,
-    Comfort = 2,
-    Accuracy = 3,
-    Timeliness = 4,
-    Headlight = 5,
-    Cabinlight = 6,
-    Wiper = 7,
-    Door = 8,
-    PayloadSpeed = 9
-};
-enum class AgendaStatus { complete = 0, incomplete = 1 };
-enum class Repeatable { yes = 0, no = 1 };
-enum class ScoreLevel { Average = 0, Good = 1, Great = 2, Perfect = 3, Null = 4 };
-
-template <>
-struct engine::EnumNames<AgendaType> {
-    static constexpr std::pair<std::string_view, AgendaType> values[] = {
-        {"StationStop", AgendaType::StationStop},
-        {"Pantograph", AgendaType::Pantograph},
-        {"Comfort", AgendaType::Comfort},
-        {"Accuracy", AgendaType::Accuracy},
-        {"Timeliness", AgendaType::Timeliness},
-        {"Headlight", AgendaType::Headlight},
-        {"Cabinlight", AgendaType::Cabinlight},
-        {"Wiper", AgendaType::Wiper},
-        {"Door", AgendaType::Door},
-        {"PayloadSpeed", AgendaType::PayloadSpeed}};
-};
-template <>
-struct engine::EnumNames<AgendaStatus> {
-    static constexpr std::pair<std::string_view, AgendaStatus> values[] = {
-        {"complete", AgendaStatus::complete}, {"incomplete", AgendaStatus::incomplete}};
-};
-template <>
-struct engine::EnumNames<Repeatable> {
-    static constexpr std::pair<std::string_view, Repeatable> values[] = {{"yes", Repeatable::yes},
-                                                                         {"no", Repeatable::no}};
-};
-template <>
-struct engine::EnumNames<ScoreLevel> {
-    static constexpr std::pair<std::string_view, ScoreLevel> values[] = {{"Average", ScoreLevel::Average},
-                                                                         {"Good", ScoreLevel::Good},
-                                                                         {"Great", ScoreLevel::Great},
-                                                                         {"Perfect", ScoreLevel::Perfect},
-                                                                         {"Null", ScoreLevel::Null}};
-};
+ENGINE_ENUM(AgendaType, StationStop = 0, Pantograph = 1, Comfort = 2, Accuracy = 3, Timeliness = 4,
+            Headlight = 5, Cabinlight = 6, Wiper = 7, Door = 8, PayloadSpeed = 9);
+ENGINE_ENUM(AgendaStatus, complete = 0, incomplete = 1);
+ENGINE_ENUM(Repeatable, yes = 0, no = 1);
+ENGINE_ENUM(ScoreLevel, Average = 0, Good = 1, Great = 2, Perfect = 3, Null = 4);
 
 // Two integers made with every objective and left at 0.
 struct AgendaData {

@@ -4,31 +4,16 @@
 #include <string>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 
 // Kind of a catalogue item; also the index into AllAssetManager::Infos.
-enum class AssetBundleType { engine = 0, condition = 1, route = 2, payLoad = 3, coach = 4, none = 5 };
+ENGINE_ENUM(AssetBundleType, engine = 0, condition = 1, route = 2, payLoad = 3, coach = 4, none = 5);
 // The number of info objects: every kind but `none`.
 inline constexpr int kInfoKindCount = static_cast<int>(AssetBundleType::none);
 
 // Where an item's content comes from.
-enum class DownloadState { built_in = 0, not_downloaded = 1, fully_downloaded = 2 };
-
-template <>
-struct engine::EnumNames<AssetBundleType> {
-    static constexpr std::pair<std::string_view, AssetBundleType> values[] = {
-        {"engine", AssetBundleType::engine}, {"condition", AssetBundleType::condition},
-        {"route", AssetBundleType::route},   {"payLoad", AssetBundleType::payLoad},
-        {"coach", AssetBundleType::coach},   {"none", AssetBundleType::none}};
-};
-template <>
-struct engine::EnumNames<DownloadState> {
-    static constexpr std::pair<std::string_view, DownloadState> values[] = {
-        {"built_in", DownloadState::built_in},
-        {"not_downloaded", DownloadState::not_downloaded},
-        {"fully_downloaded", DownloadState::fully_downloaded}};
-};
+ENGINE_ENUM(DownloadState, built_in = 0, not_downloaded = 1, fully_downloaded = 2);
 
 class AssetBundleClass : public engine::Component {
     ENGINE_COMPONENT(AssetBundleClass)

@@ -5,28 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 
 // What happens at a stop: `rotate` the train reverses there, `change` it changes route there.
-enum class StopState { none = 0, skip = 1, rotate = 2, change = 3 };
-enum class Countries { AllCountries = 0, Germany = 1, France = 2, Belgium = 3 };
-
-template <>
-struct engine::EnumNames<StopState> {
-    static constexpr std::pair<std::string_view, StopState> values[] = {{"none", StopState::none},
-                                                                        {"skip", StopState::skip},
-                                                                        {"rotate", StopState::rotate},
-                                                                        {"change", StopState::change}};
-};
-template <>
-struct engine::EnumNames<Countries> {
-    static constexpr std::pair<std::string_view, Countries> values[] = {
-        {"AllCountries", Countries::AllCountries},
-        {"Germany", Countries::Germany},
-        {"France", Countries::France},
-        {"Belgium", Countries::Belgium}};
-};
+ENGINE_ENUM(StopState, none = 0, skip = 1, rotate = 2, change = 3);
+ENGINE_ENUM(Countries, AllCountries = 0, Germany = 1, France = 2, Belgium = 3);
 
 class CityClass;
 

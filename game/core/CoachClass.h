@@ -4,17 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 #include "game/core/PermitTypes.h"
 
-enum class CoachType { Passenger = 0, Goods = 1 };
-
-template <>
-struct engine::EnumNames<CoachType> {
-    static constexpr std::pair<std::string_view, CoachType> values[] = {{"Passenger", CoachType::Passenger},
-                                                                        {"Goods", CoachType::Goods}};
-};
+ENGINE_ENUM(CoachType, Passenger = 0, Goods = 1);
 
 class CoachClass : public engine::Component {
     ENGINE_COMPONENT(CoachClass)

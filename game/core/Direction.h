@@ -5,18 +5,12 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 #include "engine/spline/SplineController.h"
 
 // Travel direction along a spline; forward is increasing position. Two-slot arrays indexed by a
 // direction hold the backward value in slot 0 and the forward value in slot 1.
-enum class Direction { backward = 0, forward = 1 };
-
-template <>
-struct engine::EnumNames<Direction> {
-    static constexpr std::pair<std::string_view, Direction> values[] = {{"backward", Direction::backward},
-                                                                        {"forward", Direction::forward}};
-};
+ENGINE_ENUM(Direction, backward = 0, forward = 1);
 
 inline int slotOf(Direction d) {
     return static_cast<int>(d);

@@ -4,31 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 
-enum class JobType { Passenger = 0, Goods = 1, Mixed = 2, Shunting = 3 };
-enum class EngineType { None = 0, electric = 1, diesel = 2 };
+ENGINE_ENUM(JobType, Passenger = 0, Goods = 1, Mixed = 2, Shunting = 3);
+ENGINE_ENUM(EngineType, None = 0, electric = 1, diesel = 2);
 // `integral`: a set that runs as built; `mixable`: a locomotive hauling the coaches chosen for it.
-enum class FormationType { integral = 0, mixable = 1 };
-
-template <>
-struct engine::EnumNames<JobType> {
-    static constexpr std::pair<std::string_view, JobType> values[] = {{"Passenger", JobType::Passenger},
-                                                                      {"Goods", JobType::Goods},
-                                                                      {"Mixed", JobType::Mixed},
-                                                                      {"Shunting", JobType::Shunting}};
-};
-template <>
-struct engine::EnumNames<EngineType> {
-    static constexpr std::pair<std::string_view, EngineType> values[] = {
-        {"None", EngineType::None}, {"electric", EngineType::electric}, {"diesel", EngineType::diesel}};
-};
-template <>
-struct engine::EnumNames<FormationType> {
-    static constexpr std::pair<std::string_view, FormationType> values[] = {
-        {"integral", FormationType::integral}, {"mixable", FormationType::mixable}};
-};
+ENGINE_ENUM(FormationType, integral = 0, mixable = 1);
 
 class EngineClass : public engine::Component {
     ENGINE_COMPONENT(EngineClass)

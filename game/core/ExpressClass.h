@@ -3,16 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 
-enum class ExpressType { important = 0, oridinary = 1 };
-
-template <>
-struct engine::EnumNames<ExpressType> {
-    static constexpr std::pair<std::string_view, ExpressType> values[] = {
-        {"important", ExpressType::important}, {"oridinary", ExpressType::oridinary}};
-};
+ENGINE_ENUM(ExpressType, important = 0, oridinary = 1);
 
 class ExpressClass : public engine::Component {
     ENGINE_COMPONENT(ExpressClass)

@@ -25,13 +25,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/WaitWithDeadline.h"
+#include "engine/data/EnumNames.h"
 
 class AITrainManager;
 class AssetBundleClass;
@@ -47,16 +47,7 @@ class TrackItem;
 class TrainManager;
 struct DownloadResultDataNew;
 
-enum class GameMode { playnow = 0, custom_mode = 1, express_mode = 2, career_mode = 3 };
-
-template <>
-struct engine::EnumNames<GameMode> {
-    static constexpr std::pair<std::string_view, GameMode> values[] = {
-        {"playnow", GameMode::playnow},
-        {"custom_mode", GameMode::custom_mode},
-        {"express_mode", GameMode::express_mode},
-        {"career_mode", GameMode::career_mode}};
-};
+ENGINE_ENUM(GameMode, playnow = 0, custom_mode = 1, express_mode = 2, career_mode = 3);
 
 class Game : public engine::Component {
     ENGINE_COMPONENT(Game)

@@ -9,41 +9,20 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 #include "game/core/Agenda.h"
 #include "game/core/CityClass.h"
 #include "game/core/SimulationData.h"
 
 class Permit;
 
-enum class TripType { singleTrip = 0, roundtrip = 1, multiTrip = 2 };
-enum class Weather { Clear = 0, Overcast = 1, Rain = 2, Thunderstorm = 3, Fog = 4, Snow = 5 };
+ENGINE_ENUM(TripType, singleTrip = 0, roundtrip = 1, multiTrip = 2);
+ENGINE_ENUM(Weather, Clear = 0, Overcast = 1, Rain = 2, Thunderstorm = 3, Fog = 4, Snow = 5);
 // Index of each entry of GameData::ScoreData.
-enum class ScoreType { accuracy = 0, timeliness = 1, penalty = 2, comfort = 3 };
+ENGINE_ENUM(ScoreType, accuracy = 0, timeliness = 1, penalty = 2, comfort = 3);
 inline constexpr int kScoreTypeCount = 4;
-
-template <>
-struct engine::EnumNames<TripType> {
-    static constexpr std::pair<std::string_view, TripType> values[] = {{"singleTrip", TripType::singleTrip},
-                                                                       {"roundtrip", TripType::roundtrip},
-                                                                       {"multiTrip", TripType::multiTrip}};
-};
-template <>
-struct engine::EnumNames<Weather> {
-    static constexpr std::pair<std::string_view, Weather> values[] = {
-        {"Clear", Weather::Clear}, {"Overcast", Weather::Overcast},
-        {"Rain", Weather::Rain},   {"Thunderstorm", Weather::Thunderstorm},
-        {"Fog", Weather::Fog},     {"Snow", Weather::Snow}};
-};
-template <>
-struct engine::EnumNames<ScoreType> {
-    static constexpr std::pair<std::string_view, ScoreType> values[] = {{"accuracy", ScoreType::accuracy},
-                                                                        {"timeliness", ScoreType::timeliness},
-                                                                        {"penalty", ScoreType::penalty},
-                                                                        {"comfort", ScoreType::comfort}};
-};
 
 // One trip score as the scoring keeps it: for accuracy and timeliness the latest stop's rating, the
 // running sum of the stop ratings and, per score level, the stops rated at that level or better;

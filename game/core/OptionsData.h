@@ -5,36 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/Result.h"
 #include "game/core/SerializationCorvantis.h"
 
 // Index of each gameplay row.
-enum class GamePlayEnumData { Difficulty = 0, Driving_Control = 1, Rail_Traffic = 2, Speed_Unit = 3 };
-enum class GamePlayDifficulty { Low = 0, Medium = 1, High = 2 };
+ENGINE_ENUM(GamePlayEnumData, Difficulty = 0, Driving_Control = 1, Rail_Traffic = 2, Speed_Unit = 3);
+ENGINE_ENUM(GamePlayDifficulty, Low = 0, Medium = 1, High = 2);
 // Index of each graphics row.
-enum class graphicsType { graphicsType = 0, shadow = 1 };
-
-template <>
-struct engine::EnumNames<GamePlayEnumData> {
-    static constexpr std::pair<std::string_view, GamePlayEnumData> values[] = {
-        {"Difficulty", GamePlayEnumData::Difficulty},
-        {"Driving_Control", GamePlayEnumData::Driving_Control},
-        {"Rail_Traffic", GamePlayEnumData::Rail_Traffic},
-        {"Speed_Unit", GamePlayEnumData::Speed_Unit}};
-};
-template <>
-struct engine::EnumNames<GamePlayDifficulty> {
-    static constexpr std::pair<std::string_view, GamePlayDifficulty> values[] = {
-        {"Low", GamePlayDifficulty::Low},
-        {"Medium", GamePlayDifficulty::Medium},
-        {"High", GamePlayDifficulty::High}};
-};
-template <>
-struct engine::EnumNames<graphicsType> {
-    static constexpr std::pair<std::string_view, graphicsType> values[] = {
-        {"graphicsType", graphicsType::graphicsType}, {"shadow", graphicsType::shadow}};
-};
+ENGINE_ENUM(graphicsType, graphicsType = 0, shadow = 1);
 
 // One gameplay row: a toggle row uses gamePlayToggle, a button row gamePlayButton. A new row is
 // on / at button 0.

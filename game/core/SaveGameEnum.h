@@ -5,19 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
-enum class SaveGameEnum { PlayerData = 0, PermitData = 1, CareerData = 2, OptionData = 4, DriverData = 5 };
-
-template <>
-struct engine::EnumNames<SaveGameEnum> {
-    static constexpr std::pair<std::string_view, SaveGameEnum> values[] = {
-        {"PlayerData", SaveGameEnum::PlayerData},
-        {"PermitData", SaveGameEnum::PermitData},
-        {"CareerData", SaveGameEnum::CareerData},
-        {"OptionData", SaveGameEnum::OptionData},
-        {"DriverData", SaveGameEnum::DriverData}};
-};
+ENGINE_ENUM(SaveGameEnum, PlayerData = 0, PermitData = 1, CareerData = 2, OptionData = 4, DriverData = 5);
 
 // "PlayerData", "PermitData", ...; empty for a value without a name.
 inline std::string recordName(SaveGameEnum value) {

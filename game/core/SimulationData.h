@@ -5,23 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 #include "game/core/Agenda.h"
 #include "game/core/SerializationCorvantis.h"
 #include "game/core/TimeCalculation.h"
 
 class Permit;
 
-enum class SimulationType { Normal = 0, Incentivised = 1, WithoutPermit = 2 };
-
-template <>
-struct engine::EnumNames<SimulationType> {
-    static constexpr std::pair<std::string_view, SimulationType> values[] = {
-        {"Normal", SimulationType::Normal},
-        {"Incentivised", SimulationType::Incentivised},
-        {"WithoutPermit", SimulationType::WithoutPermit}};
-};
+ENGINE_ENUM(SimulationType, Normal = 0, Incentivised = 1, WithoutPermit = 2);
 
 // Permits a scenario may use. Permits are scene objects, not saved records: the list is saved as
 // a shared object with no entries, and reads back empty.

@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/TextCase.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"

@@ -5,36 +5,18 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
 // The symbol picture of a card (an index into MessageSystem::categorySymbols).
-enum class categories {
-    tutorial = 0,
-    speed = 1,
-    signal = 2,
-    station = 3,
-    trackChange = 4,
-    route = 5,
-    win = 6,
-    lose = 7
-};
-enum class polarities { positive = 0, negative = 1, neutral = 2 };
+ENGINE_ENUM(categories, tutorial = 0, speed = 1, signal = 2, station = 3, trackChange = 4, route = 5, win = 6,
+            lose = 7);
+ENGINE_ENUM(polarities, positive = 0, negative = 1, neutral = 2);
 // The palette entry (MessageSystem::colors) that tints the symbol.
-enum class color {
-    yellow = 0,
-    red = 1,
-    green = 2,
-    blue = 3,
-    maroon = 4,
-    grey = 5,
-    greener = 6,
-    orange = 7,
-    white = 8,
-    lightBlue = 9
-};
-enum class priorities { low = 0, medium = 1, high = 2, ultimate = 3, task = 4 };
+ENGINE_ENUM(color, yellow = 0, red = 1, green = 2, blue = 3, maroon = 4, grey = 5, greener = 6, orange = 7,
+            white = 8, lightBlue = 9);
+ENGINE_ENUM(priorities, low = 0, medium = 1, high = 2, ultimate = 3, task = 4);
 // `skip` messages are shown only at the lowest difficulty; `essential` ones always.
-enum class content { essential = 0, skip = 1 };
+ENGINE_ENUM(content, essential = 0, skip = 1);
 
 inline constexpr int kCategoryCount = 8;
 inline constexpr int kPaletteSize = 10;
@@ -64,44 +46,4 @@ struct Message {
         v("priority", priority);
         v("content", content);
     }
-};
-
-template <>
-struct engine::EnumNames<categories> {
-    static constexpr std::pair<std::string_view, categories> values[] = {
-        {"tutorial", categories::tutorial},
-        {"speed", categories::speed},
-        {"signal", categories::signal},
-        {"station", categories::station},
-        {"trackChange", categories::trackChange},
-        {"route", categories::route},
-        {"win", categories::win},
-        {"lose", categories::lose}};
-};
-template <>
-struct engine::EnumNames<polarities> {
-    static constexpr std::pair<std::string_view, polarities> values[] = {{"positive", polarities::positive},
-                                                                         {"negative", polarities::negative},
-                                                                         {"neutral", polarities::neutral}};
-};
-template <>
-struct engine::EnumNames<color> {
-    static constexpr std::pair<std::string_view, color> values[] = {
-        {"yellow", color::yellow},      {"red", color::red},       {"green", color::green},
-        {"blue", color::blue},          {"maroon", color::maroon}, {"grey", color::grey},
-        {"greener", color::greener},    {"orange", color::orange}, {"white", color::white},
-        {"lightBlue", color::lightBlue}};
-};
-template <>
-struct engine::EnumNames<priorities> {
-    static constexpr std::pair<std::string_view, priorities> values[] = {{"low", priorities::low},
-                                                                         {"medium", priorities::medium},
-                                                                         {"high", priorities::high},
-                                                                         {"ultimate", priorities::ultimate},
-                                                                         {"task", priorities::task}};
-};
-template <>
-struct engine::EnumNames<content> {
-    static constexpr std::pair<std::string_view, content> values[] = {{"essential", content::essential},
-                                                                      {"skip", content::skip}};
 };

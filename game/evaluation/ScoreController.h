@@ -17,24 +17,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/EnumNames.h"
 #include "game/core/Agenda.h"
 #include "game/core/GameData.h"
 #include "game/core/PenaltyType.h"
 
 class MessageSystem;
-
-template <>
-struct engine::EnumNames<PenaltyType> {
-    static constexpr std::pair<std::string_view, PenaltyType> values[] = {
-        {"Overspeed", PenaltyType::Overspeed},        {"StationMissed", PenaltyType::StationMissed},
-        {"SignalBroke", PenaltyType::SignalBroke},    {"EarlyDeparture", PenaltyType::EarlyDeparture},
-        {"DoorUnclosed", PenaltyType::DoorUnclosed},  {"DoorUnopened", PenaltyType::DoorUnopened},
-        {"CrashedBuffer", PenaltyType::CrashedBuffer}};
-};
 
 class ScoreController : public engine::Component {
     ENGINE_COMPONENT(ScoreController)

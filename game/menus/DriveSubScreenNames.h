@@ -4,24 +4,8 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
-enum class DriveSubScreenNames {
-    train = 0,
-    coach = 1,
-    fromroute = 2,
-    torooute = 3,
-    weather = 4,
-    time = 5,
-    conformed = 6
-};
+ENGINE_ENUM(DriveSubScreenNames, train = 0, coach = 1, fromroute = 2, torooute = 3, weather = 4, time = 5,
+            conformed = 6);
 inline constexpr int kDriveSubScreenCount = 7;
-
-template <>
-struct engine::EnumNames<DriveSubScreenNames> {
-    static constexpr std::pair<std::string_view, DriveSubScreenNames> values[] = {
-        {"train", DriveSubScreenNames::train},         {"coach", DriveSubScreenNames::coach},
-        {"fromroute", DriveSubScreenNames::fromroute}, {"torooute", DriveSubScreenNames::torooute},
-        {"weather", DriveSubScreenNames::weather},     {"time", DriveSubScreenNames::time},
-        {"conformed", DriveSubScreenNames::conformed}};
-};

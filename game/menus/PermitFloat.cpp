@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/data/EnumNames.h"
 #include "engine/input/Input.h"
 #include "game/core/LocalizationManager.h"
 #include "game/core/MainController.h"

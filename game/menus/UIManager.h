@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
+#include "engine/data/EnumNames.h"
 #include "engine/render/Color.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -22,15 +22,7 @@
 #include "game/menus/ScreenType.h"
 
 // The top-level menu screens; the values index UIManager::MenuScreens.
-enum class ScreenNames { mainmenu = 0, career = 1, drive = 2, permit = 3, setting = 5, community = 6 };
-
-template <>
-struct engine::EnumNames<ScreenNames> {
-    static constexpr std::pair<std::string_view, ScreenNames> values[] = {
-        {"mainmenu", ScreenNames::mainmenu}, {"career", ScreenNames::career},
-        {"drive", ScreenNames::drive},       {"permit", ScreenNames::permit},
-        {"setting", ScreenNames::setting},   {"community", ScreenNames::community}};
-};
+ENGINE_ENUM(ScreenNames, mainmenu = 0, career = 1, drive = 2, permit = 3, setting = 5, community = 6);
 
 class UIManager : public engine::Component {
     ENGINE_COMPONENT(UIManager)

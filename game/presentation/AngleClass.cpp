@@ -1,9 +1,9 @@
 #include "game/presentation/AngleClass.h"
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/EnumNames.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/presentation/CameraController.h"

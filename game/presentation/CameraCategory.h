@@ -4,21 +4,11 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
-enum class CameraCategory { Driver = 0, Passenger = 1, Exterior = 2, Environment = 3, Station = 4 };
+ENGINE_ENUM(CameraCategory, Driver = 0, Passenger = 1, Exterior = 2, Environment = 3, Station = 4);
 
 inline constexpr int kCameraCategoryCount = 5;
-
-template <>
-struct engine::EnumNames<CameraCategory> {
-    static constexpr std::pair<std::string_view, CameraCategory> values[] = {
-        {"Driver", CameraCategory::Driver},
-        {"Passenger", CameraCategory::Passenger},
-        {"Exterior", CameraCategory::Exterior},
-        {"Environment", CameraCategory::Environment},
-        {"Station", CameraCategory::Station}};
-};
 
 // The category's caption as the panel shows it ("DRIVER", ...).
 inline const char* cameraCategoryCaption(CameraCategory c) {

@@ -17,42 +17,17 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/HintHook.h"
 
-template <>
-struct engine::EnumNames<HelpType> {
-    static constexpr std::pair<std::string_view, HelpType> values[] = {
-        {"Accelerator", HelpType::Accelerator},
-        {"Braking", HelpType::Braking},
-        {"Door", HelpType::Door},
-        {"Singal", HelpType::Singal},
-        {"NextStation", HelpType::NextStation},
-        {"Time", HelpType::Time},
-        {"Switch", HelpType::Switch},
-        {"Speed", HelpType::Speed},
-        {"SpeedLimit", HelpType::SpeedLimit},
-        {"NextSpeedLimit", HelpType::NextSpeedLimit},
-        {"Camera", HelpType::Camera},
-        {"Objective", HelpType::Objective},
-        {"Reverse", HelpType::Reverse},
-        {"StationStop", HelpType::StationStop}};
-};
-
-enum class HelpDisplayDuration { Constant = 0, Event = 1 };
-
-template <>
-struct engine::EnumNames<HelpDisplayDuration> {
-    static constexpr std::pair<std::string_view, HelpDisplayDuration> values[] = {
-        {"Constant", HelpDisplayDuration::Constant}, {"Event", HelpDisplayDuration::Event}};
-};
+ENGINE_ENUM(HelpDisplayDuration, Constant = 0, Event = 1);
 
 // One hint of the list.
 class HelpData : public engine::Component {

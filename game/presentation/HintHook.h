@@ -4,23 +4,24 @@
 // fills the slot when it initialises the hints; unset, nothing is shown.
 #include <functional>
 
+#include "engine/data/EnumNames.h"
+
 // The hints, in the order of the hint list (the number of a hint's stored key).
-enum class HelpType {
-    Accelerator = 0,
-    Braking = 1,
-    Door = 2,
-    Singal = 3,
-    NextStation = 4,
-    Time = 5,
-    Switch = 6,
-    Speed = 7,
-    SpeedLimit = 8,
-    NextSpeedLimit = 9,
-    Camera = 10,
-    Objective = 11,
-    Reverse = 12,
-    StationStop = 13
-};
+ENGINE_ENUM(HelpType,
+            Accelerator = 0,
+            Braking = 1,
+            Door = 2,
+            Singal = 3,
+            NextStation = 4,
+            Time = 5,
+            Switch = 6,
+            Speed = 7,
+            SpeedLimit = 8,
+            NextSpeedLimit = 9,
+            Camera = 10,
+            Objective = 11,
+            Reverse = 12,
+            StationStop = 13);
 
 struct HintHook {
     static inline std::function<void(int type)> cryForHelp;

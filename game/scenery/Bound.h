@@ -4,18 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 
-enum class boundState { none = 0, station = 1, bridge = 2, tunnel = 3, underpass = 4 };
-
-template <>
-struct engine::EnumNames<boundState> {
-    static constexpr std::pair<std::string_view, boundState> values[] = {
-        {"none", boundState::none},     {"station", boundState::station},     {"bridge", boundState::bridge},
-        {"tunnel", boundState::tunnel}, {"underpass", boundState::underpass},
-    };
-};
+ENGINE_ENUM(boundState, none = 0, station = 1, bridge = 2, tunnel = 3, underpass = 4);
 
 class Bound : public engine::Component {
     ENGINE_COMPONENT(Bound)

@@ -5,11 +5,11 @@
 #include <stdexcept>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/EnumNames.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/WaitWithDeadline.h"
 #include "engine/core/World.h"
+#include "engine/data/EnumNames.h"
 #include "engine/data/Paths.h"
 #include "engine/render/GarbageCollector.h"
 #include "game/content/AssetBundleDownload.h"

@@ -5,39 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 #include "game/track/TrackSetDetail.h"
 
-enum class AssetTypeEnum {
-    terrains = 0,
-    buildings = 1,
-    trees = 2,
-    props = 3,
-    essentials = 4,
-    stations = 5,
-    vegetations = 6,
-    specials = 7,
-    people = 8,
-    common = 9,
-    accessory = 10
-};
-
-template <>
-struct engine::EnumNames<AssetTypeEnum> {
-    static constexpr std::pair<std::string_view, AssetTypeEnum> values[] = {
-        {"terrains", AssetTypeEnum::terrains},
-        {"buildings", AssetTypeEnum::buildings},
-        {"trees", AssetTypeEnum::trees},
-        {"props", AssetTypeEnum::props},
-        {"essentials", AssetTypeEnum::essentials},
-        {"stations", AssetTypeEnum::stations},
-        {"vegetations", AssetTypeEnum::vegetations},
-        {"specials", AssetTypeEnum::specials},
-        {"people", AssetTypeEnum::people},
-        {"common", AssetTypeEnum::common},
-        {"accessory", AssetTypeEnum::accessory}};
-};
+ENGINE_ENUM(AssetTypeEnum, terrains = 0, buildings = 1, trees = 2, props = 3, essentials = 4, stations = 5,
+            vegetations = 6, specials = 7, people = 8, common = 9, accessory = 10);
 
 class AssetDetail : public engine::Component {
     ENGINE_COMPONENT(AssetDetail)

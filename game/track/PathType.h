@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 #include "game/track/TrackItem.h"
 
 // A list with value semantics (copying copies the elements) that can also be shared on purpose:
@@ -85,16 +86,7 @@ struct PathInfo {
 };
 
 // The state of a candidate, in rising severity.
-enum class PathSelectState { free = 0, train = 1, subscription = 2, no_way = 3 };
-
-template <>
-struct engine::EnumNames<PathSelectState> {
-    static constexpr std::pair<std::string_view, PathSelectState> values[] = {
-        {"free", PathSelectState::free},
-        {"train", PathSelectState::train},
-        {"subscription", PathSelectState::subscription},
-        {"no_way", PathSelectState::no_way}};
-};
+ENGINE_ENUM(PathSelectState, free = 0, train = 1, subscription = 2, no_way = 3);
 
 // The score of a candidate.
 struct PathDetails {

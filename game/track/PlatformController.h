@@ -5,25 +5,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 #include "game/track/TrackItem.h"
 
 // The kind of train a platform takes; also the kind of a train.
-enum class PlatformType { passenger = 0, goods = 1, both = 2 };
+ENGINE_ENUM(PlatformType, passenger = 0, goods = 1, both = 2);
 // The side of the track on which the platform lies.
-enum class PlatFormPosition { right = 0, left = 1, both = 2 };
-
-template <>
-struct engine::EnumNames<PlatformType> {
-    static constexpr std::pair<std::string_view, PlatformType> values[] = {
-        {"passenger", PlatformType::passenger}, {"goods", PlatformType::goods}, {"both", PlatformType::both}};
-};
-template <>
-struct engine::EnumNames<PlatFormPosition> {
-    static constexpr std::pair<std::string_view, PlatFormPosition> values[] = {
-        {"right", PlatFormPosition::right},
-        {"left", PlatFormPosition::left},
-        {"both", PlatFormPosition::both}};
-};
+ENGINE_ENUM(PlatFormPosition, right = 0, left = 1, both = 2);
 
 class PlatformController : public engine::Component {
     ENGINE_COMPONENT(PlatformController)

@@ -36,6 +36,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/data/EnumNames.h"
 #include "game/track/PlatformController.h"
 #include "game/track/TrackItem.h"
 
@@ -145,15 +146,7 @@ struct RouteScenery {
 
 // A bridge or a tunnel: where the line runs over a valley or through a hill, between two positions
 // of one track.
-enum class RouteStructureKind { bridge, tunnel };
-
-template <>
-struct engine::EnumNames<RouteStructureKind> {
-    static constexpr std::pair<std::string_view, RouteStructureKind> values[] = {
-        {"bridge", RouteStructureKind::bridge},
-        {"tunnel", RouteStructureKind::tunnel},
-    };
-};
+ENGINE_ENUM(RouteStructureKind, bridge, tunnel);
 
 struct RouteStructure {
     RouteStructureKind kind = RouteStructureKind::bridge;

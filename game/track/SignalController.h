@@ -5,15 +5,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/data/EnumNames.h"
 #include "game/track/TrackItem.h"
 
-enum class SignalState { Red = 0, Yellow = 1, Green = 2 };
-
-template <>
-struct engine::EnumNames<SignalState> {
-    static constexpr std::pair<std::string_view, SignalState> values[] = {
-        {"Red", SignalState::Red}, {"Yellow", SignalState::Yellow}, {"Green", SignalState::Green}};
-};
+ENGINE_ENUM(SignalState, Red = 0, Yellow = 1, Green = 2);
 
 inline const char* signalStateName(SignalState s) {
     switch (s) {

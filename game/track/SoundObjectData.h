@@ -9,18 +9,12 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 #include "engine/render/Renderer.h"
 
-enum class Sound_Type { Bridge = 0, Tunnel = 1 };
-
-template <>
-struct engine::EnumNames<Sound_Type> {
-    static constexpr std::pair<std::string_view, Sound_Type> values[] = {{"Bridge", Sound_Type::Bridge},
-                                                                         {"Tunnel", Sound_Type::Tunnel}};
-};
+ENGINE_ENUM(Sound_Type, Bridge = 0, Tunnel = 1);
 
 class SoundObjectData : public engine::Component {
     ENGINE_COMPONENT(SoundObjectData)

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineController.h"
 #include "game/core/Direction.h"
@@ -16,25 +16,8 @@ class ConnectingTrack;
 class TrackManager;
 class TrainController;
 
-enum class TrackItemType {
-    trackchange = 0,
-    speedlimit = 1,
-    station = 2,
-    Signal = 3,
-    Train = 4,
-    Compartment = 5
-};
-
-template <>
-struct engine::EnumNames<TrackItemType> {
-    static constexpr std::pair<std::string_view, TrackItemType> values[] = {
-        {"trackchange", TrackItemType::trackchange},
-        {"speedlimit", TrackItemType::speedlimit},
-        {"station", TrackItemType::station},
-        {"Signal", TrackItemType::Signal},
-        {"Train", TrackItemType::Train},
-        {"Compartment", TrackItemType::Compartment}};
-};
+ENGINE_ENUM(TrackItemType, trackchange = 0, speedlimit = 1, station = 2, Signal = 3, Train = 4,
+            Compartment = 5);
 
 class TrackItem : public engine::Component {
     ENGINE_COMPONENT(TrackItem)

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/EnumNames.h"
 #include "game/core/CityClass.h"
 #include "game/track/TrackItem.h"
 #include "game/trains/AITrainManager.h"
@@ -36,38 +36,11 @@ struct StopInfo {
     }
 };
 
-enum class AITrainType { none = 0, local = 1, express = 2, crossRoute = 3 };
+ENGINE_ENUM(AITrainType, none = 0, local = 1, express = 2, crossRoute = 3);
 
 // The departure phase; ordered, compared by number.
-enum class StationState {
-    reached_station = 0,
-    deadlock = 1,
-    no_deadlock = 2,
-    target_assigned = 3,
-    path_found = 4,
-    signal_free = 5,
-    cruising = 6
-};
-
-template <>
-struct engine::EnumNames<AITrainType> {
-    static constexpr std::pair<std::string_view, AITrainType> values[] = {
-        {"none", AITrainType::none},
-        {"local", AITrainType::local},
-        {"express", AITrainType::express},
-        {"crossRoute", AITrainType::crossRoute}};
-};
-template <>
-struct engine::EnumNames<StationState> {
-    static constexpr std::pair<std::string_view, StationState> values[] = {
-        {"reached_station", StationState::reached_station},
-        {"deadlock", StationState::deadlock},
-        {"no_deadlock", StationState::no_deadlock},
-        {"target_assigned", StationState::target_assigned},
-        {"path_found", StationState::path_found},
-        {"signal_free", StationState::signal_free},
-        {"cruising", StationState::cruising}};
-};
+ENGINE_ENUM(StationState, reached_station = 0, deadlock = 1, no_deadlock = 2, target_assigned = 3,
+            path_found = 4, signal_free = 5, cruising = 6);
 
 class AITrainAssistant : public engine::Component {
     ENGINE_COMPONENT(AITrainAssistant)

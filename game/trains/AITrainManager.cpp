@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -26,7 +27,9 @@
 #include "game/trains/TrainSpacing.h"
 
 const char* aiStateName(AIState s) {
-    return engine::enumName(s).data();
+    // An enumeration's names are views into the text of its declaration: kept NUL-terminated here.
+    static std::map<AIState, std::string> names;
+    return names.try_emplace(s, engine::enumName(s)).first->second.c_str();
 }
 
 namespace {

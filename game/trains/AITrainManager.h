@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/EnumNames.h"
 #include "engine/spline/Spline.h"
 #include "game/track/TrackItem.h"
 #include "game/trains/TrainController.h"
@@ -27,27 +27,8 @@ class AITrainAssistant;
 class TrainPathFinder;
 
 // The driving state of a computer-driven train.
-enum class AIState {
-    run = 0,
-    station_stop = 1,
-    signalStop = 2,
-    ready_to_depart = 3,
-    approachingStation = 4,
-    approchingTrackchanger = 5,
-    inTrackchanger = 6
-};
-
-template <>
-struct engine::EnumNames<AIState> {
-    static constexpr std::pair<std::string_view, AIState> values[] = {
-        {"run", AIState::run},
-        {"station_stop", AIState::station_stop},
-        {"signalStop", AIState::signalStop},
-        {"ready_to_depart", AIState::ready_to_depart},
-        {"approachingStation", AIState::approachingStation},
-        {"approchingTrackchanger", AIState::approchingTrackchanger},
-        {"inTrackchanger", AIState::inTrackchanger}};
-};
+ENGINE_ENUM(AIState, run = 0, station_stop = 1, signalStop = 2, ready_to_depart = 3, approachingStation = 4,
+            approchingTrackchanger = 5, inTrackchanger = 6);
 
 const char* aiStateName(AIState s);
 

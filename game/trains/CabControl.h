@@ -5,25 +5,16 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/EnumNames.h"
 #include "game/trains/SwitchData.h"
 
 class CabObject;
 
-enum class CabBehaviour { Switch = 0, hold = 1, button = 2, knob = 3, lever = 4 };
-
-template <>
-struct engine::EnumNames<CabBehaviour> {
-    static constexpr std::pair<std::string_view, CabBehaviour> values[] = {{"Switch", CabBehaviour::Switch},
-                                                                           {"hold", CabBehaviour::hold},
-                                                                           {"button", CabBehaviour::button},
-                                                                           {"knob", CabBehaviour::knob},
-                                                                           {"lever", CabBehaviour::lever}};
-};
+ENGINE_ENUM(CabBehaviour, Switch = 0, hold = 1, button = 2, knob = 3, lever = 4);
 
 class CabControl : public engine::Component {
     ENGINE_COMPONENT(CabControl)

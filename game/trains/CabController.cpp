@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Log.h"
+#include "engine/data/EnumNames.h"
 #include "engine/input/Input.h"
 #include "game/cab/PantographState.h"
 #include "game/core/Agenda.h"

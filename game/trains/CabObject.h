@@ -3,52 +3,16 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/Button.h"
 #include "game/trains/CabComponent.h"
 #include "game/trains/CabControl.h"
 
-enum class CabItemCategory {
-    speedAnalog = 0,
-    speedDigital = 1,
-    powerAnalog = 2,
-    powerDigital = 3,
-    wiper = 4,
-    horn = 5,
-    pantograph = 6,
-    door = 7,
-    cabLight = 8,
-    instLight = 9,
-    headLight = 10,
-    reverser = 11,
-    throttle = 12,
-    brake = 13,
-    emergencybrake = 14,
-    engineOn = 15,
-};
-
-template <>
-struct engine::EnumNames<CabItemCategory> {
-    static constexpr std::pair<std::string_view, CabItemCategory> values[] = {
-        {"speedAnalog", CabItemCategory::speedAnalog},
-        {"speedDigital", CabItemCategory::speedDigital},
-        {"powerAnalog", CabItemCategory::powerAnalog},
-        {"powerDigital", CabItemCategory::powerDigital},
-        {"wiper", CabItemCategory::wiper},
-        {"horn", CabItemCategory::horn},
-        {"pantograph", CabItemCategory::pantograph},
-        {"door", CabItemCategory::door},
-        {"cabLight", CabItemCategory::cabLight},
-        {"instLight", CabItemCategory::instLight},
-        {"headLight", CabItemCategory::headLight},
-        {"reverser", CabItemCategory::reverser},
-        {"throttle", CabItemCategory::throttle},
-        {"brake", CabItemCategory::brake},
-        {"emergencybrake", CabItemCategory::emergencybrake},
-        {"engineOn", CabItemCategory::engineOn}};
-};
+ENGINE_ENUM(CabItemCategory, speedAnalog = 0, speedDigital = 1, powerAnalog = 2, powerDigital = 3, wiper = 4,
+            horn = 5, pantograph = 6, door = 7, cabLight = 8, instLight = 9, headLight = 10, reverser = 11,
+            throttle = 12, brake = 13, emergencybrake = 14, engineOn = 15);
 
 // One interactive cab item: its button on the cab canvas, its moving part, its light part and the
 // feature permit that unlocks it.

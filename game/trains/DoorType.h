@@ -6,21 +6,21 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/data/EnumNames.h"
 
 // The state of one door, and of a train's whole set: `active` while moving.
-enum class DoorState { open = 0, close = 1, active = 2 };
+ENGINE_ENUM(DoorState, open = 0, close = 1, active = 2);
 
 class DoorType : public engine::Component {
     ENGINE_COMPONENT(DoorType)
   public:
-    enum class Side { left = 0, right = 1 };
-    enum class Position { front = 0, back = 1 };
+    ENGINE_NESTED_ENUM(Side, left = 0, right = 1);
+    ENGINE_NESTED_ENUM(Position, front = 0, back = 1);
     enum class Count { single = 0, twin = 1 };
-    enum class Category { door = 0, step = 1 };  // a sliding plug door, a folding step
+    ENGINE_NESTED_ENUM(Category, door = 0, step = 1);  // a sliding plug door, a folding step
 
     engine::Ref<engine::Object> door;
     Side doorSide = Side::left;
@@ -40,25 +40,4 @@ class DoorType : public engine::Component {
 
   private:
     engine::Routine TakeObject();
-};
-
-template <>
-struct engine::EnumNames<DoorState> {
-    static constexpr std::pair<std::string_view, DoorState> values[] = {
-        {"open", DoorState::open}, {"close", DoorState::close}, {"active", DoorState::active}};
-};
-template <>
-struct engine::EnumNames<DoorType::Side> {
-    static constexpr std::pair<std::string_view, DoorType::Side> values[] = {
-        {"left", DoorType::Side::left}, {"right", DoorType::Side::right}};
-};
-template <>
-struct engine::EnumNames<DoorType::Position> {
-    static constexpr std::pair<std::string_view, DoorType::Position> values[] = {
-        {"front", DoorType::Position::front}, {"back", DoorType::Position::back}};
-};
-template <>
-struct engine::EnumNames<DoorType::Category> {
-    static constexpr std::pair<std::string_view, DoorType::Category> values[] = {
-        {"door", DoorType::Category::door}, {"step", DoorType::Category::step}};
 };

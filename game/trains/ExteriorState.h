@@ -3,12 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 
-enum class ExteriorState { ON = 0, OFF = 1 };
-
-template <>
-struct engine::EnumNames<ExteriorState> {
-    static constexpr std::pair<std::string_view, ExteriorState> values[] = {{"ON", ExteriorState::ON},
-                                                                            {"OFF", ExteriorState::OFF}};
-};
+ENGINE_ENUM(ExteriorState, ON = 0, OFF = 1);

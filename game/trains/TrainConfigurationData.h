@@ -4,19 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
+#include "engine/data/EnumNames.h"
 
 // The kind of a train.
-enum class TrainType { passenger = 0, goods = 1, express = 2, superfast = 3 };
-
-template <>
-struct engine::EnumNames<TrainType> {
-    static constexpr std::pair<std::string_view, TrainType> values[] = {{"passenger", TrainType::passenger},
-                                                                        {"goods", TrainType::goods},
-                                                                        {"express", TrainType::express},
-                                                                        {"superfast", TrainType::superfast}};
-};
+ENGINE_ENUM(TrainType, passenger = 0, goods = 1, express = 2, superfast = 3);
 
 class TrainConfigurationData : public engine::Component {
     ENGINE_COMPONENT(TrainConfigurationData)

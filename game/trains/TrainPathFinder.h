@@ -20,11 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/data/EnumNames.h"
 #include "game/track/PathType.h"
 #include "game/track/PlatformController.h"
 #include "game/track/SignalController.h"
@@ -34,51 +34,14 @@
 class TrainController;
 
 // How far the selected path reaches.
-enum class PathCompletionState { no_path = 0, half_path = 1, full_path = 2 };
+ENGINE_ENUM(PathCompletionState, no_path = 0, half_path = 1, full_path = 2);
 // The phase of a planning run.
-enum class PathFinderStatus { idle = 0, started = 1, possibilities_found = 2, selected_path = 3 };
+ENGINE_ENUM(PathFinderStatus, idle = 0, started = 1, possibilities_found = 2, selected_path = 3);
 // The re-planning timer's state; the re-planning pass writes it too.
-enum class RefreshState { needs_refresh = 0, recently_refreshed = 1, not_refreshed = 2 };
+ENGINE_ENUM(RefreshState, needs_refresh = 0, recently_refreshed = 1, not_refreshed = 2);
 // Whether the train may run. Only no_path, running and train_stop are ever assigned.
-enum class TrainPathStatus {
-    no_path = 0,
-    running = 1,
-    subscription_stop = 2,
-    train_stop = 3,
-    track_change_stop = 4
-};
-
-template <>
-struct engine::EnumNames<PathCompletionState> {
-    static constexpr std::pair<std::string_view, PathCompletionState> values[] = {
-        {"no_path", PathCompletionState::no_path},
-        {"half_path", PathCompletionState::half_path},
-        {"full_path", PathCompletionState::full_path}};
-};
-template <>
-struct engine::EnumNames<PathFinderStatus> {
-    static constexpr std::pair<std::string_view, PathFinderStatus> values[] = {
-        {"idle", PathFinderStatus::idle},
-        {"started", PathFinderStatus::started},
-        {"possibilities_found", PathFinderStatus::possibilities_found},
-        {"selected_path", PathFinderStatus::selected_path}};
-};
-template <>
-struct engine::EnumNames<RefreshState> {
-    static constexpr std::pair<std::string_view, RefreshState> values[] = {
-        {"needs_refresh", RefreshState::needs_refresh},
-        {"recently_refreshed", RefreshState::recently_refreshed},
-        {"not_refreshed", RefreshState::not_refreshed}};
-};
-template <>
-struct engine::EnumNames<TrainPathStatus> {
-    static constexpr std::pair<std::string_view, TrainPathStatus> values[] = {
-        {"no_path", TrainPathStatus::no_path},
-        {"running", TrainPathStatus::running},
-        {"subscription_stop", TrainPathStatus::subscription_stop},
-        {"train_stop", TrainPathStatus::train_stop},
-        {"track_change_stop", TrainPathStatus::track_change_stop}};
-};
+ENGINE_ENUM(TrainPathStatus, no_path = 0, running = 1, subscription_stop = 2, train_stop = 3,
+            track_change_stop = 4);
 
 class TrainPathFinder : public engine::Component, public TrainPlanner {
     ENGINE_COMPONENT(TrainPathFinder)

@@ -23,9 +23,9 @@
 #include "game/core/OptionsData.h"
 #include "game/core/SaveTextFile.h"
 #include "game/presentation/TextController.h"
-#include "tests/app/ProgramDrive.h"
 #include "tests/support/HintsSeen.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/RunProgram.h"
 
 namespace {
@@ -56,7 +56,7 @@ class BrakingDrive : public testing::TestWithParam<bool> {};
 TEST_P(BrakingDrive, ToKirchwaldByTheKeysStopsInRangeAndTheKeysReplay) {
     const bool automatic = GetParam();
     engine::LogCapture log;
-    apptest::ProgramDrive program(false, [&](app::DriveOptions& drive) {
+    testsupport::ProgramDrive program(false, [&](app::DriveOptions& drive) {
         drive.from = 1;
         drive.to = 2;
         ASSERT_TRUE(SaveTextFile::SaveData(SaveGameEnum::OptionData, settingsWith(automatic)).ok());

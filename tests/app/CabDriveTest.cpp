@@ -22,7 +22,7 @@
 #include "game/core/MainController.h"
 #include "game/presentation/CameraController.h"
 #include "game/trains/CabController.h"
-#include "tests/app/ProgramDrive.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/KeyDriver.h"
 
 namespace {
@@ -59,7 +59,7 @@ struct Presses {
 
 TEST(CabDrive, CameraAndCabKeysOnTheWayToKirchwald) {
     engine::LogCapture log;
-    apptest::ProgramDrive program(false, [](app::DriveOptions& drive) {
+    testsupport::ProgramDrive program(false, [](app::DriveOptions& drive) {
         drive.from = 1;
         drive.to = 2;
         drive.career = true;

@@ -14,11 +14,11 @@
 #include "game/core/PermitController.h"
 #include "game/presentation/AngleClass.h"
 #include "game/presentation/CameraController.h"
-#include "tests/app/ProgramDrive.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/KeyDriver.h"
 
 TEST(CameraDrive, CategoriesAnglesAndArrowsByTheirKeys) {
-    apptest::ProgramDrive program(false);
+    testsupport::ProgramDrive program(false);
     engine::World& world = program.world;
     testsupport::KeyDriver driver(world);
     ASSERT_TRUE(world.runUntil(

@@ -29,6 +29,7 @@
 #include "game/trains/TrainController.h"
 #include "tests/support/HintsSeen.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TempFolder.h"
 
@@ -47,34 +48,17 @@ struct StopSeen {
     double stopped = -1, opened = -1, barsStart = -1, alighted = -1, boarded = -1;
 };
 
-struct DoorsDrive {
-    testsupport::TempFolder data;
-    engine::World world;
-    engine::LogCapture log;
+struct DoorsDrive : testsupport::ProgramDrive {
     testsupport::KeyDriver driver{world};
     std::vector<StopSeen> stops;
 
-    DoorsDrive() {
-        testsupport::resetAllRegistries();
-        testsupport::markHintsSeen(data.path());  // no hint's time scale or mask in the drive
-        engine::Paths::setPersistentData(data.path());
-        app::Options options;
-        options.headless = true;
-        app::DriveOptions drive;
-        drive.enabled = true;
-        drive.from = 1;
-        drive.to = 3;
-        drive.career = true;
-        EXPECT_EQ(app::readObjectives(kObjectives, drive.objectives), std::nullopt);
-        app::registerComponentTypes();
-        app::registerScenes(world, options);
-        app::startDrive(world, drive, options);
-        world.loadScene(0);
-    }
-    ~DoorsDrive() {
-        testsupport::resetAllRegistries();
-        engine::log::setVerbose(false);
-    }
+    DoorsDrive()
+        : ProgramDrive(false, [](app::DriveOptions& drive) {
+              drive.from = 1;
+              drive.to = 3;
+              drive.career = true;
+              EXPECT_EQ(app::readObjectives(kObjectives, drive.objectives), std::nullopt);
+          }) {}
 
     // One frame's look at the doors, after the driver's keys for the next frame.
     void watch() {

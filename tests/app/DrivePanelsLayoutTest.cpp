@@ -13,14 +13,14 @@
 #include "game/cab/DoorScript.h"
 #include "game/presentation/CameraController.h"
 #include "game/trains/CabController.h"
-#include "tests/app/ProgramDrive.h"
 #include "tests/app/ScreenRects.h"
+#include "tests/support/ProgramDrive.h"
 
 using apptest::describe;
 using apptest::overlap;
 
 TEST(DrivePanelsLayout, TheDoorPanelCoversNeitherTheCameraPanelNorTheCabButtons) {
-    apptest::ProgramDrive drive(false);
+    testsupport::ProgramDrive drive(false);
     DoorControl* doors = nullptr;
     ASSERT_TRUE(drive.world.runUntil(
         [&] {

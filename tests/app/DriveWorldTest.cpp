@@ -10,13 +10,13 @@
 #include "game/cab/PlayerTrainManager.h"
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/trains/TrainController.h"
-#include "tests/app/ProgramDrive.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/TrainStock.h"
 
 TEST(DriveWorldTest, TheRouteBringsItsWorldInAWindowAndHeadless) {
     for (bool window : {true, false}) {
         SCOPED_TRACE(window ? "window" : "headless");
-        apptest::ProgramDrive drive(window);
+        testsupport::ProgramDrive drive(window);
         ASSERT_TRUE(drive.untilTrainBuilt());
         drive.world.runFrames(2);
         engine::Object* loader = drive.world.find("LoadRouteAssets");
@@ -31,7 +31,7 @@ TEST(DriveWorldTest, TheRouteBringsItsWorldInAWindowAndHeadless) {
 
 // The drive is lit by the sky's sun and by nothing standing in for it.
 TEST(DriveWorldTest, TheSkysSunLightsTheDrive) {
-    apptest::ProgramDrive drive;
+    testsupport::ProgramDrive drive;
     ASSERT_TRUE(drive.untilTrainBuilt());
     auto* sky = engine::DynamicSky::find(drive.world);
     ASSERT_NE(sky, nullptr);

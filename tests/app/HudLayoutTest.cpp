@@ -13,15 +13,15 @@
 #include "game/presentation/PauseMenuManager.h"
 #include "game/presentation/TextController.h"
 #include "game/scenes/InputController.h"
-#include "tests/app/ProgramDrive.h"
 #include "tests/app/ScreenRects.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 
 using apptest::describe;
 using apptest::overlap;
 
 TEST(HudLayout, TheBannerReadoutsPauseButtonAndCardsDoNotOverlapWhileTheTrainRuns) {
-    apptest::ProgramDrive drive(false);
+    testsupport::ProgramDrive drive(false);
     testsupport::KeyDriver driver(drive.world);
     MessageSystem* messages = nullptr;
     ASSERT_TRUE(drive.world.runUntil(

@@ -18,8 +18,8 @@
 #include "game/presentation/TextController.h"
 #include "game/scenes/InputController.h"
 #include "game/trains/TrainPathFinder.h"
-#include "tests/app/ProgramDrive.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string describe(const Shown& s) {
 }  // namespace
 
 TEST(HudVisibility, TheDisplayAndTheClockFollowTheDrivesEvents) {
-    apptest::ProgramDrive program(false);
+    testsupport::ProgramDrive program(false);
     engine::World& world = program.world;
     // Ready to drive: the start platform's stop and its door work are over and the display shows.
     testsupport::KeyDriver driver(world);

@@ -22,13 +22,13 @@
 #include "game/presentation/PauseMenuManager.h"
 #include "game/scenes/InputController.h"
 #include "game/trains/CabController.h"
-#include "tests/app/ProgramDrive.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/KeyDriver.h"
 
 namespace {
 
 struct PermitOfferDrive : ::testing::Test {
-    apptest::ProgramDrive drive{false};
+    testsupport::ProgramDrive drive{false};
 
     void SetUp() override {
         engine::UiPointer::of(drive.world);

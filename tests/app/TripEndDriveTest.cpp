@@ -30,38 +30,21 @@
 #include "game/track/SignalController.h"
 #include "tests/support/HintsSeen.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/Registries.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct KeyDrive {
-    testsupport::TempFolder data;
-    engine::World world;
-    engine::LogCapture log;
-
+struct KeyDrive : testsupport::ProgramDrive {
     testsupport::KeyDriver driver{world};
 
-    KeyDrive(int from, int to) {
-        testsupport::resetAllRegistries();
-        testsupport::markHintsSeen(data.path());  // the replay's profile is the same
-        engine::Paths::setPersistentData(data.path());
-        app::Options options;
-        options.headless = true;
-        app::DriveOptions drive;
-        drive.enabled = true;
-        drive.from = from;
-        drive.to = to;
-        app::registerComponentTypes();
-        app::registerScenes(world, options);
-        app::startDrive(world, drive, options);
-        world.loadScene(0);
-    }
-    ~KeyDrive() {
-        testsupport::resetAllRegistries();
-        engine::log::setVerbose(false);
-    }
+    KeyDrive(int from, int to)
+        : ProgramDrive(false, [from, to](app::DriveOptions& drive) {
+              drive.from = from;
+              drive.to = to;
+          }) {}
 
     // Drives until the debriefing opens (the driver lets go of every key once the trip ends).
     bool untilDebriefing(int maxFrames = 60 * 60 * 20) {

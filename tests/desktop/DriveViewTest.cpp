@@ -28,7 +28,7 @@
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/TrainData.h"
-#include "tests/app/ProgramDrive.h"
+#include "tests/support/ProgramDrive.h"
 
 using namespace engine;
 using desktoptest::pixel;
@@ -95,7 +95,7 @@ bool underDoorPanel(glm::vec3 s, glm::vec2 size) {
 
 TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCamera) {
     SKIP_WITHOUT_DISPLAY();
-    apptest::ProgramDrive drive;
+    testsupport::ProgramDrive drive;
     desktop::DesktopFrontEnd fe{drive.world};
     desktop::DesktopOptions options;
     options.audio = false;

@@ -17,7 +17,7 @@
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/track/SignalController.h"
 #include "game/trains/AITrainManager.h"
-#include "tests/app/ProgramDrive.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/KeyDriver.h"
 
 using namespace engine;
@@ -38,7 +38,7 @@ int brightness(glm::ivec3 c) {
 
 TEST(OverlayViewTest, TheThrottleHintAndTheWaitingTrainCardAreDrawnOverTheDrive) {
     SKIP_WITHOUT_DISPLAY();
-    apptest::ProgramDrive drive(true, {}, true);
+    testsupport::ProgramDrive drive(true, {}, true);
     desktop::DesktopFrontEnd fe{drive.world};
     desktop::DesktopOptions options;
     options.audio = false;

@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/assets/EnumNames.h"
+#include "engine/data/EnumNames.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "game/evaluation/MessageBlink.h"
 #include "game/evaluation/MessageDestruct.h"

@@ -2,7 +2,8 @@
 // The drive as `velmora --drive` starts it (route 1 from its first station to its last), in a world
 // of the test's own with a fresh data folder: the program's component types, its scene builders and
 // the drive session, then the boot. `withView` builds the scenes as for a window; `adjust` changes
-// the drive's options (stations, career objectives) before it starts.
+// the drive's options (stations, career objectives) before it starts. `log` holds what the program
+// logged from its set-up on. The drive fixtures of the end-to-end tests derive from it.
 #include <functional>
 
 #include "app/DriveOptions.h"
@@ -19,17 +20,18 @@
 #include "tests/support/Registries.h"
 #include "tests/support/TempFolder.h"
 
-namespace apptest {
+namespace testsupport {
 
 struct ProgramDrive {
-    testsupport::TempFolder data;
+    TempFolder data;
     engine::World world;
+    engine::LogCapture log;
 
     // `firstTrip`: the one-time hints are still to show; otherwise the profile has seen them.
     explicit ProgramDrive(bool withView = true, const std::function<void(app::DriveOptions&)>& adjust = {},
                           bool firstTrip = false) {
-        testsupport::resetAllRegistries();
-        if (!firstTrip) testsupport::markHintsSeen(data.path());
+        resetAllRegistries();
+        if (!firstTrip) markHintsSeen(data.path());
         engine::Paths::setPersistentData(data.path());
         app::Options options;
         options.headless = !withView;
@@ -42,7 +44,7 @@ struct ProgramDrive {
         world.loadScene(0);
     }
     ~ProgramDrive() {
-        testsupport::resetAllRegistries();
+        resetAllRegistries();
         engine::log::setVerbose(false);  // a headless program logs everything
     }
     ProgramDrive(const ProgramDrive&) = delete;
@@ -54,4 +56,4 @@ struct ProgramDrive {
     }
 };
 
-}  // namespace apptest
+}  // namespace testsupport
