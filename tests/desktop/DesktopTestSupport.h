@@ -12,7 +12,6 @@
 
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/Screenshot.h"
-#include "tests/support/ScreenPixels.h"
 
 namespace desktoptest {
 
@@ -22,7 +21,12 @@ namespace desktoptest {
             GTEST_SKIP() << "no display (run under xvfb-run -a -s \"-screen 0 1280x720x24\")"; \
     } while (0)
 
-using testsupport::pixel;
+inline glm::ivec3 pixel(const engine::desktop::Image& img, int x, int yFromBottom) {
+    x = glm::clamp(x, 0, img.width - 1);
+    int y = glm::clamp(img.height - 1 - yFromBottom, 0, img.height - 1);
+    const std::uint8_t* p = &img.rgba[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
 
 // Colour classes of drawn pixels: a lit lamp, a blue body, track ballast, green ground.
 inline bool isRed(glm::ivec3 c) {
