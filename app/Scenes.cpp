@@ -11,6 +11,7 @@
 #include "game/core/MainController.h"
 #include "game/evaluation/DebriefingScene.h"
 #include "game/menus/MenuScene.h"
+#include "game/presentation/PreviewScene.h"
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/scenes/MenuInstantiator.h"
 
@@ -48,6 +49,11 @@ void buildDebriefing(engine::World& world) {
     DebriefingScene::build(world);
 }
 
+// Scene 4, a permit's preview (developer runs, from the permit shop).
+void buildPreview(engine::World& world) {
+    PreviewScene::build(world, PreviewScene::requestedPermit);
+}
+
 }  // namespace
 
 void registerScenes(engine::World& world, const Options& options) {
@@ -68,6 +74,10 @@ void registerScenes(engine::World& world, const Options& options) {
     world.registerScene(3, [](engine::World& w) {
         engine::log::debug("scene 3 (debriefing) loaded");
         buildDebriefing(w);
+    });
+    world.registerScene(PreviewScene::kSceneIndex, [](engine::World& w) {
+        engine::log::debug("scene 4 (permit preview) loaded");
+        buildPreview(w);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/data/Prefs.h"
 #include "engine/data/TextCase.h"
+#include "engine/input/Input.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/AdScript.h"
@@ -24,6 +25,7 @@
 #include "game/menus/PermitShopHook.h"
 #include "game/menus/PermitSquareController.h"
 #include "game/menus/UIManager.h"
+#include "game/presentation/PreviewScene.h"
 
 ENGINE_REGISTER_COMPONENT(PermitScreenController)
 
@@ -188,6 +190,10 @@ void PermitScreenController::onBackButtonPressed() {
 void PermitScreenController::update() {
     if (UIManager* ui = MenuController::ui_manager.get(); ui && ui->takeBackKey(ScreenNames::permit))
         onBackButtonPressed();
+    // Developers: the key L shows the chosen permit's model in the preview scene.
+    if (ispermit && world().developer() && engine::Input::of(world()).getKeyDown(engine::Key::L) &&
+        !queueDownloading())
+        PreviewScene::open(world(), currentPermit ? currentPermit->permitId : PreviewScene::kDefaultPermit);
 }
 
 void PermitScreenController::ChangePermitCategory(int type) {

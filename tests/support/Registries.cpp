@@ -38,6 +38,7 @@
 #include "game/presentation/HintHook.h"
 #include "game/presentation/HudHook.h"
 #include "game/presentation/PauseMenuManager.h"
+#include "game/presentation/PreviewScene.h"
 #include "game/presentation/SceneSounds.h"
 #include "game/presentation/TextController.h"
 #include "game/presentation/TrainSoundHook.h"
@@ -108,6 +109,7 @@ void resetAllRegistries() {
     WaitingTrainHook::reset();
     HintHook::reset();
     AutoHideZPX::reset();
+    PreviewScene::reset();
     // The engine's file services.
     engine::Files::reset();
     engine::Paths::reset();
