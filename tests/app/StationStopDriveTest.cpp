@@ -14,13 +14,9 @@
 #include <cstdio>
 
 #include "app/DriveOptions.h"
-#include "app/Options.h"
-#include "app/Registration.h"
-#include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/data/Paths.h"
 #include "game/cab/DoorScript.h"
 #include "game/cab/DrivingController.h"
 #include "game/cab/PlayerTrainManager.h"
@@ -34,25 +30,19 @@
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainPathFinder.h"
 #include "tests/support/KeyDriver.h"
-#include "tests/support/Registries.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/ProgramDrive.h"
 
 TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
-    testsupport::resetAllRegistries();
-    testsupport::TempFolder data;
-    engine::World world;
-    engine::Paths::setPersistentData(data.path());
-    app::Options options;
-    options.headless = true;
-    app::DriveOptions drive;
-    drive.enabled = true;
-    drive.from = 1;
-    drive.to = 3;
-    app::registerComponentTypes();
-    app::registerScenes(world, options);
-    app::startDrive(world, drive, options);
-    engine::LogCapture log;
-    world.loadScene(0);
+    // A first trip: the one-time hints show on the way, as on a new profile.
+    testsupport::ProgramDrive program(
+        false,
+        [](app::DriveOptions& drive) {
+            drive.from = 1;
+            drive.to = 3;
+        },
+        true);
+    engine::World& world = program.world;
+    const engine::LogCapture& log = program.log;
 
     float stoppingDistance = 99.0f;
     int stopsSeen = 0;
@@ -156,5 +146,4 @@ TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
     EXPECT_EQ(Game::next_station_index, 2);
     ASSERT_TRUE(Game::gameData);
     EXPECT_EQ(Game::gameData->ScoreData[2], 0.0f);  // no penalty
-    testsupport::resetAllRegistries();
 }

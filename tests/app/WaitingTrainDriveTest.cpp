@@ -13,13 +13,7 @@
 #include <vector>
 
 #include "app/DriveOptions.h"
-#include "app/Options.h"
-#include "app/Registration.h"
-#include "app/Scenes.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/data/Paths.h"
 #include "engine/data/Prefs.h"
 #include "game/cab/DrivingController.h"
 #include "game/cab/PlayerTrainManager.h"
@@ -29,32 +23,23 @@
 #include "game/track/SignalController.h"
 #include "game/trains/AITrainManager.h"
 #include "tests/support/KeyDriver.h"
-#include "tests/support/Registries.h"
+#include "tests/support/ProgramDrive.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-struct Drive {
-    engine::World world;
-    engine::LogCapture log;
+// The trip Aldenbrück - Hohenfeld on the profile in `data` as it stands (no hint marked seen for it).
+struct Drive : testsupport::ProgramDrive {
     testsupport::KeyDriver driver{world};
 
-    explicit Drive(const testsupport::TempFolder& data) {
-        testsupport::resetAllRegistries();
-        engine::Paths::setPersistentData(data.path());
-        engine::Prefs::reset();
-        app::Options options;
-        options.headless = true;
-        app::DriveOptions drive;
-        drive.enabled = true;
-        drive.from = 1;
-        drive.to = 3;
-        app::registerComponentTypes();
-        app::registerScenes(world, options);
-        app::startDrive(world, drive, options);
-        world.loadScene(0);
-    }
-    ~Drive() { testsupport::resetAllRegistries(); }
+    explicit Drive(const testsupport::TempFolder& data)
+        : ProgramDrive(
+              data.path(), false,
+              [](app::DriveOptions& drive) {
+                  drive.from = 1;
+                  drive.to = 3;
+              },
+              true) {}
 
     // Drives on by the keys until `done`.
     bool until(const std::function<bool()>& done, float seconds) {
