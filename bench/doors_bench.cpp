@@ -5,14 +5,13 @@
 
 #include "engine/core/World.h"
 #include "game/cab/DoorScript.h"
-#include "game/core/Game.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
 void BM_DoorMotion(benchmark::State& state) {
     engine::World world;
-    Game::reset();
-    DoorScript::reset();
+    testsupport::resetAllRegistries();
     auto* doors = world.createObject("DoorScript")->addComponent<DoorScript>();
     doors->isDoor = true;
     for (int coach = 0; coach < 6; ++coach) {
@@ -46,8 +45,7 @@ void BM_DoorMotion(benchmark::State& state) {
     }
     if (sets == 0 && state.iterations() > 200) state.SkipWithError("the doors never finished moving");
     state.SetLabel("6 coaches, 48 doors and steps moving");
-    Game::reset();
-    DoorScript::reset();
+    testsupport::resetAllRegistries();
 }
 BENCHMARK(BM_DoorMotion)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

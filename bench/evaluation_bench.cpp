@@ -8,12 +8,13 @@
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/evaluation/MessageSystem.h"
+#include "tests/support/Registries.h"
 
 namespace {
 
 void BM_MessageQueue(benchmark::State& state) {
     engine::World world;
-    Game::reset();
+    testsupport::resetAllRegistries();
     auto* scenario = world.createObject("GameData")->addComponent<GameData>();
     scenario->ClearData();
     Game::gameData = scenario;
@@ -34,7 +35,7 @@ void BM_MessageQueue(benchmark::State& state) {
     if (panel->activeCards.size() != 3 || panel->queue.size() != 50)
         state.SkipWithError("the queue moved while three cards showed");
     state.SetLabel("3 cards showing, 50 queued");
-    Game::reset();
+    testsupport::resetAllRegistries();
 }
 BENCHMARK(BM_MessageQueue)->Unit(benchmark::kNanosecond);
 

@@ -186,67 +186,78 @@ void CareerMapScreenController::ChangeScenario(int i) {
 
 void CareerMapScreenController::SetScenario(SimulationData& s) {
     _permitId = 0;
-    GameData* data = Game::gameData.get();
     AllAssetManager* catalogue = MainController::allAssetManager.get();
-    CareerScreenController* career = CareerScreenController::instance();
-    if (career)
+    if (CareerScreenController* career = CareerScreenController::instance())
         for (const auto& held : scenarios())
             if (held.get() == &s) career->currentScenario = held;
     Game::gamemode = GameMode::career_mode;
     const std::vector<int> ids(s.stationIDs->begin(), s.stationIDs->end());
-    if (data) {
-        data->stationid.clear();
-        data->engine_id = s.trainID;
-        data->coach_id = s.coachID;
-        data->starting_station = ids.empty() ? 0 : ids.front();
-        data->ending_station = ids.empty() ? 0 : ids.back();
-        data->number_of_stations = static_cast<int>(ids.size()) - 1;
-        data->route_id = s.routeID;
-        data->timer = s.time_Data;
-        const AssetBundleClass* time = catalogue ? catalogue->GetAssetFromID(s.time) : nullptr;
-        data->timeId = time ? time->PermitId : 0;
-        const AssetBundleClass* weather = catalogue ? catalogue->GetAssetFromID(s.weather) : nullptr;
-        const ConditionClass* condition = weather ? weather->getComponent<ConditionClass>() : nullptr;
-        data->weather = condition ? condition->conditionId : 0;
-        data->weatherId = weather ? weather->PermitId : 0;
-        data->activeAgendas = s.activeAgendas;
-        data->stationid = ids;
-    }
-    if (!ids.empty()) {
-        const int start = ids.front() - 1;
-        const int end = ids.back() - 1;
-        if (hasDots(start, end))
-            startRoutine(arrangeMapDots(start, end), "arrangeMapDots");
-        else
-            engine::log::warning("career map: no dot for a station of the path " +
-                                 std::to_string(ids.front()) + " to " + std::to_string(ids.back()) +
-                                 "; the path is not drawn");
-    }
-    const AssetBundleClass* loco = catalogue ? catalogue->GetAssetFromID(s.trainID) : nullptr;
-    if (loco && !DrivePages::usableNow(*loco)) {
-        _permitId = loco->PermitId;
-    } else if (catalogue) {
-        const Routeinfo* info = catalogue->routeInfo();
-        // Only the routes between two stations of the trip count: a route that merely passes a
-        // station of the trip (a branch at a junction station) is not needed for it.
-        for (std::size_t a = 0; a < ids.size(); ++a)
-            for (std::size_t b = a + 1; b < ids.size(); ++b) {
-                const CityClass* here = catalogue->GetCityClassFromID(ids[a]);
-                const CityClass* there = catalogue->GetCityClassFromID(ids[b]);
-                if (!here || !there || !info) continue;
-                for (int r : here->route_id) {
-                    if (!there->liesOnRoute(r) || r < 0 ||
-                        static_cast<std::size_t>(r) >= info->routeClass.size())
-                        continue;
-                    const RouteClass* route = info->routeClass[static_cast<std::size_t>(r)].get();
-                    const AssetBundleClass* entry = route ? route->getComponent<AssetBundleClass>() : nullptr;
-                    if (entry && !DrivePages::usableNow(*entry)) _permitId = here->permitId;
-                }
-            }
-    }
+    if (GameData* data = Game::gameData.get()) copyScenario(s, ids, catalogue, *data);
+    drawScenarioPath(ids);
+    _permitId = missingPermit(s, ids, catalogue);
     PermitScreenController::previousScreenValue = -1;
     const bool missing = _permitId >= 1;
     if (missing) PermitScreenController::previousScreenValue = 3;
+    showNextAction(missing);
+}
+
+void CareerMapScreenController::copyScenario(const SimulationData& s, const std::vector<int>& ids,
+                                             const AllAssetManager* catalogue, GameData& data) {
+    data.stationid.clear();
+    data.engine_id = s.trainID;
+    data.coach_id = s.coachID;
+    data.starting_station = ids.empty() ? 0 : ids.front();
+    data.ending_station = ids.empty() ? 0 : ids.back();
+    data.number_of_stations = static_cast<int>(ids.size()) - 1;
+    data.route_id = s.routeID;
+    data.timer = s.time_Data;
+    const AssetBundleClass* time = catalogue ? catalogue->GetAssetFromID(s.time) : nullptr;
+    data.timeId = time ? time->PermitId : 0;
+    const AssetBundleClass* weather = catalogue ? catalogue->GetAssetFromID(s.weather) : nullptr;
+    const ConditionClass* condition = weather ? weather->getComponent<ConditionClass>() : nullptr;
+    data.weather = condition ? condition->conditionId : 0;
+    data.weatherId = weather ? weather->PermitId : 0;
+    data.activeAgendas = s.activeAgendas;
+    data.stationid = ids;
+}
+
+void CareerMapScreenController::drawScenarioPath(const std::vector<int>& ids) {
+    if (ids.empty()) return;
+    const int start = ids.front() - 1;
+    const int end = ids.back() - 1;
+    if (hasDots(start, end))
+        startRoutine(arrangeMapDots(start, end), "arrangeMapDots");
+    else
+        engine::log::warning("career map: no dot for a station of the path " + std::to_string(ids.front()) +
+                             " to " + std::to_string(ids.back()) + "; the path is not drawn");
+}
+
+int CareerMapScreenController::missingPermit(const SimulationData& s, const std::vector<int>& ids,
+                                             const AllAssetManager* catalogue) {
+    const AssetBundleClass* loco = catalogue ? catalogue->GetAssetFromID(s.trainID) : nullptr;
+    if (loco && !DrivePages::usableNow(*loco)) return loco->PermitId;
+    if (!catalogue) return 0;
+    int permitId = 0;
+    const Routeinfo* info = catalogue->routeInfo();
+    // Only the routes between two stations of the trip count: a route that merely passes a station
+    // of the trip (a branch at a junction station) is not needed for it.
+    for (std::size_t a = 0; a < ids.size(); ++a)
+        for (std::size_t b = a + 1; b < ids.size(); ++b) {
+            const CityClass* here = catalogue->GetCityClassFromID(ids[a]);
+            const CityClass* there = catalogue->GetCityClassFromID(ids[b]);
+            if (!here || !there || !info) continue;
+            for (int r : here->route_id) {
+                if (!there->liesOnRoute(r) || r < 0 || static_cast<std::size_t>(r) >= info->routeClass.size())
+                    continue;
+                const RouteClass* route = info->routeClass[static_cast<std::size_t>(r)].get();
+                const AssetBundleClass* entry = route ? route->getComponent<AssetBundleClass>() : nullptr;
+                if (entry && !DrivePages::usableNow(*entry)) permitId = here->permitId;
+            }
+        }
+    return permitId;
+}
+
+void CareerMapScreenController::showNextAction(bool missing) {
     UIManager* ui = MenuController::ui_manager.get();
     if (ui)
         if (engine::Image* image = ui->nextButtonImage.get()) {

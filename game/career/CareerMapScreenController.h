@@ -14,6 +14,8 @@
 #include "game/menus/CareerNextButtonData.h"
 #include "game/menus/ScreenType.h"
 
+class AllAssetManager;
+class GameData;
 class SimulationData;
 
 class CareerMapScreenController : public ScreenType {
@@ -57,4 +59,16 @@ class CareerMapScreenController : public ScreenType {
     static std::string distanceText(float metres);
     // The dots a drawing uses; false (logged) when one is missing.
     bool hasDots(int start, int end) const;
+
+  private:
+    // The stages of a scenario's selection: its train, stations, time and weather copied into the
+    // next drive's record, its path drawn, the permit whose content it lacks (0 for none: the
+    // locomotive's, else that of a station whose route between two of the trip's stations is not
+    // usable yet), and the bottom bar's Next shown as Begin or Download.
+    static void copyScenario(const SimulationData& s, const std::vector<int>& ids,
+                             const AllAssetManager* catalogue, GameData& data);
+    void drawScenarioPath(const std::vector<int>& ids);
+    static int missingPermit(const SimulationData& s, const std::vector<int>& ids,
+                             const AllAssetManager* catalogue);
+    void showNextAction(bool missing);
 };

@@ -142,109 +142,130 @@ void PermitSquareController::RefreshPermitSquare(bool ispurchase) {
     screen->currentPermit = p;
     permits->dependentList.clear();
     CheckTotalDependency(p);
-    const PlayerData* d = MainController::playerdata.get();
-    const int level = d ? d->driverLevel : 0;
-    if (engine::Image* image = permitImage.get()) image->sprite = p->icon;
-    setText(permitName, p->object().name);
-    if (PermitCardInfo* card = driver_Level.get()) {
-        setText(card->value, std::to_string(p->minimumDriverLevel));
-        setTick(card->tick.get(), buttonSymbol, level >= p->minimumDriverLevel);
-    }
+    showRequirements(*p);
     if (AdScript* ads = MainController::adObject.get()) ads->permitId = 0;
-
-    PermitButtonData* action = next.get();
-    engine::Button* button = action ? action->button.get() : nullptr;
-    engine::Image* buttonImage = button ? button->getComponent<engine::Image>() : nullptr;
-    showObject(action, false);
-    UIManager::show(stateDownloading, false);
-    if (SequenceCard* seq = sequenceCard.get()) UIManager::show(seq->container, false);
-    if (action) showObject(action->value.get(), false);
-    UIManager::show(freebie, false);
-    if (button) button->onClick.clear();
-
+    clearAction();
     if (ispurchase) p->state = PermitState::purchased;
-    auto showFree = [&] {
-        UIManager::show(freebie, true);
-        setText(value, std::to_string(p->minimumDriverLevel));
-        showObject(action, false);
-    };
-
     switch (p->state) {
         case PermitState::dependent:
-        case PermitState::unlocked: {
-            showObject(action, true);
-            if (buttonImage) buttonImage->color = kGreen;
-            const bool ready = permits->PermitDependency(*p) && d && p->gems <= d->availableGems &&
-                               p->minimumDriverLevel <= level;
-            const bool freeCategory =
-                p->permitCategory != PermitCategory::Location && p->permitCategory != PermitCategory::Loco;
-            if (ready && p->gems > 0) {
-                setAction(1, "Unlock");
-                if (action) {
-                    showObject(action->value.get(), true);
-                    setText(action->value, std::to_string(p->gems) + " GEMS");
-                }
-                if (button) button->onClick.subscribe(this, [this, p] { purchaseFunc(*p); });
-            } else if (ready || (freeCategory && p->gems == 0)) {
-                showFree();
-            } else if (d && d->isRewardAds) {
-                setAction(8, "Watch Ad to unlock");
-                if (AdScript* ads = MainController::adObject.get()) {
-                    ads->permitId = p->permitId;
-                    ads->LoadRewardsAds();
-                }
-                if (button)
-                    button->onClick.subscribe(this, [] {
-                        if (AdScript* ads = MainController::adObject.get()) ads->ShowRewardsAds();
-                    });
-            } else {
-                // Neither for gems nor by a video: the requirement rows show what is missing.
-                setAction(7, "Locked");
-                if (buttonImage) buttonImage->color = kRed;
-            }
-            if (p->permitCategory == PermitCategory::Location && permits->dependentList.size() > 1) {
-                showObject(action, true);
-                setAction(7, "Locked");
-                if (button) button->onClick.clear();
-                if (buttonImage) buttonImage->color = kRed;
-                if (action) setText(action->value, "");
-            }
+        case PermitState::unlocked:
+            offerUnlock(*p, *permits);
             break;
-        }
-        case PermitState::purchased: {
-            UIManager::show(freebie, false);
-            showObject(action, true);
-            if (action) showObject(action->value.get(), true);
-            initiateSequence();
-            if (!missingPackages(*p)) {
-                StatusUpdate(*p);
-                break;
-            }
-            AssetInstaller* queue = MainController::assetInstaller.get();
-            if (queue) queue->assetList.clear();
-            double size = 0.0;
-            for (int id : p->assetBundleId) {
-                AssetBundleClass* e = entryOf(id);
-                if (!e) {
-                    engine::log::debug("permit card: " + p->name + " names content " + std::to_string(id) +
-                                       ", which the catalogue does not hold; skipped");
-                    continue;
-                }
-                if (available(*e)) continue;
-                if (queue) queue->assetList.push_back(e);
-                size += e->file_size;
-            }
-            if (buttonImage) buttonImage->color = kGreen;
-            setAction(2, "Download");
-            if (action) setText(action->value, plainNumber(size) + " MB");
-            if (button) button->onClick.subscribe(this, [this] { download(); });
+        case PermitState::purchased:
+            offerContent(*p);
             break;
-        }
         case PermitState::none:
             break;
     }
     CheckStatus(*p);
     screen->PermitStatus(screen->currentPermitButton, screen->permitButtons);
+}
+
+void PermitSquareController::showRequirements(const Permit& p) {
+    const PlayerData* d = MainController::playerdata.get();
+    const int level = d ? d->driverLevel : 0;
+    if (engine::Image* image = permitImage.get()) image->sprite = p.icon;
+    setText(permitName, p.object().name);
+    if (PermitCardInfo* card = driver_Level.get()) {
+        setText(card->value, std::to_string(p.minimumDriverLevel));
+        setTick(card->tick.get(), buttonSymbol, level >= p.minimumDriverLevel);
+    }
+}
+
+engine::Button* PermitSquareController::actionButton() const {
+    PermitButtonData* action = next.get();
+    return action ? action->button.get() : nullptr;
+}
+
+void PermitSquareController::clearAction() {
+    PermitButtonData* action = next.get();
+    showObject(action, false);
+    UIManager::show(stateDownloading, false);
+    if (SequenceCard* seq = sequenceCard.get()) UIManager::show(seq->container, false);
+    if (action) showObject(action->value.get(), false);
+    UIManager::show(freebie, false);
+    if (engine::Button* button = actionButton()) button->onClick.clear();
+}
+
+void PermitSquareController::offerUnlock(Permit& p, PermitController& permits) {
+    PermitButtonData* action = next.get();
+    engine::Button* button = actionButton();
+    engine::Image* buttonImage = button ? button->getComponent<engine::Image>() : nullptr;
+    const PlayerData* d = MainController::playerdata.get();
+    const int level = d ? d->driverLevel : 0;
+    showObject(action, true);
+    if (buttonImage) buttonImage->color = kGreen;
+    const bool ready =
+        permits.PermitDependency(p) && d && p.gems <= d->availableGems && p.minimumDriverLevel <= level;
+    const bool freeCategory =
+        p.permitCategory != PermitCategory::Location && p.permitCategory != PermitCategory::Loco;
+    if (ready && p.gems > 0) {
+        setAction(1, "Unlock");
+        if (action) {
+            showObject(action->value.get(), true);
+            setText(action->value, std::to_string(p.gems) + " GEMS");
+        }
+        Permit* target = &p;
+        if (button) button->onClick.subscribe(this, [this, target] { purchaseFunc(*target); });
+    } else if (ready || (freeCategory && p.gems == 0)) {
+        // Free at its level: the notice instead of an action.
+        UIManager::show(freebie, true);
+        setText(value, std::to_string(p.minimumDriverLevel));
+        showObject(action, false);
+    } else if (d && d->isRewardAds) {
+        setAction(8, "Watch Ad to unlock");
+        if (AdScript* ads = MainController::adObject.get()) {
+            ads->permitId = p.permitId;
+            ads->LoadRewardsAds();
+        }
+        if (button)
+            button->onClick.subscribe(this, [] {
+                if (AdScript* ads = MainController::adObject.get()) ads->ShowRewardsAds();
+            });
+    } else {
+        // Neither for gems nor by a video: the requirement rows show what is missing.
+        setAction(7, "Locked");
+        if (buttonImage) buttonImage->color = kRed;
+    }
+    if (p.permitCategory == PermitCategory::Location && permits.dependentList.size() > 1) {
+        showObject(action, true);
+        setAction(7, "Locked");
+        if (button) button->onClick.clear();
+        if (buttonImage) buttonImage->color = kRed;
+        if (action) setText(action->value, "");
+    }
+}
+
+void PermitSquareController::offerContent(Permit& p) {
+    PermitButtonData* action = next.get();
+    engine::Button* button = actionButton();
+    engine::Image* buttonImage = button ? button->getComponent<engine::Image>() : nullptr;
+    UIManager::show(freebie, false);
+    showObject(action, true);
+    if (action) showObject(action->value.get(), true);
+    initiateSequence();
+    if (!missingPackages(p)) {
+        StatusUpdate(p);
+        return;
+    }
+    AssetInstaller* queue = MainController::assetInstaller.get();
+    if (queue) queue->assetList.clear();
+    double size = 0.0;
+    for (int id : p.assetBundleId) {
+        AssetBundleClass* e = entryOf(id);
+        if (!e) {
+            engine::log::debug("permit card: " + p.name + " names content " + std::to_string(id) +
+                               ", which the catalogue does not hold; skipped");
+            continue;
+        }
+        if (available(*e)) continue;
+        if (queue) queue->assetList.push_back(e);
+        size += e->file_size;
+    }
+    if (buttonImage) buttonImage->color = kGreen;
+    setAction(2, "Download");
+    if (action) setText(action->value, plainNumber(size) + " MB");
+    if (button) button->onClick.subscribe(this, [this] { download(); });
 }
 
 void PermitSquareController::CheckStatus(const Permit& p) {

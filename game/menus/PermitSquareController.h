@@ -17,6 +17,7 @@
 #include "game/menus/SequenceCard.h"
 
 class AssetBundleClass;
+class PermitController;
 class PermitScreenController;
 
 class PermitSquareController : public engine::Component {
@@ -97,6 +98,14 @@ class PermitSquareController : public engine::Component {
 
   private:
     engine::Routine waitForPermits();
+    // The stages of a refresh: the requirement rows (picture, name, driver level), the action
+    // button cleared, then the action of the permit's state: unlocking it (for gems, free at its
+    // level, by a video, or locked) or, once bought, downloading its missing content.
+    void showRequirements(const Permit& p);
+    void clearAction();
+    void offerUnlock(Permit& p, PermitController& permits);
+    void offerContent(Permit& p);
+    engine::Button* actionButton() const;
     void setAction(int symbol, const std::string& label);
     PermitScreenController* shop() const;
     engine::Subscription purchaseSub_;

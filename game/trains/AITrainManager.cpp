@@ -326,81 +326,97 @@ engine::Routine AITrainManager::ReRouteNew() {
     engine::Ref<AITrainManager> self(this);
     AITrainAssistant* assistant = aiTrainAssistant.get();
     TrainController* train = trainController.get();
-    TrainPathFinder* p = planner();
     if (!assistant || !train) co_return;
     engine::Ref<AITrainAssistant> assistantRef(assistant);
     engine::Ref<TrainController> trainRef(train);
-    assistant->lastTrackItem.reset(p && p->selected_path && p->selected_path->count() > 0
-                                       ? p->selected_path->itemAt(p->selected_path->count() - 1)
-                                       : nullptr);
-    assistant->departTimerRoutine =
-        assistant->startRoutine(assistant->DepartTimer(), "AITrainAssistant.DepartTimer");
-    assistant->currentStation = train->target_station;
-    if (!assistant->stopInfos.empty()) {
-        StopInfo current;
-        current.stopId = assistant->stopInfos.front().stopId;
-        current.skipIfNoPlayer = assistant->stopInfos.front().skipIfNoPlayer;
-        assistant->currentStopInfo = current;
-        assistant->stopInfos.erase(assistant->stopInfos.begin());
-    }
+    leaveStop(*assistant, *train);
     co_await engine::nextFrame();
     co_await engine::seconds(1.0f);
     if (!self || !assistantRef || !trainRef) co_return;
-    auto replanLocal = [&] {
-        assistant->stopInfos_projected.reset();
-        assistant->aiTrainType = AITrainType::local;
-        assistant->AssignStops(false);
-    };
-    if (assistant->stopInfos.empty()) {
-        if (assistant->stopInfos_projected) {
-            std::vector<StopInfo> projected = *assistant->stopInfos_projected;
-            assistant->stopInfos_projected.reset();
-            assistant->stopInfos.insert(assistant->stopInfos.end(), projected.begin(), projected.end());
-        } else {
-            replanLocal();
-        }
-    } else if (assistant->stopInfos.front().skipIfNoPlayer) {
-        replanLocal();
-    }
+    refillStops(*assistant);
     assistant->stationState = StationState::no_deadlock;
     // A plan with no station at all keeps the train held at its platform.
     while (assistant->stopInfos.empty()) {
         co_await engine::seconds(1.0f);
         if (!self || !assistantRef || !trainRef) co_return;
     }
-    TrackManager* registry = TrackChangeTechController::trackManager.get();
-    for (;;) {
-        registry = TrackChangeTechController::trackManager.get();
-        const auto* platform =
-            assistant->lastTrackItem ? assistant->lastTrackItem->getComponent<PlatformController>() : nullptr;
-        if (registry && platform && !assistant->stopInfos.empty() &&
-            registry->getStation(train->target_station, assistant->stopInfos[0].stopId,
-                                 platform->platform_id))
-            break;
+    TrackManager* registry = nullptr;
+    while (!(registry = nextStopRegistry(*assistant, *train))) {
         co_await engine::seconds(1.0f);
         if (!self || !assistantRef || !trainRef) co_return;
     }
-    assistant->comingFromId = train->target_station;
-    train->target_station = assistant->stopInfos[0].stopId;
-    assistant->stationState = StationState::target_assigned;
-    MapDirection m;
-    if (Routeinfo* routes = AITrainAssistant::routeMap())
-        m = routes->getMapDirection(assistant->currentStation, train->target_station);
-    if (train->mapDirection.reach_Direction != m.leave_Direction && !train->isReverse) {
-        if (TrainManager* builder = Game::trainManager.get())
-            builder->SwappingTrainOnepoint(train->ownItem());
-    }
-    train->mapDirection = m;
-    forgetSlot(2);
-    forgetSlot(3);
-    p = planner();
-    if (p && (p->completion_state == PathCompletionState::full_path || p->selected_path)) {
-        registry->unsubscribeAll(train);
-        train->FlushNextTrackItems();
-    }
+    headForNextStop(*assistant, *train, *registry);
     co_await engine::nextFrame();
     if (!self || !trainRef) co_return;
     if (TrackManager* r = TrackChangeTechController::trackManager.get()) r->refreshAllTrains(nullptr);
+}
+
+void AITrainManager::leaveStop(AITrainAssistant& assistant, TrainController& train) {
+    TrainPathFinder* p = planner();
+    assistant.lastTrackItem.reset(p && p->selected_path && p->selected_path->count() > 0
+                                      ? p->selected_path->itemAt(p->selected_path->count() - 1)
+                                      : nullptr);
+    assistant.departTimerRoutine =
+        assistant.startRoutine(assistant.DepartTimer(), "AITrainAssistant.DepartTimer");
+    assistant.currentStation = train.target_station;
+    if (!assistant.stopInfos.empty()) {
+        StopInfo current;
+        current.stopId = assistant.stopInfos.front().stopId;
+        current.skipIfNoPlayer = assistant.stopInfos.front().skipIfNoPlayer;
+        assistant.currentStopInfo = current;
+        assistant.stopInfos.erase(assistant.stopInfos.begin());
+    }
+}
+
+void AITrainManager::refillStops(AITrainAssistant& assistant) {
+    auto replanLocal = [&] {
+        assistant.stopInfos_projected.reset();
+        assistant.aiTrainType = AITrainType::local;
+        assistant.AssignStops(false);
+    };
+    if (assistant.stopInfos.empty()) {
+        if (assistant.stopInfos_projected) {
+            std::vector<StopInfo> projected = *assistant.stopInfos_projected;
+            assistant.stopInfos_projected.reset();
+            assistant.stopInfos.insert(assistant.stopInfos.end(), projected.begin(), projected.end());
+        } else {
+            replanLocal();
+        }
+    } else if (assistant.stopInfos.front().skipIfNoPlayer) {
+        replanLocal();
+    }
+}
+
+TrackManager* AITrainManager::nextStopRegistry(const AITrainAssistant& assistant,
+                                               const TrainController& train) {
+    TrackManager* registry = TrackChangeTechController::trackManager.get();
+    const auto* platform =
+        assistant.lastTrackItem ? assistant.lastTrackItem->getComponent<PlatformController>() : nullptr;
+    if (registry && platform && !assistant.stopInfos.empty() &&
+        registry->getStation(train.target_station, assistant.stopInfos[0].stopId, platform->platform_id))
+        return registry;
+    return nullptr;
+}
+
+void AITrainManager::headForNextStop(AITrainAssistant& assistant, TrainController& train,
+                                     TrackManager& registry) {
+    assistant.comingFromId = train.target_station;
+    train.target_station = assistant.stopInfos[0].stopId;
+    assistant.stationState = StationState::target_assigned;
+    MapDirection m;
+    if (Routeinfo* routes = AITrainAssistant::routeMap())
+        m = routes->getMapDirection(assistant.currentStation, train.target_station);
+    if (train.mapDirection.reach_Direction != m.leave_Direction && !train.isReverse) {
+        if (TrainManager* builder = Game::trainManager.get()) builder->SwappingTrainOnepoint(train.ownItem());
+    }
+    train.mapDirection = m;
+    forgetSlot(2);
+    forgetSlot(3);
+    TrainPathFinder* p = planner();
+    if (p && (p->completion_state == PathCompletionState::full_path || p->selected_path)) {
+        registry.unsubscribeAll(&train);
+        train.FlushNextTrackItems();
+    }
 }
 
 void AITrainManager::ReadyToDepart() {

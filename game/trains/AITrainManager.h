@@ -24,6 +24,7 @@
 #include "game/trains/TrainSoundManager.h"
 
 class AITrainAssistant;
+class TrackManager;
 class TrainPathFinder;
 
 // The driving state of a computer-driven train.
@@ -135,6 +136,15 @@ class AITrainManager : public engine::Component {
     }
 
   private:
+    // The stages of the re-routing at a stop: leaving the stop reached (the path's last item kept,
+    // the departure timer started, the stop taken off the plan), refilling an empty plan (the
+    // projected stops, or a new local plan; also when the next stop waits for a player), the track
+    // registry once the next stop's platform can be found from the last one, and heading for it
+    // (the new target, the map direction, a reversal, the reservations released).
+    void leaveStop(AITrainAssistant& assistant, TrainController& train);
+    static void refillStops(AITrainAssistant& assistant);
+    static TrackManager* nextStopRegistry(const AITrainAssistant& assistant, const TrainController& train);
+    void headForNextStop(AITrainAssistant& assistant, TrainController& train, TrackManager& registry);
     void raise(AIState s) { stateChangedEvent_.raise(s); }
     engine::Routine hornRoutine();
     void frameStep();

@@ -647,78 +647,93 @@ void TrainPathFinder::refreshPath() {
 
     TrainController* tc = train();
     TrackItem* own = trainItem();
+    // The path's signals up to the first item the train must wait at, in the order it meets them.
     std::vector<SignalController*> collected;
-    bool blocked = false;
     const int n = selected_path->count();
-    for (int i = 0; i < n && !blocked; ++i) {
+    for (int i = 0; i < n; ++i) {
         TrackItem* item = selected_path->itemAt(i);
         if (!item) continue;
-        const Direction d = selected_path->directionAt(i);
-        // a. A vehicle of another train next to the item in the direction of travel. Where the path
-        // turns onto a switch's connecting track here (the next item is the switch's other end), the
-        // item's neighbour lies on the track the path leaves, so a train standing there (at the next
-        // platform of a terminus, say) does not block it.
-        TrackItem* neighbour = item->adjacent_track_items[static_cast<std::size_t>(slotOf(d))].get();
-        if (neighbour && divergesAt(*selected_path, i)) neighbour = nullptr;
-        if (neighbour && neighbour->isTrainPoint()) {
-            TrainController* other = neighbour->getTrainController();
-            if (other && other != tc) {
-                if (collected.size() < 3) train_state = TrainPathStatus::train_stop;
-                dependantTrain.reset(other);
-                if (neighbour->getDirection() == static_cast<int>(d)) {
-                    TrainPathFinder* otherPlanner = plannerOf(other);
-                    if (otherPlanner && otherPlanner->selected_path) {
-                        if (checkIfSubscribedBefore(own, other->ownItem(),
-                                                    otherPlanner->getFirstSubscribedItem()))
-                            engine::log::debug(trainName() + "- Refresh : tried to clear path while running");
-                    } else {
-                        engine::log::debug(trainName() + "-Refresh : tried to clear path while running");
-                    }
-                }
-                blocked = true;
-                break;
-            }
+        if (blockedByTrainBeside(i, tc, own, collected.size()) || blockedByHolder(*item, own)) {
+            showPathBlocked(collected);
+            return;
         }
-        // b. A signal or platform that another train holds first.
-        if (item->trackItemType == TrackItemType::Signal || item->trackItemType == TrackItemType::station) {
-            TrackItem* first = item->getSubscribedNumber() >= 1 ? item->getSubscribedItem(0) : nullptr;
-            if (first && first != own) {
-                dependantTrain.reset(first->getTrainController());
-                log(trainName() + "- Refresh: Signal/Station Wait" + item->name());
-                blocked = true;
-                break;
-            }
-            if (item->trackItemType == TrackItemType::Signal)
-                if (SignalController* signal = signalOf(item)) collected.push_back(signal);
+        if (item->trackItemType == TrackItemType::Signal)
+            if (SignalController* signal = signalOf(item)) collected.push_back(signal);
+        if (blockedAtSwitch(*item, own)) {
+            showPathBlocked(collected);
+            return;
         }
-        // c. A switch that another train holds and this one may not pass behind.
-        if (item->trackItemType == TrackItemType::trackchange) {
-            ConnectingTrack* sw = item->connectingTrack();
-            if (sw && !sw->subscription.empty() && sw->subscription.front().train.get() != own &&
-                !sw->compareWithFirstElement(own, item)) {
-                TrackItem* head = sw->subscription.front().train.get();
-                dependantTrain.reset(head ? head->getTrainController() : nullptr);
-                log(trainName() + "- Refresh: Track Changer Wait" + sw->name());
-                blocked = true;
-                break;
-            }
-        }
-        // d. Free to the end.
         if (i == n - 1) {
-            log(trainName() + "- Refresh: Full Free/all green");
-            for (std::size_t k = 0; k < collected.size(); ++k) {
-                const SignalState s = k + 1 == collected.size() ? SignalState::Yellow : SignalState::Green;
-                setAspect(collected[k], s, trainName() + ":" + collected[k]->object().name);
-            }
-            dependantTrain.reset();
+            showPathClear(collected);
             return;
         }
     }
-    if (!blocked || collected.empty()) return;
-    const std::size_t last = collected.size() - 1;
-    setAspect(collected[last], SignalState::Red, "");
-    if (last >= 1) setAspect(collected[last - 1], SignalState::Yellow, "");
-    for (std::size_t k = 0; k + 1 < last; ++k) setAspect(collected[k], SignalState::Green, trainName());
+}
+
+bool TrainPathFinder::blockedByTrainBeside(int i, TrainController* tc, TrackItem* own,
+                                           std::size_t signalsBefore) {
+    TrackItem* item = selected_path->itemAt(i);
+    const Direction d = selected_path->directionAt(i);
+    // A vehicle of another train next to the item in the direction of travel. Where the path turns
+    // onto a switch's connecting track here (the next item is the switch's other end), the item's
+    // neighbour lies on the track the path leaves, so a train standing there (at the next platform
+    // of a terminus, say) does not block it.
+    TrackItem* neighbour = item->adjacent_track_items[static_cast<std::size_t>(slotOf(d))].get();
+    if (neighbour && divergesAt(*selected_path, i)) neighbour = nullptr;
+    if (!neighbour || !neighbour->isTrainPoint()) return false;
+    TrainController* other = neighbour->getTrainController();
+    if (!other || other == tc) return false;
+    if (signalsBefore < 3) train_state = TrainPathStatus::train_stop;
+    dependantTrain.reset(other);
+    if (neighbour->getDirection() == static_cast<int>(d)) {
+        TrainPathFinder* otherPlanner = plannerOf(other);
+        if (otherPlanner && otherPlanner->selected_path) {
+            if (checkIfSubscribedBefore(own, other->ownItem(), otherPlanner->getFirstSubscribedItem()))
+                engine::log::debug(trainName() + "- Refresh : tried to clear path while running");
+        } else {
+            engine::log::debug(trainName() + "-Refresh : tried to clear path while running");
+        }
+    }
+    return true;
+}
+
+bool TrainPathFinder::blockedByHolder(TrackItem& item, const TrackItem* own) {
+    if (item.trackItemType != TrackItemType::Signal && item.trackItemType != TrackItemType::station)
+        return false;
+    TrackItem* first = item.getSubscribedNumber() >= 1 ? item.getSubscribedItem(0) : nullptr;
+    if (!first || first == own) return false;
+    dependantTrain.reset(first->getTrainController());
+    log(trainName() + "- Refresh: Signal/Station Wait" + item.name());
+    return true;
+}
+
+bool TrainPathFinder::blockedAtSwitch(TrackItem& item, TrackItem* own) {
+    if (item.trackItemType != TrackItemType::trackchange) return false;
+    ConnectingTrack* sw = item.connectingTrack();
+    if (!sw || sw->subscription.empty() || sw->subscription.front().train.get() == own ||
+        sw->compareWithFirstElement(own, &item))
+        return false;
+    TrackItem* head = sw->subscription.front().train.get();
+    dependantTrain.reset(head ? head->getTrainController() : nullptr);
+    log(trainName() + "- Refresh: Track Changer Wait" + sw->name());
+    return true;
+}
+
+void TrainPathFinder::showPathClear(const std::vector<SignalController*>& signals) {
+    log(trainName() + "- Refresh: Full Free/all green");
+    for (std::size_t k = 0; k < signals.size(); ++k) {
+        const SignalState s = k + 1 == signals.size() ? SignalState::Yellow : SignalState::Green;
+        setAspect(signals[k], s, trainName() + ":" + signals[k]->object().name);
+    }
+    dependantTrain.reset();
+}
+
+void TrainPathFinder::showPathBlocked(const std::vector<SignalController*>& signals) {
+    if (signals.empty()) return;
+    const std::size_t last = signals.size() - 1;
+    setAspect(signals[last], SignalState::Red, "");
+    if (last >= 1) setAspect(signals[last - 1], SignalState::Yellow, "");
+    for (std::size_t k = 0; k + 1 < last; ++k) setAspect(signals[k], SignalState::Green, trainName());
 }
 
 void TrainPathFinder::setNextSignalToRed(bool isSelected) {

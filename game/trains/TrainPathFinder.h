@@ -175,6 +175,17 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
     // Starts a new search generation: older branches stop at their next step.
     void abandonSearch() { ++searchGeneration_; }
     void setAspect(SignalController* signal, SignalState state, const std::string& label);
+    // The checks of a refresh at path item i, each naming the train waited for when it blocks: a
+    // vehicle of another train beside the item (the train stops if fewer than three signals lie
+    // before it), a signal or platform another train holds first, a switch another train holds
+    // that this one may not follow through.
+    bool blockedByTrainBeside(int i, TrainController* tc, TrackItem* own, std::size_t signalsBefore);
+    bool blockedByHolder(TrackItem& item, const TrackItem* own);
+    bool blockedAtSwitch(TrackItem& item, TrackItem* own);
+    // The aspects a refresh gives the signals met: all clear (the last Yellow, the rest Green), or
+    // held short of the item waited at (the last Red, the one before Yellow, the rest Green).
+    void showPathClear(const std::vector<SignalController*>& signals);
+    void showPathBlocked(const std::vector<SignalController*>& signals);
     // Another train holds the signal's earliest reservation, so its aspect is that train's to set
     // (on single track, a train coming the other way).
     bool heldByAnother(const TrackItem* signal) const;
