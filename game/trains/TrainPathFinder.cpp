@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 #include <stdexcept>
-#include <utility>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -74,11 +73,14 @@ bool isAheadOf(const TrainController& train, const TrackItem& item) {
 // train sees no track-change item. Throws engine::NullReference when that item is gone.
 TrackItem* switchAhead(const PathType& path, const TrainController& tc, bool seenOnly) {
     TrackItem* own = tc.ownItem();
-    for (const auto& r : path.path) {
-        TrackItem* item = r.get();
+    for (std::size_t i = 0; i < path.path.size(); ++i) {
+        TrackItem* item = path.path[i].get();
         if (!item || item->trackItemType != TrackItemType::trackchange) continue;
         ConnectingTrack* sw = item->connectingTrack();
         if (!sw || !sw->getSwitchState(own)) continue;
+        // Only the end the path turns onto the connecting track at: the end it comes off by is
+        // already on the train's way (it lies a hair ahead as the train leaves the switch).
+        if (i + 1 >= path.path.size() || sw->otherEnd(item) != path.path[i + 1].get()) continue;
         if (seenOnly && !tc.is_item_exist[kSlotTrackChange]) continue;
         const TrackItem& ahead = *tc.track_item[kSlotTrackChange];
         if (ahead.connected_track.get() != item->connected_track.get()) continue;

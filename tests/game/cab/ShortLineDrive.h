@@ -1,0 +1,186 @@
+#pragma once
+// The player's train driven on a short double-track line of two stations, in the real driving
+// scene on the fake clock: West (stop point 300 running forward on "Up"), signals at 310 and 600, a
+// crossover from "Up" at 650 to the parallel "Down" at 710, and East (stop point 1000 on "Down");
+// a speed board at 400 (raw 60 forward, so 120 km/h) and buffer-stop boards 10 from each end. The
+// locomotive starts at 302, its coaches behind it; the trip's only stop is East, so the path takes
+// the crossover. Positions on both tracks count alike (the tracks are parallel).
+// The train is driven by the speed itself: the power model is taken off once the levers show, so
+// that the speed the test sets is the speed the train runs at, and positions are reached exactly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/data/Files.h"
+#include "game/cab/DrivingController.h"
+#include "game/cab/PlayerTrainManager.h"
+#include "game/cab/StationStopController.h"
+#include "game/core/CoachClass.h"
+#include "game/evaluation/EndController.h"
+#include "game/evaluation/RunEvaluationHook.h"
+#include "game/evaluation/ScoreController.h"
+#include "game/evaluation/TripEndHook.h"
+#include "game/presentation/TextController.h"
+#include "game/track/SignalController.h"
+#include "tests/support/DrivingSceneFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace cabtest {
+
+inline constexpr const char* kShortLine = R"({
+  "format": 1, "id": 990, "name": "Short line",
+  "stations": [{"id": 1, "name": "West"}, {"id": 2, "name": "East"}],
+  "tracks": [
+    {"name": "Up", "points": [[0, 0, 0], [0, 0, 800], [0, 0, 1600]]},
+    {"name": "Down", "parallel": {"track": "Up", "from": 0, "to": 1600, "offset": 5}}
+  ],
+  "switches": [
+    {"name": "Middle", "ends": [{"track": "Up", "at": 650, "enter": "forward"},
+                                {"track": "Down", "at": 710, "enter": "backward"}]}
+  ],
+  "platforms": [
+    {"station": 1, "platform": 1, "track": "Up", "side": "left",
+     "stops": [{"at": 100, "direction": "backward"}, {"at": 300, "direction": "forward"}]},
+    {"station": 2, "platform": 1, "track": "Down", "side": "left",
+     "stops": [{"at": 800, "direction": "backward"}, {"at": 1000, "direction": "forward"}]}
+  ],
+  "signals": [
+    {"track": "Up", "at": 310, "direction": "forward"},
+    {"track": "Up", "at": 600, "direction": "forward"}
+  ],
+  "boards": [
+    {"track": "Up", "at": 10, "forward": 100, "backward": -10},
+    {"track": "Up", "at": 400, "forward": 60, "backward": 100},
+    {"track": "Up", "fromEnd": 10, "forward": -10, "backward": 100},
+    {"track": "Down", "at": 10, "forward": 100, "backward": -10},
+    {"track": "Down", "fromEnd": 10, "forward": -10, "backward": 100}
+  ]
+})";
+
+struct ShortLineDrive : drivetest::DrivingScene {
+    testsupport::TempFolder routes;
+    PlayerTrainManager* supervisor = nullptr;
+    std::vector<int> penalties;   // PenaltyType values, in order
+    std::vector<int> cards;       // message slots queued, in order
+    std::vector<int> cardsTaken;  // message slots taken off, in order
+    std::vector<int> tripEnds;    // end codes of the trip ends started
+
+    // Opens the drive West to East and runs until the levers show with the path to East found.
+    void SetUp() override {
+        routeFile = (routes.path() / "short_line.json").string();
+        ASSERT_TRUE(engine::Files::writeAtomic(routeFile, std::string_view(kShortLine)).ok());
+        // The built-in locomotive with its levers.
+        builtIn(drivetest::kStarterElectric, "Test/LeverElectric",
+                [](engine::World& w, engine::Object& root) {
+                    engine::Object* body =
+                        drivetest::makeVehicle(w, "EngineModel", 20.0f, CoachModel::Engine, &root);
+                    w.createObject("DrivingController", body)->addComponent<DrivingController>();
+                    testsupport::makeEnginePower(w, &root);
+                });
+        // Its coaches as goods wagons: a train without doors, so the stops wait for no door work.
+        if (auto* coaches = catalogue->GetRecordFromID<CoachClass>(drivetest::kPassengerCoaches))
+            coaches->coachType = CoachType::Goods;
+        trip({1, 2}, drivetest::kStarterElectric, drivetest::kPassengerCoaches, 2);
+        ASSERT_TRUE(drive(
+            [] {
+                const PlayerTrainManager* s = Game::playerTrainManager.get();
+                return s && s->instantiated && s->playerPathStatus == PlayerPathStatus::in_path;
+            },
+            60 * 60))
+            << "failure: " << Game::failure << " player " << static_cast<bool>(Game::player) << " supervisor "
+            << static_cast<bool>(Game::playerTrainManager) << " path "
+            << (Game::playerTrainManager ? static_cast<int>(Game::playerTrainManager->playerPathStatus) : -1)
+            << " frames " << engine::Time::frameCount() << " controls "
+            << static_cast<bool>(DrivingController::current()) << " shown "
+            << (DrivingController::current() && DrivingController::current()->container
+                    ? DrivingController::current()->container->activeInHierarchy()
+                    : false);
+        supervisor = Game::playerTrainManager.get();
+        supervisor->powerCalculator = nullptr;
+        const auto penalty = RunEvaluationHook::calculatePenalty;
+        RunEvaluationHook::calculatePenalty = [this, penalty](int type) {
+            penalties.push_back(type);
+            if (penalty) penalty(type);
+        };
+        const auto queue = RunEvaluationHook::messageQueue;
+        RunEvaluationHook::messageQueue = [this, queue](int slot) {
+            cards.push_back(slot);
+            if (queue) queue(slot);
+        };
+        const auto dequeue = RunEvaluationHook::messageDequeue;
+        RunEvaluationHook::messageDequeue = [this, dequeue](int slot) {
+            cardsTaken.push_back(slot);
+            if (dequeue) dequeue(slot);
+        };
+        const auto routine = TripEndHook::endGameRoutine;
+        TripEndHook::endGameRoutine = [this, routine](int code) {
+            tripEnds.push_back(code);
+            return routine(code);
+        };
+    }
+
+    DrivingController* levers() const { return DrivingController::current(); }
+    TextController* hud() const { return TextController::current(); }
+    TrainController* train() const { return supervisor->trainController.get(); }
+    float position() const { return train()->current_position; }
+    // The signed distance the station check keeps to the stop point (positive short of it).
+    float toStop() const { return supervisor->dist_to_trackitem[2]; }
+
+    // Runs at `speed` until the locomotive point reaches `at` on its track (in its travel
+    // direction), slowing on the last stretch so that it ends within a hundredth; then stands.
+    bool runTo(float at, float speed = 40.0f, int maxFrames = 60 * 600) {
+        const bool forward = (train()->direction == Direction::forward);
+        const auto left = [&] { return forward ? at - position() : position() - at; };
+        const bool ok = world.runUntil(
+            [&] {
+                const float d = left();
+                if (d <= 0.0f) return true;
+                PlayerTrainManager::speed = std::clamp(d * 8.0f, 0.2f, speed);
+                return false;
+            },
+            maxFrames);
+        PlayerTrainManager::speed = 0.0f;
+        world.runFrames(2);
+        return ok;
+    }
+    // Runs at a constant speed for a number of frames.
+    void runAt(float speed, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            PlayerTrainManager::speed = speed;
+            world.runFrame();
+        }
+    }
+    // Runs at a constant speed until something stops the train dead (false when nothing did).
+    bool runUntilStopped(float speed, int maxFrames = 60 * 300) {
+        for (int i = 0; i < maxFrames; ++i) {
+            PlayerTrainManager::speed = speed;
+            world.runFrame();
+            if (PlayerTrainManager::speed == 0.0f) return true;
+        }
+        PlayerTrainManager::speed = 0.0f;
+        return false;
+    }
+    // The reverser, as its button works it.
+    void reverse() {
+        levers()->FwdRevBtnFunc(false, 0);
+        world.runFrames(2);
+    }
+    static int count(const std::vector<int>& v, int x) {
+        return static_cast<int>(std::count(v.begin(), v.end(), x));
+    }
+    // The item of a kind at a position of a track.
+    TrackItem* itemAt(TrackItemType kind, float at, const std::string& trackName = "Up") const {
+        for (const auto& track : TrackChangeTechController::trackManager->tracks)
+            if (track && track->object().name == trackName)
+                for (const auto& ref : track->track_items)
+                    if (TrackItem* i = ref.get();
+                        i && i->trackItemType == kind && std::fabs(i->track_position - at) < 0.5f)
+                        return i;
+        return nullptr;
+    }
+};
+
+}  // namespace cabtest
