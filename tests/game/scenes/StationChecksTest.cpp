@@ -4,7 +4,7 @@
 #include "ShortLineDrive.h"
 
 namespace {
-using cabtest::ShortLineDrive;
+using drivetest::ShortLineDrive;
 using Status = PlayerTrainManager::TrainStoppingStatus;
 constexpr int kStationMissed = static_cast<int>(PenaltyType::StationMissed);
 constexpr int kOverspeed = static_cast<int>(PenaltyType::Overspeed);

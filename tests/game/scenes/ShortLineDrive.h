@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@
 #include "tests/support/DrivingSceneFixture.h"
 #include "tests/support/TempFolder.h"
 
-namespace cabtest {
+namespace drivetest {
 
 inline constexpr const char* kShortLine = R"({
   "format": 1, "id": 990, "name": "Short line",
@@ -39,7 +40,7 @@ inline constexpr const char* kShortLine = R"({
   ],
   "switches": [
     {"name": "Middle", "ends": [{"track": "Up", "at": 650, "enter": "forward"},
-                                {"track": "Down", "at": 710, "enter": "backward"}]}
+                                {"track": "Down", "at": 710, "enter": "backward"}]}FAR_SWITCH
   ],
   "platforms": [
     {"station": 1, "platform": 1, "track": "Up", "side": "left",
@@ -63,6 +64,10 @@ inline constexpr const char* kShortLine = R"({
 struct ShortLineDrive : drivetest::DrivingScene {
     testsupport::TempFolder routes;
     PlayerTrainManager* supervisor = nullptr;
+    // Set before SetUp: the coaches behind the locomotive, and a second crossover beyond East (from
+    // "Down" at 1100 back to "Up").
+    int coaches = 2;
+    bool farSwitch = false;
     std::vector<int> penalties;   // PenaltyType values, in order
     std::vector<int> cards;       // message slots queued, in order
     std::vector<int> cardsTaken;  // message slots taken off, in order
@@ -71,7 +76,13 @@ struct ShortLineDrive : drivetest::DrivingScene {
     // Opens the drive West to East and runs until the levers show with the path to East found.
     void SetUp() override {
         routeFile = (routes.path() / "short_line.json").string();
-        ASSERT_TRUE(engine::Files::writeAtomic(routeFile, std::string_view(kShortLine)).ok());
+        std::string route = kShortLine;
+        route.replace(route.find("FAR_SWITCH"), std::string_view("FAR_SWITCH").size(),
+                      farSwitch ? R"(,
+    {"name": "Far", "ends": [{"track": "Down", "at": 1100, "enter": "forward"},
+                             {"track": "Up", "at": 1160, "enter": "backward"}]})"
+                                : "");
+        ASSERT_TRUE(engine::Files::writeAtomic(routeFile, route).ok());
         // The built-in locomotive with its levers.
         builtIn(drivetest::kStarterElectric, "Test/LeverElectric",
                 [](engine::World& w, engine::Object& root) {
@@ -81,40 +92,22 @@ struct ShortLineDrive : drivetest::DrivingScene {
                     testsupport::makeEnginePower(w, &root);
                 });
         // Its coaches as goods wagons: a train without doors, so the stops wait for no door work.
-        if (auto* coaches = catalogue->GetRecordFromID<CoachClass>(drivetest::kPassengerCoaches))
-            coaches->coachType = CoachType::Goods;
-        trip({1, 2}, drivetest::kStarterElectric, drivetest::kPassengerCoaches, 2);
+        if (auto* wagons = catalogue->GetRecordFromID<CoachClass>(drivetest::kPassengerCoaches))
+            wagons->coachType = CoachType::Goods;
+        trip({1, 2}, drivetest::kStarterElectric, drivetest::kPassengerCoaches, coaches);
         ASSERT_TRUE(drive(
             [] {
                 const PlayerTrainManager* s = Game::playerTrainManager.get();
                 return s && s->instantiated && s->playerPathStatus == PlayerPathStatus::in_path;
             },
             60 * 60))
-            << "failure: " << Game::failure << " player " << static_cast<bool>(Game::player) << " supervisor "
-            << static_cast<bool>(Game::playerTrainManager) << " path "
-            << (Game::playerTrainManager ? static_cast<int>(Game::playerTrainManager->playerPathStatus) : -1)
-            << " frames " << engine::Time::frameCount() << " controls "
-            << static_cast<bool>(DrivingController::current()) << " shown "
-            << (DrivingController::current() && DrivingController::current()->container
-                    ? DrivingController::current()->container->activeInHierarchy()
-                    : false);
+            << Game::failure;
         supervisor = Game::playerTrainManager.get();
         supervisor->powerCalculator = nullptr;
-        const auto penalty = RunEvaluationHook::calculatePenalty;
-        RunEvaluationHook::calculatePenalty = [this, penalty](int type) {
-            penalties.push_back(type);
-            if (penalty) penalty(type);
-        };
-        const auto queue = RunEvaluationHook::messageQueue;
-        RunEvaluationHook::messageQueue = [this, queue](int slot) {
-            cards.push_back(slot);
-            if (queue) queue(slot);
-        };
-        const auto dequeue = RunEvaluationHook::messageDequeue;
-        RunEvaluationHook::messageDequeue = [this, dequeue](int slot) {
-            cardsTaken.push_back(slot);
-            if (dequeue) dequeue(slot);
-        };
+        record(RunEvaluationHook::calculatePenalty, penalties);
+        record(RunEvaluationHook::messageQueue, cards);
+        record(TripEndHook::messageQueue, cards);
+        record(RunEvaluationHook::messageDequeue, cardsTaken);
         const auto routine = TripEndHook::endGameRoutine;
         TripEndHook::endGameRoutine = [this, routine](int code) {
             tripEnds.push_back(code);
@@ -122,6 +115,13 @@ struct ShortLineDrive : drivetest::DrivingScene {
         };
     }
 
+    // The calls of a hook are noted in `into`, then passed on.
+    static void record(std::function<void(int)>& hook, std::vector<int>& into) {
+        hook = [&into, next = hook](int v) {
+            into.push_back(v);
+            if (next) next(v);
+        };
+    }
     DrivingController* levers() const { return DrivingController::current(); }
     TextController* hud() const { return TextController::current(); }
     TrainController* train() const { return supervisor->trainController.get(); }
@@ -129,6 +129,8 @@ struct ShortLineDrive : drivetest::DrivingScene {
     // The signed distance the station check keeps to the stop point (positive short of it).
     float toStop() const { return supervisor->dist_to_trackitem[2]; }
 
+    // The runs below end with the frame a trip end starts in, while the driving scene still stands.
+    bool tripEnded() const { return !tripEnds.empty(); }
     // Runs at `speed` until the locomotive point reaches `at` on its track (in its travel
     // direction), slowing on the last stretch so that it ends within a hundredth; then stands.
     bool runTo(float at, float speed = 40.0f, int maxFrames = 60 * 600) {
@@ -137,18 +139,18 @@ struct ShortLineDrive : drivetest::DrivingScene {
         const bool ok = world.runUntil(
             [&] {
                 const float d = left();
-                if (d <= 0.0f) return true;
+                if (d <= 0.0f || tripEnded()) return true;
                 PlayerTrainManager::speed = std::clamp(d * 8.0f, 0.2f, speed);
                 return false;
             },
             maxFrames);
         PlayerTrainManager::speed = 0.0f;
-        world.runFrames(2);
+        if (!tripEnded()) world.runFrames(2);
         return ok;
     }
     // Runs at a constant speed for a number of frames.
     void runAt(float speed, int frames) {
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < frames && !tripEnded(); ++i) {
             PlayerTrainManager::speed = speed;
             world.runFrame();
         }
@@ -158,7 +160,7 @@ struct ShortLineDrive : drivetest::DrivingScene {
         for (int i = 0; i < maxFrames; ++i) {
             PlayerTrainManager::speed = speed;
             world.runFrame();
-            if (PlayerTrainManager::speed == 0.0f) return true;
+            if (PlayerTrainManager::speed == 0.0f || tripEnded()) return true;
         }
         PlayerTrainManager::speed = 0.0f;
         return false;
@@ -183,4 +185,4 @@ struct ShortLineDrive : drivetest::DrivingScene {
     }
 };
 
-}  // namespace cabtest
+}  // namespace drivetest
