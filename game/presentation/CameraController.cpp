@@ -20,6 +20,7 @@
 #include "game/presentation/CameraHook.h"
 #include "game/presentation/CameraRotation.h"
 #include "game/presentation/CameraShake.h"
+#include "game/presentation/HintHook.h"
 #include "game/presentation/PinchZoom.h"
 #include "game/presentation/StationAngles.h"
 #include "game/presentation/TargetClass.h"
@@ -376,6 +377,7 @@ void CameraController::CategoryBtnFunc() {
 
 void CameraController::CategoryRefresh(CameraCategory customCamCat, int customAngle, int customExterior,
                                        bool isCameraChanged) {
+    HintHook::ask(HelpType::Camera);
     currentAngle = customAngle;
     if (!isCameraChanged) {
         const auto& list = anglesOf(CameraCategory::Exterior, customExterior);

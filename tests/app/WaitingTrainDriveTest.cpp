@@ -19,6 +19,8 @@
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/StationStopController.h"
 #include "game/core/Game.h"
+#include "game/core/MainController.h"
+#include "game/core/PlayerData.h"
 #include "game/scenes/InputController.h"
 #include "game/track/SignalController.h"
 #include "game/trains/AITrainManager.h"
@@ -151,4 +153,23 @@ TEST(WaitingTrainDrive, CardAtTheRedSignalClosesOnYellowAndTheDriveGoesOnHintsOn
         for (const auto& h : again.hints())
             EXPECT_EQ(std::find(firstHints.begin(), firstHints.end(), h), firstHints.end()) << h;
     }
+}
+
+// On a profile with one completed trip the hints of level 1 show, the camera hint among them (every
+// change of the camera's views asks for it; one asked while the timetable hint is on screen waits for
+// the next), and the drive on to Kirchwald goes on under them.
+TEST(WaitingTrainDrive, ASecondTripShowsTheCameraHintAmongTheLevelOneHints) {
+    testsupport::TempFolder data;
+    Drive drive(data);
+    ASSERT_TRUE(drive.world.runUntil([] { return MainController::playerdata != nullptr; }, 600));
+    MainController::playerdata->simulationCompleted = 1;
+    ASSERT_TRUE(drive.until([] { return StationStopController::stationStoppedCount >= 1; }, 600.0f));
+    const std::vector<std::string> shown = drive.hints();
+    std::string all;
+    for (const auto& h : shown) all += " " + h;
+    std::printf("hints on the second trip:%s\n", all.c_str());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Camera"), shown.end());
+    const std::vector<std::string> levelOne = {"Time", "Switch", "SpeedLimit", "NextSpeedLimit", "Camera"};
+    for (const auto& h : shown)
+        EXPECT_NE(std::find(levelOne.begin(), levelOne.end(), h), levelOne.end()) << h;
 }

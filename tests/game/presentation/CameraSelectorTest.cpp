@@ -11,6 +11,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/presentation/CameraController.h"
+#include "game/presentation/HintHook.h"
 #include "game/track/TrackItem.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/PhysicalPosition.h"
@@ -212,15 +213,27 @@ TEST_F(CameraSelectorTest, AngleButtonsApplyOwnedViewsAndOfferLockedOnes) {
 
 TEST_F(CameraSelectorTest, TheArrowsStopAtTheEndsAndKeepTheLocomotivesButtons) {
     makeTrain(5);
+    // Every refresh of the views asks for the camera hint, whether or not the buttons change.
+    int asked = 0;
+    HintHook::cryForHelp = [&](int type) { asked += type == static_cast<int>(HelpType::Camera) ? 1 : 0; };
     for (int i = 0; i < 3; ++i) cameras->CategoryBtnFunc();
     ASSERT_EQ(cameras->currentCategory, C::Exterior);
+    EXPECT_EQ(asked, 3);
     struct Step {
         bool next;
         int vehicle;
+        bool refreshed;
     };
-    for (const Step& s :
-         {Step{false, 0}, {true, 1}, {true, 2}, {true, 3}, {true, 4}, {true, 4}, {false, 3}}) {
+    for (const Step& s : {Step{false, 0, false},
+                          {true, 1, true},
+                          {true, 2, true},
+                          {true, 3, true},
+                          {true, 4, true},
+                          {true, 4, false},
+                          {false, 3, true}}) {
+        const int before = asked;
         s.next ? cameras->CamNextBtnFunc() : cameras->CamPrevBtnFunc();
+        EXPECT_EQ(asked - before, s.refreshed ? 1 : 0);
         EXPECT_EQ(cameras->currentExterior, s.vehicle);
         EXPECT_EQ(applied(), cameras->anglesExterior[s.vehicle][0].get());
         EXPECT_EQ(cameras->TotalCameraAngle[0].get(), cameras->anglesExterior[0][0].get());
