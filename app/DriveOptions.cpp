@@ -30,6 +30,7 @@
 #include "game/menus/MenuController.h"
 #include "game/menus/StopTimetable.h"
 #include "game/menus/UIManager.h"
+#include "game/presentation/BoundsController.h"
 #include "game/presentation/Lightning.h"
 #include "game/presentation/WeatherInitialiser.h"
 #include "game/scenes/InputController.h"
@@ -140,11 +141,15 @@ class DriveSession : public engine::Component {
             std::snprintf(at, sizeof at, "weather %.*s from hour %.2f", static_cast<int>(shown.size()),
                           shown.data(), w->timeOfDay);
             note(at);
+            // Each zone the main camera enters or leaves from now on.
+            BoundsController::StateEvent.subscribe(this, [this](boundState state) {
+                note("camera zone " + std::string(engine::enumName(state)));
+            });
         }
         if (!nightLightsNoted && watchedWeather->nightLightsOn()) {
             nightLightsNoted = true;
             char at[64];
-            std::snprintf(at, sizeof at, "night lights on at clock %.5f", watchedWeather->timeOfDay);
+            std::snprintf(at, sizeof at, "night lights on at clock %.6f", watchedWeather->timeOfDay);
             note(at);
         }
     }

@@ -3,6 +3,8 @@
 // BM_MoveTrains times what a frame does for the trains (each driver's step of its locomotive and
 // coach points, with the track registry updates, then the placing of every vehicle body);
 // BM_WholeFrame the whole world frame, most of which is the engine visiting the network's components.
+// BM_SoundFrame times a frame of the player's train and 20 computer trains near the main camera with
+// every train's sound set up (sound 1) and without it (sound 0): the difference is the sound's cost.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "game/cab/PauseHook.h"
 #include "game/cab/PlayerWheelHook.h"
 #include "game/evaluation/TripEndHook.h"
+#include "game/presentation/TrainSoundHook.h"
 #include "game/track/PathFinder.h"
 #include "game/track/RouteBuilder.h"
 #include "game/track/RouteDescription.h"
@@ -21,11 +24,14 @@
 #include "game/track/TrackManager.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/PhysicalPosition.h"
+#include "game/trains/SoundData.h"
 #include "game/trains/TrainConfigurationData.h"
 #include "game/trains/TrainController.h"
+#include "game/trains/TrainData.h"
 #include "game/trains/TrainLength.h"
 #include "game/trains/TrainManager.h"
 #include "game/trains/TrainPlanner.h"
+#include "game/trains/TrainSoundManager.h"
 #include "tests/support/Registries.h"
 #include "tests/support/TrainStock.h"
 
@@ -173,6 +179,45 @@ void BM_WholeFrame(benchmark::State& state) {
     report(state, trains);
 }
 BENCHMARK(BM_WholeFrame)->ArgName("trains")->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
+
+void BM_SoundFrame(benchmark::State& state) {
+    constexpr int kTrains = 21;  // the player's and 20 computer-driven trains
+    engine::log::setEcho(false);
+    auto scene = std::make_unique<Scene>(kTrains, true);
+    // The main camera stands among the trains: every train is near, every coach a candidate.
+    engine::Object* camera = engine::createObject("Main Camera");
+    camera->transform.setPosition({12.0f, 3.0f, 1200.0f});
+    TrainSoundHook::mainCamera = [camera] { return camera; };
+    if (state.range(0) != 0) {
+        for (std::size_t i = 0; i < scene->drivers.size(); ++i) {
+            TrainController* train = scene->drivers[i]->train.get();
+            if (!train) continue;
+            train->isPlayer = i == 0;
+            const TrainData* data = train->getComponent<TrainData>();
+            const SoundData* holder = data && !data->TrainPattern.empty() && data->TrainPattern[0]
+                                          ? data->TrainPattern[0]->object().getComponent<SoundData>()
+                                          : nullptr;
+            if (holder && holder->TrainSound) TrainSoundManager::initTrain(holder->TrainSound.get(), *data);
+        }
+    }
+    // The camera keeps beside the player's train as the trains run.
+    const engine::Object* player =
+        scene->drivers.front()->train ? &scene->drivers.front()->train->object() : nullptr;
+    auto follow = [&] {
+        if (player)
+            camera->transform.setPosition(player->transform.position() + glm::vec3(12.0f, 3.0f, 0.0f));
+    };
+    follow();
+    scene->world.runFrames(30);
+    for (auto _ : state) {
+        follow();
+        scene->world.runFrame();
+    }
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    TrainSoundHook::reset();
+}
+BENCHMARK(BM_SoundFrame)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -57,8 +57,12 @@ uniform float uFogEnd;
 uniform vec3 uFogColor;
 uniform bool uHasTexture;
 uniform sampler2D uTexture;
+uniform bool uHasOpacity;
+uniform sampler2D uOpacity;
+uniform float uAlphaCutoff;
 out vec4 fragColor;
 void main() {
+    if (uHasOpacity && texture(uOpacity, vUv).a < uAlphaCutoff) discard;
     vec3 n = normalize(vNormal);
     vec4 albedo = uColor * vColor;
     if (uHasTexture) albedo *= texture(uTexture, vUv);
@@ -381,6 +385,7 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
         glUniform1f(loc(litProgram_, "uFogEnd"), s.fogEndDistance);
         setVec3(litProgram_, "uFogColor", glm::vec3(s.fogColor));
         glUniform1i(loc(litProgram_, "uTexture"), 0);
+        glUniform1i(loc(litProgram_, "uOpacity"), 1);
         glActiveTexture(GL_TEXTURE0);
         const Frustum frustum(viewProj);
         for (const RenderItem& item : frame.items) {
@@ -395,6 +400,15 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
             setVec3(litProgram_, "uEmission", glm::vec3(item.emission));
             unsigned tex = textureFor(item.material ? item.material->mainTexture() : nullptr);
             glUniform1i(loc(litProgram_, "uHasTexture"), tex ? 1 : 0);
+            // A cut-out: fragments whose opacity lies below the material's cut-off are not drawn.
+            unsigned opacity = textureFor(item.material ? item.material->getTexture("_OpacityMap") : nullptr);
+            glUniform1i(loc(litProgram_, "uHasOpacity"), opacity ? 1 : 0);
+            if (opacity) {
+                glUniform1f(loc(litProgram_, "uAlphaCutoff"), item.material->getFloat("_AlphaCutoff"));
+                glActiveTexture(GL_TEXTURE1);
+                glBindTexture(GL_TEXTURE_2D, opacity);
+                glActiveTexture(GL_TEXTURE0);
+            }
             glBindTexture(GL_TEXTURE_2D, tex);
             glBindVertexArray(m.vao);
             ++drawCalls_;

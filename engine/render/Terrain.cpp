@@ -61,9 +61,12 @@ Mesh TerrainData::buildMesh() const {
     m.shape = MeshShape::Custom;
     const int r = heightRes_;
     for (int z = 0; z < r; ++z)
-        for (int x = 0; x < r; ++x)
-            m.vertices.push_back({size.x * static_cast<float>(x) / (r - 1), height(x, z) * size.y,
-                                  size.z * static_cast<float>(z) / (r - 1)});
+        for (int x = 0; x < r; ++x) {
+            const float u = static_cast<float>(x) / (r - 1), v = static_cast<float>(z) / (r - 1);
+            m.vertices.push_back({size.x * u, height(x, z) * size.y, size.z * v});
+            // Texture coordinates across the whole terrain: its alpha-map cells lie on them.
+            m.uvs.push_back({u, v});
+        }
     for (int z = 0; z + 1 < r; ++z) {
         for (int x = 0; x + 1 < r; ++x) {
             std::uint32_t i = static_cast<std::uint32_t>(z * r + x);

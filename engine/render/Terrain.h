@@ -10,11 +10,13 @@
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 struct TerrainLayer {
     std::string name;
+    std::shared_ptr<Texture> texture;  // the layer's texture, when it has one
     template <class V>
     void fields(V& v) {
         v("name", name);

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "game/presentation/BoundsController.h"
 #include "game/presentation/Lightning.h"
 #include "game/scenery/SceneryPrefabs.h"
 
@@ -12,6 +13,12 @@ ENGINE_REGISTER_COMPONENT(NightLights)
 void LightingController::Initialize() {
     if (engine::Object* o = nightLight.get()) o->setActive(false);
     if (engine::Object* o = thunderLight.get()) o->setActive(false);
+    zoneSubscription = BoundsController::StateEvent.subscribe(this, [this](boundState s) { LightStatus(s); });
+}
+
+void LightingController::LightStatus(boundState) {
+    BoundsController::StateEvent.unsubscribe(zoneSubscription);
+    zoneSubscription = {};
 }
 
 void LightingController::TurnOnNightLights() {

@@ -3,19 +3,25 @@
 // the hour has passed 19 and stay on for the rest of the drive, and the thunder light with its
 // lightning, on only in a thunderstorm.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/scenery/Bound.h"
 
 class LightingController : public engine::Component {
     ENGINE_COMPONENT(LightingController)
   public:
     engine::Ref<engine::Object> nightLight;
     engine::Ref<engine::Object> thunderLight;
+    engine::Subscription zoneSubscription;
 
-    // Both lights off.
+    // Both lights off; listens for the first zone change.
     void Initialize();
     void TurnOnNightLights();
     // The thunder light on, its lightning running.
     void StartThunder();
+
+    // The first zone change ends the subscription and changes nothing.
+    void LightStatus(boundState state);
 
     bool nightLightsOn() const;
 

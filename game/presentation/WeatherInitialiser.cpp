@@ -28,6 +28,7 @@ void WeatherInitialiser::registerTemplate() {
         engine::Object* root = world.createTemplate("WeatherInitialiser");
         auto* weather = root->addComponent<WeatherInitialiser>();
         weather->clouds = cloudTexture();
+        weather->boundsController = root->addComponent<BoundsController>();
         engine::Object* lights = world.createObject("LightingController", root);
         auto* lighting = lights->addComponent<LightingController>();
         weather->lightingController = lighting;
@@ -75,6 +76,12 @@ void WeatherInitialiser::Initialize() {
     initialised = true;
     sky = engine::DynamicSky::find(world());
     if (!sky) engine::log::error("weather: the driving scene has no sky");
+    if (BoundsController* zones = boundsController.get()) {
+        BoundsController::StateEvent.clear();
+        if (zones->bounds.empty())
+            for (engine::Object* root : world().rootObjects()) zones->gatherBounds(*root);
+        zones->Initialize(mainCamera ? &mainCamera->object() : nullptr);
+    }
     if (LightingController* lighting = lightingController.get()) lighting->Initialize();
     const GameData* data = Game::gameData.get();
     if (data && data->timer >= 0.0f) timeInit(data->timer);

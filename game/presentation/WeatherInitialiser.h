@@ -12,6 +12,7 @@
 #include "engine/render/DynamicSky.h"
 #include "engine/render/Texture.h"
 #include "game/core/GameData.h"
+#include "game/presentation/BoundsController.h"
 #include "game/presentation/LightingController.h"
 
 class WeatherInitialiser : public engine::Component {
@@ -20,6 +21,7 @@ class WeatherInitialiser : public engine::Component {
     static constexpr const char* templatePath = "Assets/WeatherInitialiser";
     static constexpr float kNightFrom = 19.0f;  // night lights above this hour
 
+    engine::Ref<BoundsController> boundsController;      // set in the template
     engine::Ref<LightingController> lightingController;  // set in the template
     engine::Ref<engine::DynamicSky> sky;                 // found at initialise
     std::shared_ptr<engine::Texture> clouds;             // the overcast sky's clouds; set in the template
@@ -28,7 +30,8 @@ class WeatherInitialiser : public engine::Component {
     float timeOfDay = -1.0f;  // the last hour handed over; -1 before the first
     bool initialised = false;
 
-    // The set-up of a drive: sky, lights, the scenario's start hour and weather.
+    // The set-up of a drive: sky, the zone watch (over the scene's zone boxes when the template
+    // gave none), lights, the scenario's start hour and weather.
     void Initialize();
     // Hour `t`: the sky shows it (its own time stands still), the night lights come on above 19.
     void timeInit(float t);
@@ -44,6 +47,7 @@ class WeatherInitialiser : public engine::Component {
 
     template <class V>
     void fields(V& v) {
+        v("boundsController", boundsController);
         v("lightingController", lightingController);
         v("sky", sky);
         v("timeOfDay", timeOfDay);

@@ -17,6 +17,7 @@
 #include "game/scenery/SceneryKit.h"
 #include "game/scenery/SceneryPrefabs.h"
 #include "game/scenery/SignText.h"
+#include "game/scenery/TerrainTransparency.h"
 #include "game/track/AssetDetail.h"
 #include "game/track/SoundObjectData.h"
 #include "game/track/StationAssets.h"
@@ -32,7 +33,10 @@ constexpr float kRailStep = 4.0f;
 constexpr float kBallastStep = 4.0f;
 constexpr float kTrackChunk = 1500.0f;  // rails, sleepers and ballast: one draw per kind and square
 constexpr float kTile = 512.0f;
-constexpr int kTileResolution = 65;     // 8 units between samples
+constexpr int kTileResolution = 65;  // 8 units between samples
+// The ground cut out at a tunnel mouth: across the track and along it from the portal.
+constexpr float kPortalHalfWidth = 6.0f;
+constexpr float kPortalReach = 12.0f;
 constexpr float kGroundReach = 380.0f;  // ground is made this far from the line
 constexpr float kCell = 50.0f;          // the line's samples are kept in cells of this size
 
@@ -737,12 +741,54 @@ class Build {
             auto* terrain = o->addComponent<engine::Terrain>();
             terrain->terrainData = data;
             terrain->materialTemplate = groundMat;
+            portalOpenings(*o, *terrain, t.x * kTile, t.z * kTile, step);
         }
         // Beyond the made ground, a plain to the horizon.
         glm::vec2 centre = (lo + hi) * 0.5f;
         scenery::part(*holder, "Plain", engine::Mesh::plane(hi.x - lo.x + 12000.0f, hi.y - lo.y + 12000.0f),
                       mat("Scenery Plain", {0.27f, 0.40f, 0.18f, 1.0f}),
                       glm::vec3(centre.x, minY - 0.5f, centre.y));
+    }
+
+    // Where a track enters a tunnel the ground's slope closes the portal: a tile holding such a
+    // mouth paints a "Transparent" layer over the track there, which its transparency cuts out.
+    void portalOpenings(engine::Object& o, engine::Terrain& terrain, float x0, float z0, float step) const {
+        const int r = kTileResolution;
+        std::vector<float> weights;
+        for (const Span& span : spans_) {
+            if (span.structure->kind != RouteStructureKind::tunnel) continue;
+            const engine::Spline& spline = *tracks_.at(span.track);
+            for (float s : {span.from, span.to}) {
+                TrackFrame f = scenery::frameAt(spline, s);
+                glm::vec2 at(f.point.x, f.point.z),
+                    along = glm::normalize(glm::vec2(f.forward.x, f.forward.z));
+                glm::vec2 across(-along.y, along.x);
+                for (int z = 0; z < r; ++z)
+                    for (int x = 0; x < r; ++x) {
+                        glm::vec2 d = glm::vec2(x0 + x * step, z0 + z * step) - at;
+                        if (std::abs(glm::dot(d, across)) > kPortalHalfWidth ||
+                            std::abs(glm::dot(d, along)) > kPortalReach)
+                            continue;
+                        if (weights.empty()) weights.assign(static_cast<std::size_t>(r) * r, 0.0f);
+                        weights[static_cast<std::size_t>(z) * r + x] = 1.0f;
+                    }
+            }
+        }
+        if (weights.empty()) return;
+        engine::TerrainData& data = *terrain.terrainData;
+        data.layers = {{"Ground", nullptr},
+                       {TerrainTransparency::kLayerName,
+                        std::make_shared<engine::Texture>(TerrainTransparency::kLayerName)}};
+        data.setAlphamapResolution(r);
+        for (int z = 0; z < r; ++z)
+            for (int x = 0; x < r; ++x) {
+                float w = weights[static_cast<std::size_t>(z) * r + x];
+                data.setAlpha(z, x, 0, 1.0f - w);
+                data.setAlpha(z, x, 1, w);
+            }
+        // Its own material: the cut-out belongs to this tile alone.
+        terrain.materialTemplate = std::make_shared<engine::Material>(*terrain.materialTemplate);
+        o.addComponent<TerrainTransparency>();
     }
 
     // --- trees and houses

@@ -33,6 +33,7 @@
 #include "game/menus/MenuController.h"
 #include "game/menus/PermitScreenController.h"
 #include "game/presentation/AutoHide.h"
+#include "game/presentation/BoundsController.h"
 #include "game/presentation/CameraController.h"
 #include "game/presentation/CameraHook.h"
 #include "game/presentation/HintHook.h"
@@ -100,6 +101,7 @@ void resetAllRegistries() {
     PantographState::reset();
     TextController::reset();
     CameraController::reset();
+    BoundsController::reset();
     CameraHook::reset();
     TrainSoundHook::reset();
     SoundObjectData::reset();

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DynamicSky.h"
 #include "engine/render/Light.h"
@@ -15,7 +16,9 @@
 #include "engine/render/RenderSettings.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
+#include "game/presentation/BoundsController.h"
 #include "game/presentation/Lightning.h"
+#include "game/presentation/ParticleController.h"
 #include "game/presentation/SkyboxApplying.h"
 #include "game/presentation/WeatherInitialiser.h"
 #include "tests/support/Registries.h"
@@ -23,14 +26,14 @@
 namespace {
 
 // A driving scene's weather: the sky, a main camera, the scenario and the set-up from its template.
-struct Weathered : ::testing::Test {
+struct WeatherScene {
     engine::World world{engine::WorldOptions{0.02, 7, false}};
     GameData* scenario = nullptr;
     engine::DynamicSky* sky = nullptr;
     engine::Camera* camera = nullptr;
     WeatherInitialiser* weather = nullptr;
 
-    Weathered() {
+    WeatherScene() {
         testsupport::resetAllRegistries();
         scenario = world.createObject("GameData")->addComponent<GameData>();
         Game::gameData = scenario;
@@ -40,7 +43,7 @@ struct Weathered : ::testing::Test {
         weather = engine::instantiate(*engine::Resources::load(WeatherInitialiser::templatePath))
                       ->getComponent<WeatherInitialiser>();
     }
-    ~Weathered() override { testsupport::resetAllRegistries(); }
+    ~WeatherScene() { testsupport::resetAllRegistries(); }
 
     engine::Object& thunder() { return *weather->lightingController->thunderLight; }
     bool fogOn() {
@@ -48,6 +51,8 @@ struct Weathered : ::testing::Test {
         return fog && fog->enabled();
     }
 };
+
+struct Weathered : ::testing::Test, WeatherScene {};
 
 TEST_F(Weathered, EachWeatherSetsTheSkyUp) {
     struct Case {
@@ -201,6 +206,146 @@ TEST_F(Weathered, SkyPiecesFollowTheMainCameraFromTheNextFrame) {
     EXPECT_EQ(piece->cameraObject.get(), &camera->object());
     world.runFrame();
     EXPECT_EQ(piece->object().transform.position(), glm::vec3(10.0f, SkyboxApplying::kHeight, -40.0f));
+}
+
+// Scenery zones: boxes the zone watch walks, and what it announces.
+struct ZoneScene : WeatherScene {
+    std::vector<boundState> heard;
+    BoundsController* watch = nullptr;
+
+    ZoneScene() {
+        watch = world.createObject("Zones")->addComponent<BoundsController>();
+        BoundsController::StateEvent.subscribe([this](boundState s) { heard.push_back(s); });
+    }
+    Bound* zone(boundState state, glm::vec3 centre, float size) {
+        engine::Object* o = world.createObject("Zone");
+        o->transform.setPosition(centre);
+        o->addComponent<engine::BoxCollider>()->size = glm::vec3(size);
+        Bound* b = o->addComponent<Bound>();
+        b->state = state;
+        return b;
+    }
+    void cameraAt(glm::vec3 p) { camera->object().transform.setPosition(p); }
+};
+struct Zones : ::testing::Test, ZoneScene {};
+
+TEST(ZoneWatch, AnnouncementsFollowTheCameraThroughTheZones) {
+    using S = boundState;
+    struct Box {
+        S state;
+        float x, size;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Box> boxes;
+        float from, to;  // the camera's x before and after its move
+        std::vector<S> before, after;
+    };
+    const std::vector<Case> cases = {
+        {"no zones", {}, 0, 50, {S::none}, {S::none}},
+        {"outside, then into a bridge", {{S::bridge, 50, 10}}, 0, 50, {S::none}, {S::none, S::bridge}},
+        {"overlap: the earlier zone wins",
+         {{S::bridge, 0, 10}, {S::tunnel, 0, 20}},
+         0,
+         8,
+         {S::bridge},
+         {S::bridge, S::tunnel}},
+        {"starting in a station is not announced", {{S::station, 0, 10}}, 0, 50, {}, {S::none}},
+        {"a station left for an underpass",
+         {{S::station, 0, 10}, {S::underpass, 30, 10}},
+         0,
+         30,
+         {},
+         {S::underpass}},
+        // The walk reads the camera box by box: the underpass was looked at before the move, the
+        // station after it, so for one cycle the camera was in neither.
+        {"a walk that straddles the move",
+         {{S::underpass, 30, 10}, {S::station, 0, 10}},
+         0,
+         30,
+         {},
+         {S::none, S::underpass}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZoneScene z;
+        for (const Box& b : c.boxes) z.watch->bounds.emplace_back(z.zone(b.state, {b.x, 0, 0}, b.size));
+        z.cameraAt({c.from, 0, 0});
+        z.watch->Initialize(&z.camera->object());
+        z.world.runFrames(20);
+        EXPECT_EQ(z.heard, c.before);
+        z.cameraAt({c.to, 0, 0});
+        z.world.runFrames(20);
+        EXPECT_EQ(z.heard, c.after);
+    }
+}
+
+TEST_F(Zones, EachBoxMissedCostsAFrame) {
+    for (int i = 0; i < 8; ++i)
+        watch->bounds.emplace_back(zone(boundState::station, {1000.0f * (i + 1), 0, 0}, 10));
+    watch->bounds.emplace_back(zone(boundState::tunnel, {0, 0, 0}, 10));
+    cameraAt({0, 0, 0});
+    watch->Initialize(&camera->object());
+    // The tunnel is the ninth box: eight frames pass before the first walk reaches it.
+    world.runFrames(7);
+    EXPECT_TRUE(heard.empty());
+    world.runFrames(2);
+    EXPECT_EQ(heard, std::vector<boundState>{boundState::tunnel});
+    // Cleared, the watch ends at the start of its next cycle.
+    watch->checkBound = false;
+    cameraAt({500, 0, 0});
+    world.runFrames(40);
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+TEST_F(Zones, TheDriveWatchesTheSceneZonesAndTheLightsHearOneChange) {
+    zone(boundState::bridge, {0, 0, 0}, 10);
+    cameraAt({100, 0, 0});
+    weather->mainCamera = camera;
+    weather->Initialize();
+    ASSERT_NE(weather->boundsController.get(), nullptr);
+    EXPECT_EQ(weather->boundsController->bounds.size(), 1u);
+    // A drive starts with no one listening but the lights (the set-up drops earlier handlers).
+    EXPECT_EQ(BoundsController::StateEvent.subscriberCount(), 1u);
+    world.runFrames(5);
+    EXPECT_EQ(weather->boundsController->announced, boundState::none);
+    EXPECT_EQ(BoundsController::StateEvent.subscriberCount(), 0u);
+    cameraAt({0, 0, 0});
+    world.runFrames(10);
+    EXPECT_EQ(weather->boundsController->announced, boundState::bridge);
+    EXPECT_EQ(weather->boundsController->announcements, 2);
+}
+
+TEST(ZoneWatch, RainAndSnowFollowOnlyTheFirstZoneChangeAfterTheirSetUp) {
+    using S = boundState;
+    struct Case {
+        S state;
+        bool snow;
+        int cameraOn, worldOn;  // 1 active; a bridge or tunnel leaves them as they were
+    };
+    for (const Case& c :
+         {Case{S::none, false, 1, 0}, Case{S::station, true, 0, 1}, Case{S::underpass, false, 0, 1},
+          Case{S::bridge, true, 1, 0}, Case{S::tunnel, false, 1, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.state));
+        ZoneScene z;
+        engine::Object* world = z.world.createObject(ParticleController::kWorldParticleName);
+        engine::Object* near = z.world.createObject("CameraRain");
+        auto* particles = z.world.createObject("Particles")->addComponent<ParticleController>();
+        auto* emitter = near->addComponent<engine::ParticleEmitter>();
+        particles->cameraParticle = near;
+        particles->emitters.emplace_back(emitter);
+        particles->Initialize();
+        EXPECT_FALSE(world->activeSelf());
+        c.snow ? particles->InitializeSnow() : particles->InitializeRain();
+        EXPECT_FLOAT_EQ(emitter->worldVelocity.y, c.snow ? -0.1f : -20.0f);
+        EXPECT_FLOAT_EQ(emitter->maxEmission, c.snow ? 1000.0f : 4000.0f);
+        BoundsController::StateEvent.raise(c.state);
+        EXPECT_EQ(near->activeSelf(), c.cameraOn == 1);
+        EXPECT_EQ(world->activeSelf(), c.worldOn == 1);
+        // The subscription ended with the first change.
+        BoundsController::StateEvent.raise(c.state == S::none ? S::station : S::none);
+        EXPECT_EQ(near->activeSelf(), c.cameraOn == 1);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/scenery/Bound.h"
 #include "game/scenery/RouteWorldHook.h"
 #include "game/scenery/SignText.h"
+#include "game/scenery/TerrainTransparency.h"
 #include "game/scenery/WorldBuilder.h"
 #include "game/track/AssetDetail.h"
 #include "game/track/RouteBuilder.h"
@@ -171,6 +172,40 @@ TEST_P(WorldContent, BridgesAndTunnelsHaveZoneBoxesRoundTheirTrack) {
             EXPECT_TRUE(b.contains(s.pointAt(at) + glm::vec3(0.0f, 1.0f, 0.0f))) << st.name << " at " << at;
         EXPECT_FALSE(b.contains(s.pointAt(st.from.resolve(s.length()) - 40.0f))) << st.name;
     }
+}
+
+TEST_P(WorldContent, TunnelMouthsAreCutOutOfTheGroundAndTheRestIsWhole) {
+    BuiltWorld w(GetParam());
+    std::vector<engine::Terrain*> tiles = w.root->getComponentsInChildren<engine::Terrain>(true);
+    // The opacity at point p of the tile holding it (-1 outside every tile).
+    auto opacityAt = [&](const glm::vec3& p) -> float {
+        for (engine::Terrain* t : tiles) {
+            glm::vec3 local = p - t->transform().position();
+            const engine::TerrainData& d = *t->terrainData;
+            if (local.x < 0 || local.z < 0 || local.x > d.size.x || local.z > d.size.z) continue;
+            if (!t->getComponent<TerrainTransparency>()) return 1.0f;
+            int r = d.alphamapResolution();
+            int x = static_cast<int>(std::round(local.x / d.size.x * (r - 1)));
+            int y = static_cast<int>(std::round(local.z / d.size.z * (r - 1)));
+            return TerrainTransparency::opacityGrid(d)[static_cast<std::size_t>(y) * r + x].a;
+        }
+        return -1.0f;
+    };
+    int mouths = 0;
+    for (const RouteStructure& st : w.route.structures) {
+        if (st.kind != RouteStructureKind::tunnel) continue;
+        const engine::Spline& s = w.track(st.track);
+        for (float at : {st.from.resolve(s.length()), st.to.resolve(s.length())}) {
+            EXPECT_EQ(opacityAt(s.pointAt(at)), 0.0f) << st.name << " at " << at;
+            EXPECT_EQ(opacityAt(s.pointAt(at) + glm::vec3(40.0f, 0.0f, 40.0f)), 1.0f) << st.name;
+            ++mouths;
+        }
+    }
+    // Only tiles with a mouth carry the cut-out.
+    int cut = 0;
+    for (engine::Terrain* t : tiles) cut += t->getComponent<TerrainTransparency>() ? 1 : 0;
+    EXPECT_LE(cut, 4 * mouths);
+    EXPECT_EQ(cut > 0, mouths > 0);
 }
 
 TEST_P(WorldContent, StationSceneryGroupsHoldTheirLayersAndTheGroundLiesUnderTheLine) {
