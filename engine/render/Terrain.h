@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,8 @@
 namespace engine {
 
 struct TerrainLayer {
+    TerrainLayer(std::string n = {}, std::shared_ptr<Texture> t = {})
+        : name(std::move(n)), texture(std::move(t)) {}
     std::string name;
     std::shared_ptr<Texture> texture;  // the layer's texture, when it has one
     template <class V>
