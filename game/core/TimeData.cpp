@@ -28,6 +28,12 @@ std::string TimeData::formatClock(float hours, const char* separator) {
     return text;
 }
 
+float TimeData::nextHour(float hours) {
+    constexpr long long step = static_cast<long long>(kTickHours * kUnitsPerHour + 0.5f);
+    const long long units = std::llround(static_cast<double>(hours) * kUnitsPerHour) + step;
+    return static_cast<float>(static_cast<double>(units) / kUnitsPerHour);
+}
+
 void TimeData::writeReadout(float hours) {
     readout = formatReadout(hours);
     if (engine::Text* value = readoutValue.get()) value->text = readout;
@@ -59,7 +65,7 @@ void TimeData::update() {
     if (now - previousTime <= kTickSeconds) return;
     GameData* data = Game::gameData.get();
     if (!data) return;
-    data->timer += kTickHours;
+    data->timer = nextHour(data->timer);
     writeReadout(data->timer);
     if (WeatherClockHook::timeOfDay) WeatherClockHook::timeOfDay(data->timer);
     if (data->timer >= 24.0f) data->timer = 0.0f;

@@ -21,6 +21,10 @@ class TimeData : public engine::Component {
   public:
     static constexpr float kTickSeconds = 3.0f;
     static constexpr float kTickHours = 0.01f;
+    // The clock counts in whole hundred-thousandths of an hour, so that its steps add up exactly
+    // (ten steps from 18.9 give 19.0, not a float sum a hair above it); a float hour of the day
+    // holds such a count without loss.
+    static constexpr long long kUnitsPerHour = 100000;
     static constexpr float kSeparatorHidden = 0.5f;
     static constexpr float kSeparatorShown = 1.0f;
 
@@ -49,6 +53,8 @@ class TimeData : public engine::Component {
 
     void update() override;
 
+    // The hour one tick after `hours`, on the clock's grid (before the wrap at 24).
+    static float nextHour(float hours);
     // "HH MM" of an hour of the day (24 and more show hour 0).
     static std::string formatReadout(float hours);
     // Hours and minutes of a number of hours, two digits each around `separator`, whole days dropped.

@@ -70,16 +70,14 @@ TEST(WeatherDrive, AThunderstormDriveIntoTheNightStopsAtKirchwald) {
     ASSERT_NE(lightning, nullptr);
     const int mostCoaches = sound->mostCoachesActive();
     std::printf(
-        "clatters played %d, most coach sounds at once %d, night lights on at clock %.6f, "
+        "clatters played %d, most coach sounds at once %d, night lights on at clock %.2f, "
         "lightning flashes %d\n",
         sound->clattersPlayed(), mostCoaches, nightAt, lightning->flashes);
     EXPECT_GT(sound->clattersPlayed(), 0);
     EXPECT_GE(mostCoaches, 1);
     EXPECT_LE(mostCoaches, 2);
-    // The clock steps by 0.01 h from 18.9: the lights come on at the first value above 19 (the
-    // float sum of ten steps lies a hair above 19 already).
-    EXPECT_GT(nightAt, 19.0f);
-    EXPECT_LE(nightAt - 0.01f, 19.0f);
+    // The clock steps by 0.01 h from 18.9: 19.0 leaves the lights off, the next step turns them on.
+    EXPECT_EQ(nightAt, 19.01f);
     EXPECT_GT(lightning->flashes, 0);
     EXPECT_EQ(StationStopController::stationStoppedCount, 1);
     EXPECT_TRUE(log.contains("card 5: Reached Kirchwald"));

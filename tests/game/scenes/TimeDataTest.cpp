@@ -90,6 +90,35 @@ TEST_F(Clock, TicksEveryThreeSecondsOfGameTimeMeasuredFromTheLastTick) {
     EXPECT_NEAR(weather->timeOfDay, 8.03f, 1e-5f);
 }
 
+// The steps add up exactly, however far the clock runs: a float sum of 0.01 would drift off the
+// hundredths (from 18.9 it passes 19 one step early, at 19.000002).
+TEST(ClockStep, AddsWholeHundredthsWithoutDrift) {
+    struct Case {
+        float from;
+        int steps;
+        float to;
+    };
+    for (const Case& c : {Case{18.9f, 10, 19.0f}, Case{18.9f, 11, 19.01f}, Case{8.0f, 1000, 18.0f},
+                          Case{0.0f, 2399, 23.99f}, Case{23.995f, 1, 24.005f}}) {
+        float t = c.from;
+        for (int i = 0; i < c.steps; ++i) t = TimeData::nextHour(t);
+        EXPECT_EQ(t, c.to) << c.from << " + " << c.steps << " steps";
+    }
+}
+
+// From 18.9 the tenth tick shows 19:00 with the lights still off; the eleventh turns them on.
+TEST_F(Clock, TheNightLightsComeOnAtTheFirstTickPastNineteen) {
+    scenario->timer = 18.9f;
+    clock->Init();
+    ASSERT_EQ(ticks(33.0).size(), 10u);
+    EXPECT_EQ(scenario->timer, 19.0f);
+    EXPECT_EQ(value->text, "19 00");
+    EXPECT_FALSE(weather->nightLightsOn());
+    ASSERT_EQ(ticks(3.25).size(), 1u);
+    EXPECT_EQ(weather->timeOfDay, 19.01f);
+    EXPECT_TRUE(weather->nightLightsOn());
+}
+
 // The sky gets the hour past 24 before the wrap; the night lights stay on into the next morning.
 TEST_F(Clock, WrapsAtMidnightAfterTheWeatherHasTheHour) {
     scenario->timer = 23.995f;
