@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,28 +62,51 @@ inline constexpr const char* kShortLine = R"({
   ]
 })";
 
-struct ShortLineDrive : drivetest::DrivingScene {
+// A straight track "Line" with a platform per station, 600 apart: stop points at 300, 900, ...
+// running forward (100, 700, ... backward), the starting signal at 310, a limit of 80 km/h from
+// 500 and a buffer-stop board 10 from each end.
+inline std::string straightLine(const std::vector<int>& stations) {
+    std::string names, platforms;
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const std::string id = std::to_string(stations[i]);
+        const auto at = [i](int first) { return std::to_string(first + 600 * static_cast<int>(i)); };
+        names += std::string(i ? ", " : "") + R"({"id": )" + id + R"(, "name": "S)" + id + R"("})";
+        platforms += std::string(i ? ",\n" : "") + R"(    {"station": )" + id +
+                     R"(, "platform": 1, "track": "Line", "side": "left", "stops": [{"at": )" + at(100) +
+                     R"(, "direction": "backward"}, {"at": )" + at(300) + R"(, "direction": "forward"}]})";
+    }
+    const std::string length = std::to_string(600 * static_cast<int>(stations.size()));
+    return R"({"format": 1, "id": 990, "name": "Line", "stations": [)" + names + R"(],
+  "tracks": [{"name": "Line", "points": [[0, 0, 0], [0, 0, )" +
+           length + R"(]]}],
+  "platforms": [
+)" + platforms +
+           R"(],
+  "signals": [{"track": "Line", "at": 310, "direction": "forward"}],
+  "boards": [{"track": "Line", "at": 10, "forward": 40, "backward": -10},
+             {"track": "Line", "at": 500, "forward": 40, "backward": 40},
+             {"track": "Line", "fromEnd": 10, "forward": -10, "backward": 40}]})";
+}
+
+// The driving scene on route files of the test's own (by route id, so that a change of route
+// reloads the scene on the other file), with a doorless train whose levers are there but whose
+// speed the test sets.
+struct RouteFileDrive : drivetest::DrivingScene {
     testsupport::TempFolder routes;
+    std::map<int, std::string> routeFiles;  // by GameData::route_id
     PlayerTrainManager* supervisor = nullptr;
-    // Set before SetUp: the coaches behind the locomotive, and a second crossover beyond East (from
-    // "Down" at 1100 back to "Up").
-    int coaches = 2;
-    bool farSwitch = false;
     std::vector<int> penalties;   // PenaltyType values, in order
     std::vector<int> cards;       // message slots queued, in order
     std::vector<int> cardsTaken;  // message slots taken off, in order
     std::vector<int> tripEnds;    // end codes of the trip ends started
 
-    // Opens the drive West to East and runs until the levers show with the path to East found.
-    void SetUp() override {
-        routeFile = (routes.path() / "short_line.json").string();
-        std::string route = kShortLine;
-        route.replace(route.find("FAR_SWITCH"), std::string_view("FAR_SWITCH").size(),
-                      farSwitch ? R"(,
-    {"name": "Far", "ends": [{"track": "Down", "at": 1100, "enter": "forward"},
-                             {"track": "Up", "at": 1160, "enter": "backward"}]})"
-                                : "");
-        ASSERT_TRUE(engine::Files::writeAtomic(routeFile, route).ok());
+    RouteFileDrive() {
+        world.registerScene(2, [this](engine::World& w) {
+            scenesLoaded.push_back(2);
+            const auto file = routeFiles.find(scenario->route_id);
+            w.createObject("LoadRouteAssets")->addComponent<LoadRouteAssets>()->routeFile =
+                file == routeFiles.end() ? routeFile : file->second;
+        });
         // The built-in locomotive with its levers.
         builtIn(drivetest::kStarterElectric, "Test/LeverElectric",
                 [](engine::World& w, engine::Object& root) {
@@ -94,14 +118,27 @@ struct ShortLineDrive : drivetest::DrivingScene {
         // Its coaches as goods wagons: a train without doors, so the stops wait for no door work.
         if (auto* wagons = catalogue->GetRecordFromID<CoachClass>(drivetest::kPassengerCoaches))
             wagons->coachType = CoachType::Goods;
-        trip({1, 2}, drivetest::kStarterElectric, drivetest::kPassengerCoaches, coaches);
-        ASSERT_TRUE(drive(
-            [] {
+    }
+
+    void addRoute(int routeId, const std::string& json) {
+        const std::string file = (routes.path() / ("route" + std::to_string(routeId) + ".json")).string();
+        ASSERT_TRUE(engine::Files::writeAtomic(file, json).ok());
+        routeFiles[routeId] = file;
+    }
+
+    // Runs until the driving scene has been opened again (by startDrive or a reload) and its
+    // supervisor has the path to the next stop (the start platform's stop released), then takes
+    // the power model off and notes the evaluation's calls.
+    bool awaitDrive(int maxFrames = 60 * 60) {
+        const std::size_t loads = scenesLoaded.size();
+        const bool ok = world.runUntil(
+            [&] {
                 const PlayerTrainManager* s = Game::playerTrainManager.get();
-                return s && s->instantiated && s->playerPathStatus == PlayerPathStatus::in_path;
+                return scenesLoaded.size() > loads && s && s->instantiated &&
+                       s->playerPathStatus == PlayerPathStatus::in_path;
             },
-            60 * 60))
-            << Game::failure;
+            maxFrames);
+        if (!ok) return false;
         supervisor = Game::playerTrainManager.get();
         supervisor->powerCalculator = nullptr;
         record(RunEvaluationHook::calculatePenalty, penalties);
@@ -113,6 +150,12 @@ struct ShortLineDrive : drivetest::DrivingScene {
             tripEnds.push_back(code);
             return routine(code);
         };
+        return true;
+    }
+    // Opens the driving scene of the planned trip and waits for its drive.
+    void startDrive() {
+        world.loadScene(2);
+        ASSERT_TRUE(awaitDrive()) << Game::failure;
     }
 
     // The calls of a hook are noted in `into`, then passed on.
@@ -129,6 +172,8 @@ struct ShortLineDrive : drivetest::DrivingScene {
     // The signed distance the station check keeps to the stop point (positive short of it).
     float toStop() const { return supervisor->dist_to_trackitem[2]; }
 
+    // Called after each frame of runTo (the frames it stands after included).
+    std::function<void()> everyFrame;
     // The runs below end with the frame a trip end starts in, while the driving scene still stands.
     bool tripEnded() const { return !tripEnds.empty(); }
     // Runs at `speed` until the locomotive point reaches `at` on its track (in its travel
@@ -138,6 +183,7 @@ struct ShortLineDrive : drivetest::DrivingScene {
         const auto left = [&] { return forward ? at - position() : position() - at; };
         const bool ok = world.runUntil(
             [&] {
+                if (everyFrame) everyFrame();
                 const float d = left();
                 if (d <= 0.0f || tripEnded()) return true;
                 PlayerTrainManager::speed = std::clamp(d * 8.0f, 0.2f, speed);
@@ -145,7 +191,10 @@ struct ShortLineDrive : drivetest::DrivingScene {
             },
             maxFrames);
         PlayerTrainManager::speed = 0.0f;
-        if (!tripEnded()) world.runFrames(2);
+        for (int i = 0; i < 2 && !tripEnded(); ++i) {
+            world.runFrame();
+            if (everyFrame) everyFrame();
+        }
         return ok;
     }
     // Runs at a constant speed for a number of frames.
@@ -182,6 +231,24 @@ struct ShortLineDrive : drivetest::DrivingScene {
                         i && i->trackItemType == kind && std::fabs(i->track_position - at) < 0.5f)
                         return i;
         return nullptr;
+    }
+};
+
+// The short line above, West to East.
+struct ShortLineDrive : RouteFileDrive {
+    // Set before SetUp: a second crossover beyond East (from "Down" at 1100 back to "Up").
+    bool farSwitch = false;
+
+    void SetUp() override {
+        std::string route = kShortLine;
+        route.replace(route.find("FAR_SWITCH"), std::string_view("FAR_SWITCH").size(),
+                      farSwitch ? R"(,
+    {"name": "Far", "ends": [{"track": "Down", "at": 1100, "enter": "forward"},
+                             {"track": "Up", "at": 1160, "enter": "backward"}]})"
+                                : "");
+        addRoute(1, route);
+        trip({1, 2}, drivetest::kStarterElectric, drivetest::kPassengerCoaches, 2);
+        startDrive();
     }
 };
 
