@@ -1,7 +1,8 @@
 // The drive's overlays in a window, on a first-trip profile: the throttle hint darkens the screen
-// round a spotlight on the throttle lever with its text panel, and the waiting-train overlay shows
-// the card of the train the player waits for at the red Signal001. VELMORA_KEEP_OVERLAYS=DIR keeps
-// both pictures ("hint.png", "overlay.png").
+// round a spotlight on the throttle lever with its text panel, the bottom bar of driving keys comes
+// back under the pointer held at the bottom edge, and the waiting-train overlay shows the card of
+// the train the player waits for at the red Signal001. VELMORA_KEEP_OVERLAYS=DIR keeps the pictures
+// ("hint.png", "bar.png", "overlay.png").
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,8 +18,8 @@
 #include "game/scenes/LoadRouteAssets.h"
 #include "game/track/SignalController.h"
 #include "game/trains/AITrainManager.h"
-#include "tests/support/ProgramDrive.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 
 using namespace engine;
 using desktoptest::pixel;
@@ -85,6 +86,26 @@ TEST(OverlayViewTest, TheThrottleHintAndTheWaitingTrainCardAreDrawnOverTheDrive)
     Input::of(drive.world).releaseKey(Key::W);
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(fe.step());
     EXPECT_TRUE(hints()->helpDisplayed);
+
+    // The bottom bar of driving keys has hidden long since; held in the bottom eighth, the pointer
+    // brings it back, its key names drawn light along the bottom edge.
+    {
+        auto lightAlongTheBottom = [&] {
+            const desktop::Image& img = fe.lastFrame();
+            int light = 0;
+            for (int y = 5; y <= 17; ++y)
+                for (int x = 500; x <= 1100; ++x) light += brightness(pixel(img, x, y)) > 550 ? 1 : 0;
+            return light;
+        };
+        const int hidden = lightAlongTheBottom();
+        Input& in = Input::of(drive.world);
+        in.setPointer({700.0f, 60.0f});
+        in.pointerDown(0);
+        for (int i = 0; i < 40; ++i) ASSERT_TRUE(fe.step());
+        in.pointerUp(0);
+        keep(fe.lastFrame(), "bar.png");
+        EXPECT_GT(lightAlongTheBottom(), hidden + 200) << "the key names of the bottom bar";
+    }
 
     // The block ahead held by a computer train while the player stands before the red Signal001.
     PlayerTrainManager* supervisor = Game::playerTrainManager.get();
