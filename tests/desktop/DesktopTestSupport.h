@@ -10,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/desktop/DesktopFrontEnd.h"
 #include "engine/desktop/DesktopWindow.h"
 #include "engine/desktop/Screenshot.h"
 
@@ -59,6 +60,18 @@ inline bool isAccent(glm::ivec3 c) {
 }
 inline bool isPanel(glm::ivec3 c) {
     return c.r < 45 && c.g < 55 && c.b < 70 && c.b > c.r;
+}
+
+// Opens a test's window on its world: no audio, the fixed frame time, each drawn frame kept. Frames
+// the world runs by itself with the window open cost as much as drawn ones, so a test that runs
+// up to a moment undrawn opens the window after it.
+inline bool openTestWindow(engine::desktop::DesktopFrontEnd& fe) {
+    engine::desktop::DesktopOptions options;
+    options.audio = false;
+    options.fixedFrameTime = true;
+    if (!fe.open(options)) return false;
+    fe.setKeepFrame(true);
+    return true;
 }
 
 // A colour expected at a point of a screenshot.
