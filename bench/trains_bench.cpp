@@ -3,14 +3,16 @@
 // BM_MoveTrains times what a frame does for the trains (each driver's step of its locomotive and
 // coach points, with the track registry updates, then the placing of every vehicle body);
 // BM_WholeFrame the whole world frame, most of which is the engine visiting the network's components.
-// BM_SoundFrame times a frame of the player's train and 20 computer trains near the main camera with
-// every train's sound set up (sound 1) and without it (sound 0): the difference is the sound's cost.
+// BM_SoundFrame times a frame of the player's train and 20 computer trains near the main camera, the
+// same world with its sound on and off; BM_SoundStep the sound's own step alone.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/cab/PauseHook.h"
@@ -23,6 +25,7 @@
 #include "game/track/TrackChangeTechController.h"
 #include "game/track/TrackManager.h"
 #include "game/trains/CompartmentData.h"
+#include "game/trains/CompartmentSoundManager.h"
 #include "game/trains/PhysicalPosition.h"
 #include "game/trains/SoundData.h"
 #include "game/trains/TrainConfigurationData.h"
@@ -180,44 +183,100 @@ void BM_WholeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeFrame)->ArgName("trains")->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 
-void BM_SoundFrame(benchmark::State& state) {
-    constexpr int kTrains = 21;  // the player's and 20 computer-driven trains
-    engine::log::setEcho(false);
-    auto scene = std::make_unique<Scene>(kTrains, true);
-    // The main camera stands among the trains: every train is near, every coach a candidate.
-    engine::Object* camera = engine::createObject("Main Camera");
-    camera->transform.setPosition({12.0f, 3.0f, 1200.0f});
-    TrainSoundHook::mainCamera = [camera] { return camera; };
-    if (state.range(0) != 0) {
+// The player's train and 20 computer-driven trains with every train's sound set up, the main camera
+// (with the ears) beside the player's train: every train is near, every coach a candidate.
+struct SoundScene {
+    static constexpr int kTrains = 21;
+    std::unique_ptr<Scene> scene;
+    engine::Object* camera = nullptr;
+    const engine::Object* player = nullptr;
+    std::vector<TrainSoundManager*> trainSounds;
+    std::vector<CompartmentSoundManager*> coachSounds;
+
+    SoundScene() {
+        engine::log::setEcho(false);
+        scene = std::make_unique<Scene>(kTrains, true);
+        camera = engine::createObject("Main Camera");
+        camera->addComponent<engine::AudioListener>();
+        TrainSoundHook::mainCamera = [this] { return camera; };
         for (std::size_t i = 0; i < scene->drivers.size(); ++i) {
             TrainController* train = scene->drivers[i]->train.get();
             if (!train) continue;
             train->isPlayer = i == 0;
             const TrainData* data = train->getComponent<TrainData>();
-            const SoundData* holder = data && !data->TrainPattern.empty() && data->TrainPattern[0]
-                                          ? data->TrainPattern[0]->object().getComponent<SoundData>()
-                                          : nullptr;
-            if (holder && holder->TrainSound) TrainSoundManager::initTrain(holder->TrainSound.get(), *data);
+            if (!data || data->TrainPattern.empty() || !data->TrainPattern[0]) continue;
+            const SoundData* holder = data->TrainPattern[0]->object().getComponent<SoundData>();
+            if (!holder || !holder->TrainSound) continue;
+            TrainSoundManager::initTrain(holder->TrainSound.get(), *data);
+            trainSounds.push_back(holder->TrainSound.get());
+            for (const auto& vehicle : data->TrainPattern)
+                if (const SoundData* s = vehicle ? vehicle->object().getComponent<SoundData>() : nullptr)
+                    if (s->CompartmentSound) coachSounds.push_back(s->CompartmentSound.get());
         }
+        player = scene->drivers.front()->train ? &scene->drivers.front()->train->object() : nullptr;
+        follow();
+        scene->world.runFrames(30);
     }
+    ~SoundScene() { TrainSoundHook::reset(); }
+
     // The camera keeps beside the player's train as the trains run.
-    const engine::Object* player =
-        scene->drivers.front()->train ? &scene->drivers.front()->train->object() : nullptr;
-    auto follow = [&] {
+    void follow() {
         if (player)
             camera->transform.setPosition(player->transform.position() + glm::vec3(12.0f, 3.0f, 0.0f));
-    };
-    follow();
-    scene->world.runFrames(30);
-    for (auto _ : state) {
-        follow();
-        scene->world.runFrame();
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(
+    // Every train's sound objects off, as a far computer train's are, or on again.
+    void setSound(bool on) {
+        for (TrainSoundManager* t : trainSounds) {
+            if (!on) t->stopAllRoutines();
+            t->object().setActive(on);
+        }
+        for (CompartmentSoundManager* c : coachSounds) c->object().setActive(on);
+    }
+    // The sound's own step of a frame: each train and coach sound's update, then the mixer's share.
+    void soundStep() {
+        for (TrainSoundManager* t : trainSounds) t->update();
+        for (CompartmentSoundManager* c : coachSounds)
+            if (c->isActiveAndEnabled()) c->update();
+        engine::AudioSystem::of(scene->world).step(scene->world, 1.0 / 60.0);
+    }
+};
+
+void perFrame(benchmark::State& state) {
+    state.counters["per_frame"] = benchmark::Counter(
         static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    TrainSoundHook::reset();
+}
+
+// Whole world frames, the sound on (1) or off (0) in the same world: the difference is the sound's
+// share of a frame.
+void BM_SoundFrame(benchmark::State& state) {
+    SoundScene s;
+    s.setSound(state.range(0) != 0);
+    s.scene->world.runFrames(30);
+    for (auto _ : state) {
+        s.follow();
+        s.scene->world.runFrame();
+    }
+    perFrame(state);
+    state.counters["sources"] = static_cast<double>(engine::AudioSystem::of(s.scene->world).sources().size());
 }
 BENCHMARK(BM_SoundFrame)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Only the sound's step, the world's frame run untimed between steps.
+void BM_SoundStep(benchmark::State& state) {
+    SoundScene s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.follow();
+        s.scene->world.runFrame();
+        state.ResumeTiming();
+        s.soundStep();
+    }
+    perFrame(state);
+    int active = 0;
+    for (const TrainSoundManager* t : s.trainSounds) active += t->activeCoaches();
+    state.counters["active_coaches"] = active;
+}
+BENCHMARK(BM_SoundStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
