@@ -21,8 +21,9 @@ void SignalController::changeSignalState(SignalState newState, const std::string
     actualState = newState;
 }
 
-void SignalController::crossedSignal(TrackItem*) {
-    if (track_item && track_item->subscribed.empty()) changeSignalState(SignalState::Red, "");
+void SignalController::crossedSignal(TrackItem*, bool releasedFirst) {
+    if (track_item && (releasedFirst || track_item->subscribed.empty()))
+        changeSignalState(SignalState::Red, "");
 }
 
 engine::Routine SignalController::changeState() {

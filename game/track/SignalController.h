@@ -41,8 +41,10 @@ class SignalController : public engine::Component {
     void start() override;
     // The only writer of the aspect.
     void changeSignalState(SignalState newState, const std::string& name);
-    // Red when the signal's item has no reservation left.
-    void crossedSignal(TrackItem* train);
+    // A release of the signal's item: Red once nobody reserves it, and Red also when the released
+    // reservation was the earliest, the one the aspect was cleared for; the next holder's aspect walk
+    // clears it again as far as its own path allows.
+    void crossedSignal(TrackItem* train, bool releasedFirst = false);
     // The broadcast: one frame, then the aspect every 5 to 10 s.
     engine::Routine changeState();
     // Every 3 s: Red when the signal's item has no reservation.

@@ -77,10 +77,11 @@ void TrackItem::removeSubscription(TrackItem* train, TrackItem* next) {
     }
     auto it =
         std::find_if(subscribed.begin(), subscribed.end(), [&](const auto& s) { return s.get() == train; });
+    const bool first = it == subscribed.begin() && it != subscribed.end();
     if (it != subscribed.end()) subscribed.erase(it);
     subscribed.shrink_to_fit();
     if (trackItemType == TrackItemType::Signal)
-        if (auto* signal = getComponent<SignalController>()) signal->crossedSignal(train);
+        if (auto* signal = getComponent<SignalController>()) signal->crossedSignal(train, first);
 }
 
 TrackItem* TrackItem::getSubscribedItem(int id) const {

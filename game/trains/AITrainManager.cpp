@@ -446,6 +446,7 @@ engine::Routine AITrainManager::Init() {
             data && !data->TrainPattern.empty() ? data->TrainPattern[0].get() : nullptr) {
         SoundData* sound = first->soundData ? first->soundData.get() : first->getComponent<SoundData>();
         if (sound) trainSound = sound->TrainSound;
+        soundManager = trainSound;
         TrainSoundManager::initTrain(trainSound.get(), *data);
     } else {
         engine::log::debug("computer train " + object().name +

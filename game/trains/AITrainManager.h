@@ -65,9 +65,8 @@ class AITrainManager : public engine::Component {
     AIState state = AIState::station_stop;
     std::int32_t target_speed = 0;
     std::vector<float> Realignning_pos;
-    // The train's sound as the proximity switch sees it: while it is set, a train far from the
-    // camera is silenced and runs in reduced detail. It is left empty: with the switch on, the hour
-    // of traffic on route 1 shows a signal cleared before a switch end another train still holds.
+    // The train's sound as the proximity switch sees it (the train's own sound once set up): a
+    // train far from the camera is silenced and runs in reduced detail.
     engine::Ref<TrainSoundManager> soundManager;
     engine::Ref<TrainSoundManager> trainSound;  // the train's own sound (set up, brake, horn)
     // Near the main camera: sound objects play, coach points run their full movement and the

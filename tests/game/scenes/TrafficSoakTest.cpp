@@ -11,11 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
 #include "game/core/PermitController.h"
 #include "game/track/SignalController.h"
 #include "game/trains/AITrainAssistant.h"
 #include "game/trains/AITrainManager.h"
+#include "game/trains/CompartmentController.h"
+#include "game/trains/PhysicalPosition.h"
+#include "game/trains/TrainData.h"
+#include "game/trains/TrainSoundManager.h"
 #include "tests/support/DrivingSceneFixture.h"
 
 namespace {
@@ -134,7 +140,102 @@ TEST_F(Soak, AnHourOfTrafficOnRouteOne) {
                                 std::to_string(arrivals) + " arrivals, " + std::to_string(departures) +
                                 " departures";
     std::printf("%s\n", summary.c_str());
-    EXPECT_EQ(summary, "traffic: 2 trains, 11 arrivals, 11 departures");
+    EXPECT_EQ(summary, "traffic: 2 trains, 13 arrivals, 13 departures");
 }
 
 }  // namespace
+
+namespace {
+
+// The main camera, freed from the views that place it, kept at `offset` from a train.
+struct Eye {
+    engine::Object* object = nullptr;
+    explicit Eye(engine::World& world) {
+        engine::Camera* camera = engine::Camera::mainOf(world);
+        if (!camera) return;
+        object = &camera->object();
+        object->setParent(nullptr);
+        for (const auto& c : object->components())
+            if (c.get() != camera && !dynamic_cast<engine::AudioListener*>(c.get())) c->setEnabled(false);
+    }
+    void keep(const TrainController& train, glm::vec3 offset) {
+        object->transform.setPosition(train.transform().position() + offset);
+    }
+};
+
+std::vector<PhysicalPosition*> bodiesOf(const TrainController& train) {
+    std::vector<PhysicalPosition*> out;
+    if (const auto* data = train.getComponent<TrainData>())
+        for (const auto& v : data->TrainPattern)
+            if (auto* body = v ? v->getComponent<PhysicalPosition>() : nullptr) out.push_back(body);
+    return out;
+}
+
+}  // namespace
+
+// A computer train 1000 units from the main camera runs in reduced detail: its sound off, its bodies
+// parked, its coach points shifted without being placed, cruising at 100; with the camera beside it
+// again its sound, bodies and coach points come back and it cruises at 95.
+TEST_F(Soak, AFarComputerTrainRunsInReducedDetailUntilTheCameraComesNear) {
+    engine::Random::seed(20261227);
+    trip({1, 2, 3, 4, 5});
+    Game::isInitialised = false;
+    ASSERT_TRUE(drive([] { return Game::isInitialised; }, 60 * 60));
+    AITrainManager* driver = nullptr;
+    ASSERT_TRUE(ran(
+        [&] {
+            for (const auto& o : Game::AITrains)
+                if (auto* d = o ? o->getComponent<AITrainManager>() : nullptr;
+                    d && d->state == AIState::run && d->speed > 50.0f)
+                    driver = d;
+            return driver != nullptr;
+        },
+        60 * 600));
+    TrainController& train = *driver->trainController;
+    ASSERT_TRUE(driver->soundManager) << "every computer train has its sound";
+    Eye eye(world);
+    ASSERT_TRUE(eye.object);
+    auto* coach =
+        train.connected_items[1] ? train.connected_items[1]->getComponent<CompartmentController>() : nullptr;
+    ASSERT_NE(coach, nullptr);
+
+    auto follow = [&](glm::vec3 offset, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            eye.keep(train, offset);
+            world.runFrame();
+        }
+    };
+    // Two proximity checks with the camera there, then on to a cruising frame.
+    auto cruiseWith = [&](glm::vec3 offset) {
+        follow(offset, 5 * 60);
+        return ran([&] {
+            eye.keep(train, offset);
+            return driver->state == AIState::run && driver->speed > 50.0f;
+        });
+    };
+
+    // Far: the camera 1000 units above the train.
+    ASSERT_TRUE(cruiseWith({0.0f, 1000.0f, 0.0f}));
+    EXPECT_FALSE(driver->soundActive);
+    EXPECT_FALSE(driver->soundManager->object().activeInHierarchy());
+    EXPECT_EQ(driver->target_speed, 100);
+    for (const PhysicalPosition* body : bodiesOf(train)) EXPECT_TRUE(body->parked()) << body->object().name;
+    const glm::vec3 coachAt = coach->transform().position();
+    const float coachPosition = coach->current_position;
+    follow({0.0f, 1000.0f, 0.0f}, 30);
+    EXPECT_EQ(coach->transform().position(), coachAt) << "a far coach point is not placed";
+    EXPECT_NE(coach->current_position, coachPosition) << "but it moves on";
+
+    // Near: the camera beside the train.
+    ASSERT_TRUE(cruiseWith({12.0f, 3.0f, 0.0f}));
+    EXPECT_TRUE(driver->soundActive);
+    EXPECT_TRUE(driver->soundManager->object().activeInHierarchy());
+    EXPECT_EQ(driver->target_speed, 95);
+    const auto bodies = bodiesOf(train);
+    ASSERT_FALSE(bodies.empty());
+    for (const PhysicalPosition* body : bodies) EXPECT_FALSE(body->parked()) << body->object().name;
+    EXPECT_LT(glm::length(bodies.front()->transform().position() - train.transform().position()), 30.0f);
+    const glm::vec3 nearAt = coach->transform().position();
+    follow({12.0f, 3.0f, 0.0f}, 30);
+    EXPECT_GT(glm::length(coach->transform().position() - nearAt), 1.0f) << "a near coach point is placed";
+}

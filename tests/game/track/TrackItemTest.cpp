@@ -56,7 +56,10 @@ TEST(TrackItem, TrainsAndDirectionsOfEachKind) {
     EXPECT_TRUE(capture.contains("Non train asks for train controller, bad coding."));
 }
 
-TEST(TrackItem, ASignalTurnsRedWhenItsLastReservationGoes) {
+// The aspect is cleared for the earliest reservation: a later holder's release leaves it, the earliest
+// one's turns it Red even while others still hold it (their own aspect walks clear it again), so a
+// train that passed a signal leaves no Green behind it.
+TEST(TrackItem, ASignalTurnsRedWhenItsEarliestOrLastReservationGoes) {
     BuiltNetwork net(RouteDescription::load(fixturePath("two_stations.json")), true, withSignals());
     net.world.runFrame();  // the signals start: Red
     TrackItem* item = net.item("Signal002");
@@ -67,8 +70,12 @@ TEST(TrackItem, ASignalTurnsRedWhenItsLastReservationGoes) {
     item->subscribe(a, nullptr);
     item->subscribe(b, nullptr);
     signal->changeSignalState(SignalState::Green, "A");
+    item->removeSubscription(b, nullptr);
+    EXPECT_EQ(signal->state(), SignalState::Green) << "cleared for A, which still holds it";
+    item->subscribe(b, nullptr);
     item->removeSubscription(a, nullptr);
-    EXPECT_EQ(signal->state(), SignalState::Green) << "B still holds it";
+    EXPECT_EQ(signal->state(), SignalState::Red) << "A passed it; B still holds it";
+    signal->changeSignalState(SignalState::Green, "B");
     item->removeSubscription(b, nullptr);
     EXPECT_EQ(signal->state(), SignalState::Red);
     // Releasing a train that holds nothing still re-checks the aspect.
