@@ -16,6 +16,7 @@
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
+#include "game/core/OptionsData.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PlayerDetails.h"
 #include "game/core/PlayerHistory.h"
@@ -46,6 +47,13 @@ void StationStopController::reset() {
 }
 
 namespace {
+
+// The saved graphics quality (0 the lowest, 3 the highest); 0 without saved options.
+int graphicsQuality() {
+    const OptionsData* options = MainController::optionData.get();
+    return options && !options->graphicsData.empty() ? options->graphicsData.front().graphicsButton : 0;
+}
+
 // The door task of the stop is handled; a train without doors always has it.
 bool doorTaskHandled() {
     return DoorScript::taskHandled();
@@ -226,6 +234,8 @@ engine::Routine StationStopController::RaiseStartPantographs(StopState carried) 
             for (const auto& vehicle : train->TrainPattern)
                 if (const auto* pantograph = vehicle ? vehicle->getComponent<PantographData>() : nullptr)
                     if (PantoAnim* panto = pantograph->panto.get()) {
+                        // Above the lowest graphics quality the camera watches the raise.
+                        if (graphicsQuality() != 0) CameraHook::pantograph(pantograph->PantoCamera.get());
                         panto->PantoMovement();
                         raised.emplace_back(panto);
                     }

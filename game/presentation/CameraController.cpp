@@ -239,6 +239,9 @@ void CameraController::Initialize() {
         const CameraController* c = self.get();
         return c ? static_cast<int>(c->currentallAngle) : -1;
     };
+    CameraHook::pantographCamera = [self](engine::Object* point) {
+        if (CameraController* c = self.get()) c->PantographView(point);
+    };
     CameraHook::categoryInteractable = [self](bool on) {
         if (CameraController* c = self.get())
             if (engine::Button* b = c->category_btn.get()) b->interactable = on;
@@ -670,6 +673,24 @@ void CameraController::StationCamera(TrackItem* stopItem) {
         return;
     }
     CategoryRefresh(CameraCategory::Station, 0, 0, true);
+}
+
+void CameraController::PantographView(engine::Object* point) {
+    engine::Camera* camera = mainCamera.get();
+    if (!camera || !point) return;
+    for (engine::Component* behaviour :
+         {static_cast<engine::Component*>(camera->getComponent<engine::SmoothFollow>()),
+          static_cast<engine::Component*>(camera->getComponent<engine::SmoothLookAt>()),
+          static_cast<engine::Component*>(camera->getComponent<CamRotate>()),
+          static_cast<engine::Component*>(camera->getComponent<MouseOrbit>())})
+        if (behaviour) behaviour->setEnabled(false);
+    if (auto* shake = camera->getComponent<CameraShake>(); shake && shake->running) shake->stopShaking();
+    camera->object().setParent(point, false);
+    camera->transform().localPosition = glm::vec3(0.0f);
+    camera->transform().localRotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    camera->nearClipPlane = 0.1f;
+    applied_ = nullptr;
+    engine::log::debug("camera view Pantograph (" + point->name + ")");
 }
 
 void CameraController::RestoreAfterStop() {

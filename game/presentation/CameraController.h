@@ -97,6 +97,8 @@ class CameraController : public engine::Component {
     void CategoryRefresh(CameraCategory customCamCat, int customAngle, int customExterior,
                          bool isCameraChanged);
     void StationCamera(TrackItem* stopItem);
+    // The main camera hung at `point` with no behaviour and no shake, until the next view.
+    void PantographView(engine::Object* point);
     // The view of the last stop's start, back (the station-stop routine after a stop).
     void RestoreAfterStop();
     void birdeyeview();

@@ -1,7 +1,7 @@
 // The camera panel in the headless default drive, worked by its keys once the train runs (every
-// view owned): C steps the categories round, each category shows
-// one angle button per view of its list and each number key applies its view; in the exterior views [ and ]
-// go from vehicle to vehicle.
+// view owned): C steps the categories round, each category shows one angle button per view of its
+// list and each number key applies its view; in the exterior views [ and ] go from vehicle to
+// vehicle. And the pantograph view of the opening raise.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -10,12 +10,17 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/cab/PlayerTrainManager.h"
+#include "game/core/Game.h"
 #include "game/core/MainController.h"
+#include "game/core/OptionsData.h"
 #include "game/core/PermitController.h"
 #include "game/presentation/AngleClass.h"
 #include "game/presentation/CameraController.h"
-#include "tests/support/ProgramDrive.h"
+#include "game/trains/PantoAnim.h"
+#include "game/trains/PantographData.h"
+#include "game/trains/TrainData.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 
 TEST(CameraDrive, CategoriesAnglesAndArrowsByTheirKeys) {
     testsupport::ProgramDrive program(false);
@@ -74,4 +79,43 @@ TEST(CameraDrive, CategoriesAnglesAndArrowsByTheirKeys) {
             EXPECT_EQ(cameras->currentExterior, 0);
         }
     }
+}
+
+// Above the lowest graphics quality the camera watches the opening pantograph raise from the
+// locomotive's pantograph camera point, and the first category press then takes the Driver view.
+TEST(CameraDrive, ThePantographViewWatchesTheOpeningRaise) {
+    testsupport::ProgramDrive program(false);
+    engine::World& world = program.world;
+    ASSERT_TRUE(program.untilTrainBuilt());
+    ASSERT_TRUE(MainController::optionData);
+    MainController::optionData->graphicsData = {GraphicsData{}, GraphicsData{}};
+    MainController::optionData->graphicsData[0].graphicsButton = 2;
+    testsupport::KeyDriver driver(world);
+    const TrainData* train = Game::player->getComponent<TrainData>();
+    ASSERT_TRUE(train && !train->TrainPattern.empty());
+    const auto* pantograph = train->TrainPattern[0]->getComponent<PantographData>();
+    ASSERT_TRUE(pantograph && pantograph->panto && pantograph->PantoCamera);
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            driver.step();
+            return pantograph->panto->_moving == PantoAnim::Moving::changing;
+        },
+        60 * 120));
+    CameraController* cameras = CameraController::current();
+    ASSERT_NE(cameras, nullptr);
+    EXPECT_EQ(cameras->mainCamera->object().parent(), pantograph->PantoCamera.get());
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            driver.step();
+            return pantograph->panto->_moving == PantoAnim::Moving::up;
+        },
+        60 * 10));
+    EXPECT_EQ(cameras->mainCamera->object().parent(), pantograph->PantoCamera.get()) << "up, then 1 s";
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            driver.step();
+            return cameras->currentCategory == CameraCategory::Driver;
+        },
+        60 * 5));
+    EXPECT_NE(cameras->mainCamera->object().parent(), pantograph->PantoCamera.get());
 }
