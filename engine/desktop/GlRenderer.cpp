@@ -56,6 +56,7 @@ uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uFogColor;
 uniform bool uHasTexture;
+uniform bool uUnlit;
 uniform sampler2D uTexture;
 uniform bool uHasOpacity;
 uniform sampler2D uOpacity;
@@ -67,7 +68,7 @@ void main() {
     vec4 albedo = uColor * vColor;
     if (uHasTexture) albedo *= texture(uTexture, vUv);
     float diffuse = max(dot(n, -uSunDir), 0.0);
-    vec3 lit = albedo.rgb * (uAmbient + uSunColor * diffuse) + uEmission;
+    vec3 lit = (uUnlit ? albedo.rgb : albedo.rgb * (uAmbient + uSunColor * diffuse)) + uEmission;
     float d = length(vWorld - uEye);
     float f = 1.0;
     if (uFogMode == 1) f = uFogEnd > uFogStart ? (uFogEnd - d) / (uFogEnd - uFogStart) : (d < uFogEnd ? 1.0 : 0.0);
@@ -345,6 +346,43 @@ void GlRenderer::drawSky(const RenderFrame& frame, const RenderView& view) {
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::drawItem(const RenderItem& item) {
+    GpuMesh& m = meshFor(item);
+    if (m.indexCount == 0) return;
+    glUniformMatrix4fv(loc(litProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+    glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    glUniformMatrix3fv(loc(litProgram_, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
+    glUniform1i(loc(litProgram_, "uUnlit"), item.unlit ? 1 : 0);
+    glUniform4fv(loc(litProgram_, "uColor"), 1, glm::value_ptr(item.color));
+    setVec3(litProgram_, "uEmission", glm::vec3(item.emission));
+    unsigned tex = textureFor(item.material ? item.material->mainTexture() : nullptr);
+    glUniform1i(loc(litProgram_, "uHasTexture"), tex ? 1 : 0);
+    // A cut-out: fragments whose opacity lies below the material's cut-off are not drawn.
+    unsigned opacity = textureFor(item.material ? item.material->getTexture("_OpacityMap") : nullptr);
+    glUniform1i(loc(litProgram_, "uHasOpacity"), opacity ? 1 : 0);
+    if (opacity) {
+        glUniform1f(loc(litProgram_, "uAlphaCutoff"), item.material->getFloat("_AlphaCutoff"));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, opacity);
+        glActiveTexture(GL_TEXTURE0);
+    }
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindVertexArray(m.vao);
+    ++drawCalls_;
+    if (item.instances && !item.instances->empty()) {
+        GpuInstances& in = instancesFor(item);
+        glBindVertexArray(m.vao);
+        bindInstances(&in);
+        glUniform1i(loc(litProgram_, "uInstanced"), 1);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, in.count);
+        bindInstances(nullptr);
+        glUniform1i(loc(litProgram_, "uInstanced"), 0);
+        glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
+    } else {
+        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
 void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
     if (!ready_) return;
     ++frame_;
@@ -388,43 +426,16 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
         glUniform1i(loc(litProgram_, "uOpacity"), 1);
         glActiveTexture(GL_TEXTURE0);
         const Frustum frustum(viewProj);
-        for (const RenderItem& item : frame.items) {
+        frame.drawOrder(view, order_);
+        for (std::size_t index : order_) {
+            const RenderItem& item = frame.items[index];
             if (!view.drawsLayer(item.layer)) continue;
             if (item.hasBounds && !frustum.touches(item.bounds)) continue;
-            GpuMesh& m = meshFor(item);
-            if (m.indexCount == 0) continue;
-            glUniformMatrix4fv(loc(litProgram_, "uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-            glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix3fv(loc(litProgram_, "uNormalMat"), 1, GL_FALSE, glm::value_ptr(normalMat));
-            glUniform4fv(loc(litProgram_, "uColor"), 1, glm::value_ptr(item.color));
-            setVec3(litProgram_, "uEmission", glm::vec3(item.emission));
-            unsigned tex = textureFor(item.material ? item.material->mainTexture() : nullptr);
-            glUniform1i(loc(litProgram_, "uHasTexture"), tex ? 1 : 0);
-            // A cut-out: fragments whose opacity lies below the material's cut-off are not drawn.
-            unsigned opacity = textureFor(item.material ? item.material->getTexture("_OpacityMap") : nullptr);
-            glUniform1i(loc(litProgram_, "uHasOpacity"), opacity ? 1 : 0);
-            if (opacity) {
-                glUniform1f(loc(litProgram_, "uAlphaCutoff"), item.material->getFloat("_AlphaCutoff"));
-                glActiveTexture(GL_TEXTURE1);
-                glBindTexture(GL_TEXTURE_2D, opacity);
-                glActiveTexture(GL_TEXTURE0);
-            }
-            glBindTexture(GL_TEXTURE_2D, tex);
-            glBindVertexArray(m.vao);
-            ++drawCalls_;
-            if (item.instances && !item.instances->empty()) {
-                GpuInstances& in = instancesFor(item);
-                glBindVertexArray(m.vao);
-                bindInstances(&in);
-                glUniform1i(loc(litProgram_, "uInstanced"), 1);
-                glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, in.count);
-                bindInstances(nullptr);
-                glUniform1i(loc(litProgram_, "uInstanced"), 0);
-                glVertexAttrib4f(8, 1.0f, 1.0f, 1.0f, 1.0f);
-            } else {
-                glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
-            }
+            // Transparent items come last: they test the depth of what is drawn but write none.
+            glDepthMask(item.transparent ? GL_FALSE : GL_TRUE);
+            drawItem(item);
         }
+        glDepthMask(GL_TRUE);
         glBindVertexArray(0);
         glDisable(GL_BLEND);
     }

@@ -1,8 +1,10 @@
 #pragma once
-// Draws a gathered RenderFrame with OpenGL 3.3 core: lit, fogged meshes over a gradient sky.
+// Draws a gathered RenderFrame with OpenGL 3.3 core: lit, fogged meshes over a gradient sky; the
+// transparent ones last, back to front, blended over the rest without hiding what lies behind them.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderFrame.h"
 
@@ -52,12 +54,14 @@ class GlRenderer {
     void bindInstances(const GpuInstances* instances);
     unsigned textureFor(const std::shared_ptr<Texture>& texture);
     void drawSky(const RenderFrame& frame, const RenderView& view);
+    void drawItem(const RenderItem& item);
     void evict();
 
     unsigned litProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::unordered_map<std::uint64_t, GpuInstances> instances_;
+    std::vector<std::size_t> order_;  // the current view's draw order
     int drawCalls_ = 0;
     long long frame_ = 0;
     bool ready_ = false;

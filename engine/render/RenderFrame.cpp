@@ -1,5 +1,7 @@
 #include "engine/render/RenderFrame.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.h"
@@ -8,12 +10,20 @@
 #include "engine/render/Light.h"
 #include "engine/render/OverviewCamera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Terrain.h"
 
 namespace engine {
 namespace {
 // The part of a further directional light's strength that reaches every surface.
 constexpr float kFillShare = 0.5f;
+
+// The shading an item's material asks for (shader names compared without regard to case).
+void applyShader(RenderItem& item) {
+    const std::string* shader = Shader::Find(item.material->shader);
+    item.unlit = shader && *shader == "Unlit";
+    item.transparent = shader && *shader == "Transparent";
+}
 
 std::shared_ptr<Material> defaultMaterial() {
     static const auto m = std::make_shared<Material>("Default", colors::white);
@@ -69,6 +79,7 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
             item.material = r->sharedMaterial() ? r->sharedMaterial() : defaultMaterial();
             item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
             item.emission = item.material->emission();
+            applyShader(item);
             if (!r->instances().empty()) {
                 item.instances = &r->instances();
                 item.instancesKey = r->instancesKey();
@@ -95,6 +106,7 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
             item.material = t->materialTemplate ? t->materialTemplate : defaultMaterial();
             item.color = item.material->hasProperty("_Color") ? item.material->color() : colors::white;
             item.emission = item.material->emission();
+            applyShader(item);
             Bounds b = item.mesh->vertices.empty() ? Bounds() : t->meshBounds().transformed(item.model);
             item.bounds = b;
             item.hasBounds = !item.mesh->vertices.empty();
@@ -123,6 +135,24 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
     v.fog = f.settings.fog;
     f.views.push_back(v);
     return f;
+}
+
+void RenderFrame::drawOrder(const RenderView& view, std::vector<std::size_t>& order) const {
+    order.clear();
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i].transparent) order.push_back(i);
+    const std::size_t opaque = order.size();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].transparent) order.push_back(i);
+    const auto distance = [&](std::size_t i) {
+        const RenderItem& item = items[i];
+        const glm::vec3 at = item.hasBounds ? item.bounds.center : glm::vec3(item.model[3]);
+        const glm::vec3 d = at - view.position;
+        return glm::dot(d, d);
+    };
+    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(opaque), order.end(),
+                     [&](std::size_t a, std::size_t b) { return distance(a) > distance(b); });
 }
 
 }  // namespace engine

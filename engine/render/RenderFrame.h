@@ -48,6 +48,10 @@ struct RenderItem {
     std::uint64_t instancesKey = 0;
     Bounds bounds;  // in the world, when hasBounds (a back end may leave out what no view sees)
     bool hasBounds = false;
+    // By the material's shader: "Unlit" takes no light (its colour and emission as they are);
+    // "Transparent" is lit, blends by its alpha over what lies behind and hides nothing behind it.
+    bool unlit = false;
+    bool transparent = false;
 };
 
 struct RenderFrame {
@@ -66,6 +70,11 @@ struct RenderFrame {
     // aims it at the scene's bounds first.
     static RenderFrame gather(World& world, const glm::vec2& screenSize, OverviewCamera* overview = nullptr,
                               bool overrideCameras = false, bool reframe = false);
+
+    // The order a view draws the items in (indices into `items`): the opaque ones as gathered, then
+    // the transparent ones from the farthest from the view to the nearest, so that each blends over
+    // everything behind it.
+    void drawOrder(const RenderView& view, std::vector<std::size_t>& order) const;
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ engine::Routine Gameinstantiator::StartRoutine() {
             Game::inputController = controllers;
             DrivingSceneLinks::inputController.reset(controllers);
             DrivingSceneLinks::signal_mat = controllers->signal_mat;
+            if (controllers->_lightBeam) DrivingSceneLinks::lightBeam = controllers->_lightBeam;
         }
         Game::soundObjectFunction = world().createObject("SoundObject", copy)->addComponent<SoundObject>();
     }

@@ -55,6 +55,7 @@ void InputController::registerTemplate() {
         engine::Object* root = world.createTemplate("InputController");
         auto* controllers = root->addComponent<InputController>();
         controllers->signal_mat = DrivingSceneLinks::defaultSignalMaterials();
+        controllers->_lightBeam = DrivingSceneLinks::defaultLightBeam();
         engine::Object* end = world.createObject("EndController", root);
         controllers->endController = end->addComponent<EndController>();
         controllers->helpController = HelpController::build(root);

@@ -62,6 +62,7 @@ class InputController : public engine::Component {
     engine::Ref<engine::Object> commonCanvas;               // the canvas the door panel moves under
     // Lamp materials of the signals: 0 red lit, 1 yellow lit, 2 green lit, 3 lamp off.
     std::array<std::shared_ptr<engine::Material>, 4> signal_mat;
+    std::shared_ptr<engine::Material> _lightBeam;  // the head lamps' light beams
 
     // What `initialize` found of the player's train.
     engine::Ref<engine::Object> playerTrain;  // "trainPlayer"

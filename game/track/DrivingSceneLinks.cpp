@@ -6,6 +6,15 @@ engine::Ref<engine::Component> DrivingSceneLinks::inputController;
 std::array<std::shared_ptr<engine::Material>, 4> DrivingSceneLinks::signal_mat =
     DrivingSceneLinks::defaultSignalMaterials();
 
+std::shared_ptr<engine::Material> DrivingSceneLinks::lightBeam = DrivingSceneLinks::defaultLightBeam();
+
+std::shared_ptr<engine::Material> DrivingSceneLinks::defaultLightBeam() {
+    auto m = std::make_shared<engine::Material>("LightBeam", engine::Color(1.0f, 0.95f, 0.8f, 0.18f),
+                                                "Transparent");
+    m->setColor("_EmissionColor", engine::Color(0.6f, 0.55f, 0.42f, 1.0f));
+    return m;
+}
+
 std::array<std::shared_ptr<engine::Material>, 4> DrivingSceneLinks::defaultSignalMaterials() {
     auto lit = [](const char* name, const engine::Color& c) {
         auto m = std::make_shared<engine::Material>(name, c);
@@ -20,4 +29,5 @@ std::array<std::shared_ptr<engine::Material>, 4> DrivingSceneLinks::defaultSigna
 void DrivingSceneLinks::reset() {
     inputController.reset();
     signal_mat = defaultSignalMaterials();
+    lightBeam = defaultLightBeam();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The light part of a cab item: for a cab light or headlight, its object shown is the lamp lit.
+// The light part of a cab item: for a cab light or headlight, its object shown is the lamp lit. Its
+// light beams (renderers below it) get the driving scene's beam material when it first wakes.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,7 @@ class CabComponent : public engine::Component {
     SwitchData _switchData;
     std::vector<engine::Ref<engine::Object>> _lightbeamObj;
 
+    void awake() override;
     // Shows (Enable) or hides (Disable) the part, for cab lights and headlights only.
     void Enable(CabObject& obj);
     void Disable(CabObject& obj);

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+#include "game/track/DrivingSceneLinks.h"
 #include "game/trains/CabComponent.h"
 #include "game/trains/CabControl.h"
 #include "game/trains/CabObject.h"
@@ -81,6 +83,13 @@ void CabControl::leverTo(float value) {
         angles[axis] = _lerpData.minimumAngle + f * (_lerpData.maximumAngle - _lerpData.minimumAngle);
     }
     transform().setLocalEulerAngles(angles);
+}
+
+void CabComponent::awake() {
+    for (const auto& beam : _lightbeamObj)
+        if (engine::Object* o = beam.get())
+            if (auto* renderer = o->getComponent<engine::Renderer>())
+                renderer->setSharedMaterial(DrivingSceneLinks::lightBeam);
 }
 
 void CabComponent::Enable(CabObject& obj) {

@@ -5,6 +5,8 @@
 // objective is met and the desk's head-light switch and the lamps are on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,15 +17,20 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Renderer.h"
 #include "game/cab/PlayerTrainManager.h"
 #include "game/cab/StationStopController.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
 #include "game/core/MainController.h"
 #include "game/presentation/CameraController.h"
+#include "game/scenes/InputController.h"
+#include "game/trains/CabComponent.h"
 #include "game/trains/CabController.h"
-#include "tests/support/ProgramDrive.h"
+#include "game/trains/CabObject.h"
 #include "tests/support/KeyDriver.h"
+#include "tests/support/ProgramDrive.h"
 
 namespace {
 
@@ -110,4 +117,36 @@ TEST(CabDrive, CameraAndCabKeysOnTheWayToKirchwald) {
     ASSERT_NE(CameraController::current()->mainCamera.get(), nullptr);
     EXPECT_NE(CameraController::current()->mainCamera->fieldOfView, fieldOfView) << "the wheel zooms";
     EXPECT_GE(Game::gameData->usedPermitGameplay.size(), 1u);
+}
+
+// At night the player's head lights start lit, and each lower lamp's beam carries the driving
+// scene's see-through beam material, which a frame draws after the opaque world.
+TEST(CabDrive, AtNightTheHeadLightBeamsAreDrawnSeeThrough) {
+    testsupport::ProgramDrive program(false, [](app::DriveOptions& drive) { drive.hour = 21.0f; });
+    engine::World& world = program.world;
+    ASSERT_TRUE(world.runUntil(
+        [] { return Game::inputController && Game::inputController->everythingInitialised; }, 900));
+    CabController* cab = Game::inputController->cabController.get();
+    ASSERT_NE(cab, nullptr);
+    CabComponent* lamps = nullptr;
+    for (const auto& item : cab->cabObjects)
+        if (item && item->_itemCategory == CabItemCategory::headLight) lamps = item->cabComponent.get();
+    ASSERT_NE(lamps, nullptr);
+    EXPECT_TRUE(lamps->object().activeInHierarchy());
+    ASSERT_EQ(lamps->_lightbeamObj.size(), 2u);
+    const std::shared_ptr<engine::Material> beam = Game::inputController->_lightBeam;
+    ASSERT_TRUE(beam);
+    EXPECT_EQ(beam->shader, "Transparent");
+    EXPECT_LT(beam->color().a, 1.0f);
+    const engine::RenderFrame frame = engine::RenderFrame::gather(world, {1280, 720});
+    for (const auto& ref : lamps->_lightbeamObj) {
+        ASSERT_TRUE(ref);
+        const auto* renderer = ref->getComponent<engine::Renderer>();
+        ASSERT_NE(renderer, nullptr) << ref->name;
+        EXPECT_EQ(renderer->sharedMaterial(), beam) << ref->name;
+        const auto drawn = std::find_if(frame.items.begin(), frame.items.end(),
+                                        [&](const engine::RenderItem& i) { return i.renderer == renderer; });
+        ASSERT_NE(drawn, frame.items.end()) << ref->name;
+        EXPECT_TRUE(drawn->transparent) << ref->name;
+    }
 }

@@ -199,3 +199,26 @@ TEST_F(SceneRender, AScreenCaptureCopiesTheDrawnFrameIntoATexture) {
     EXPECT_EQ(corner->getPixel(0, 0), colors::clear);  // outside the window
     EXPECT_EQ(corner->getPixel(9, 9).a, 1.0f);
 }
+
+// A see-through glowing white pane, gathered before the glowing green wall behind it: the wall shows
+// through the pane, which does not hide it.
+TEST_F(SceneRender, ATransparentPaneBlendsOverWhatLiesBehindItWhateverTheOrder) {
+    Renderer* pane = addRenderer(world, "pane", Mesh::plane(4, 4), {0, 0, 5}, {1, 1, 1, 0.5f});
+    pane->transform().setLocalEulerAngles({90, 0, 0});  // one face towards the camera
+    pane->sharedMaterial()->shader = "Transparent";
+    pane->sharedMaterial()->setColor("_EmissionColor", colors::white);
+    Renderer* wall = addRenderer(world, "wall", Mesh::box({20, 20, 0.1f}), {0, 0, 15}, colors::black);
+    wall->sharedMaterial()->setColor("_EmissionColor", colors::green);
+    Object* cam = world.createObject("Main Camera");
+    auto* c = cam->addComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = colors::black;
+    ASSERT_TRUE(fe.open(options));
+    fe.setKeepFrame(true);
+    ASSERT_TRUE(fe.step());
+    glm::ivec2 size = fe.window().drawableSize();
+    glm::ivec3 through = pixel(fe.lastFrame(), size.x / 2, size.y / 2);
+    EXPECT_GT(through.g, 200) << through.r << "," << through.g << "," << through.b;  // half white, half green
+    EXPECT_GT(through.r, 100);
+    EXPECT_LT(through.r, 160);
+}

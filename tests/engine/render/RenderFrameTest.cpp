@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -163,4 +166,32 @@ TEST(RenderFrameTest, CamerasDrawOnlyTheLayersOfTheirCullingMask) {
     EXPECT_FALSE(f.views[1].clearColor);  // the heads-up camera draws over the main view
     EXPECT_TRUE(f.views[1].clearDepth);
     EXPECT_EQ(f.items[0].layer, 5);
+}
+
+// Materials of the "Transparent" shader (by any spelling) are drawn after the rest, the farthest
+// first; "Unlit" ones are marked and stay in gathering order.
+TEST(RenderFrameTest, TransparentItemsDrawLastFromTheFarthestToTheNearest) {
+    World world;
+    auto shaded = [&](const char* name, float z, const char* shader) {
+        Renderer* r = addBox(world, name, {0, 0, z}, colors::white);
+        r->sharedMaterial()->shader = shader;
+    };
+    shaded("near glass", 2, "Transparent");
+    shaded("wall", 30, "Standard");
+    shaded("far glass", 20, "transparent");
+    shaded("sign", 5, "Unlit");
+    shaded("middle glass", 10, "Transparent");
+    RenderFrame f = RenderFrame::gather(world, {640, 480});
+    RenderView view;  // at the origin
+    std::vector<std::size_t> order;
+    f.drawOrder(view, order);
+    std::vector<std::string> names;
+    for (std::size_t i : order) names.push_back(f.items[i].material->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"wall", "sign", "far glass", "middle glass", "near glass"}));
+    EXPECT_TRUE(f.items[3].unlit);
+    EXPECT_FALSE(f.items[3].transparent);
+    EXPECT_TRUE(f.items[2].transparent);
+    view.position = {0, 0, 40};  // from beyond the wall the near glass is the farthest
+    f.drawOrder(view, order);
+    EXPECT_EQ(order, (std::vector<std::size_t>{1, 3, 0, 4, 2}));
 }
