@@ -23,6 +23,8 @@ endif()
 
 # Text drawn into textures (station name boards) needs stb_truetype and a font file.
 find_path(STB_TRUETYPE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+# Saved screenshots are PNG files: the image reader and writer of Debian's stb library.
+find_library(STB_LIBRARY stb REQUIRED)
 
 # The desktop front end is optional: it is switched off when its packages are missing.
 if(VELMORA_DESKTOP)

@@ -90,6 +90,7 @@ bool DesktopFrontEnd::step() {
     ScreenState& screen = Screen::stateOf(world_);
     screen.width = std::max(1, size.x);
     screen.height = std::max(1, size.y);
+    screen.dpi = window_.dpi();
 
     world_.runFrame(dt);
     audio_.pump(AudioSystem::of(world_));

@@ -114,6 +114,13 @@ void DesktopWindow::close() {
     }
 }
 
+float DesktopWindow::dpi() const {
+    if (!window_) return 0.0f;
+    float diagonal = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &diagonal, nullptr, nullptr) != 0) return 0.0f;
+    return diagonal;
+}
+
 glm::ivec2 DesktopWindow::drawableSize() const {
     int w = 0, h = 0;
     if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);

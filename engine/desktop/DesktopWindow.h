@@ -34,6 +34,8 @@ class DesktopWindow {
     SDL_Window* sdlWindow() const { return window_; }
     // The size in pixels of what GL draws into.
     glm::ivec2 drawableSize() const;
+    // Dots per inch of the display the window is on (diagonal); 0 when SDL cannot tell.
+    float dpi() const;
     void setVsync(bool on);
     void swap();
 

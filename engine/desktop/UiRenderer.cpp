@@ -28,8 +28,6 @@
 #include "engine/ui/UiPointer.h"
 
 namespace engine::desktop {
-namespace {
-constexpr float kPi = 3.14159265f;
 
 struct Painter {
     ImDrawList* list;
@@ -46,6 +44,17 @@ struct Painter {
         list->AddRect(p({r.xMin(), r.yMax()}), p({r.xMax(), r.yMin()}), c, 0.0f, 0, thickness);
     }
 };
+
+namespace {
+constexpr float kPi = 3.14159265f;
+// A picture made at run time and not drawn for this many frames gives its texture back.
+constexpr long long kRuntimeSpriteFrames = 120;
+
+// Texture coordinates of a point of the image's rectangle `r` (ImGui's v runs down).
+ImVec2 uvOf(const Rect& r, glm::vec2 q, const UiRenderer::Sprite& s) {
+    const float v = (q.y - r.y) / r.height;
+    return ImVec2((q.x - r.x) / r.width, s.bottomUp ? v : 1.0f - v);
+}
 
 // Where a ray from `c` at angle `a` (radians, counter-clockwise from +x) leaves the rectangle.
 glm::vec2 edgePoint(const Rect& r, glm::vec2 c, float a) {
@@ -64,7 +73,7 @@ void drawPart(const Painter& p, const Rect& r, const Rect& f, ImU32 c, const UiR
         p.rect(f, c);
         return;
     }
-    auto uv = [&](glm::vec2 q) { return ImVec2((q.x - r.x) / r.width, 1.0f - (q.y - r.y) / r.height); };
+    auto uv = [&](glm::vec2 q) { return uvOf(r, q, *s); };
     ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(s->texture));
     p.list->AddImage(id, p.p({f.xMin(), f.yMax()}), p.p({f.xMax(), f.yMin()}), uv({f.xMin(), f.yMax()}),
                      uv({f.xMax(), f.yMin()}), c);
@@ -136,9 +145,7 @@ void drawImage(const Painter& p, const Image& img, Rect r, float alpha, const Ui
         float a = start + dir * sweep * static_cast<float>(i) / static_cast<float>(steps);
         glm::vec2 next = edgePoint(r, centre, a);
         if (s) {
-            auto uv = [&](glm::vec2 q) {
-                return ImVec2((q.x - r.x) / r.width, 1.0f - (q.y - r.y) / r.height);
-            };
+            auto uv = [&](glm::vec2 q) { return uvOf(r, q, *s); };
             ImTextureID id = reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(s->texture));
             p.list->AddImageQuad(id, p.p(centre), p.p(prev), p.p(next), p.p(next), uv(centre), uv(prev),
                                  uv(next), uv(next), c);
@@ -187,7 +194,10 @@ struct Walk {
             if (auto* img = dynamic_cast<const Image*>(c.get())) {
                 Image shaded = *img;
                 shaded.color = glm::vec4(glm::vec3(img->color) * dim, img->color.a);
-                drawImage(painter, shaded, r, alpha, img->sprite.empty() ? nullptr : ui.sprite(img->sprite));
+                const UiRenderer::Sprite* s = img->texture          ? ui.runtimeSprite(img->texture)
+                                              : img->sprite.empty() ? nullptr
+                                                                    : ui.sprite(img->sprite);
+                drawImage(painter, shaded, r, alpha, s);
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
                 Text shaded = *text;
                 shaded.color = glm::vec4(glm::vec3(text->color) * dim, text->color.a);
@@ -252,128 +262,177 @@ const UiRenderer::Sprite* UiRenderer::sprite(const std::string& name) {
     return it->second.texture ? &it->second : nullptr;
 }
 
+const UiRenderer::Sprite* UiRenderer::runtimeSprite(const std::shared_ptr<Texture>& texture) {
+    if (!texture || !texture->hasPixels()) return nullptr;
+    RuntimeSprite& r = runtime_[texture.get()];
+    r.lastUsed = frame_;
+    if (r.sprite.texture && r.revision == texture->revision() && r.owner.lock() == texture) return &r.sprite;
+    r.owner = texture;
+    r.revision = texture->revision();
+    r.sprite.width = texture->width();
+    r.sprite.height = texture->height();
+    r.sprite.bottomUp = true;
+    if (!r.sprite.texture) glGenTextures(1, &r.sprite.texture);
+    glBindTexture(GL_TEXTURE_2D, r.sprite.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texture->pixels().data());
+    // A picture the size of the screen is mostly drawn smaller: mip maps keep it smooth.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return &r.sprite;
+}
+
+void UiRenderer::evictRuntimeSprites() {
+    for (auto it = runtime_.begin(); it != runtime_.end();) {
+        if (it->second.owner.expired() || frame_ - it->second.lastUsed > kRuntimeSpriteFrames) {
+            if (it->second.sprite.texture) glDeleteTextures(1, &it->second.sprite.texture);
+            it = runtime_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void UiRenderer::releaseTextures() {
     for (auto& [name, s] : sprites_)
         if (s.texture) glDeleteTextures(1, &s.texture);
     sprites_.clear();
+    for (auto& [texture, r] : runtime_)
+        if (r.sprite.texture) glDeleteTextures(1, &r.sprite.texture);
+    runtime_.clear();
 }
 
 void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
-    Input& input = Input::of(world);
-    UiPointer& pass = UiPointer::of(world);
-    const glm::vec2 pointer = input.mousePosition();
+    ++frame_;
+    const glm::vec2 pointer = Input::of(world).mousePosition();
     Painter painter{ImGui::GetForegroundDrawList(), static_cast<float>(screenSize.y)};
     const Rect screen{0, 0, static_cast<float>(screenSize.x), static_cast<float>(screenSize.y)};
+    drawCanvases(world, painter, screen);
+    drawOpenList(world, painter, screen, pointer);
+    drawDebugPanels(world, painter, pointer);
+    drawDialog(world, painter, screen, pointer);
+    drawToast(painter, screen);
+    evictRuntimeSprites();
+}
 
+void UiRenderer::drawCanvases(World& world, const Painter& painter, const Rect& screen) {
     Walk walk{*this, painter, screen};
     for (Canvas* canvas : Canvas::drawOrder(world)) walk.object(canvas->object(), 1.0f);
+}
 
-    // The open drop-down list, over every canvas.
-    if (Dropdown* list = pass.openList()) {
-        const Rect listRect = RectTransform::screenRectOf(list->object(), screen);
-        const int hoveredRow = pass.listRowAt(pointer, screen);
-        for (int i = 0; i < static_cast<int>(list->options.size()); ++i) {
-            Rect row = UiPointer::listRow(listRect, i);
-            painter.rect(row, Painter::col(i == list->value() ? Color{0.25f, 0.4f, 0.7f, 1}
-                                           : i == hoveredRow  ? Color{0.3f, 0.3f, 0.35f, 1}
-                                                              : Color{0.15f, 0.15f, 0.18f, 1}));
-            Text t;
-            t.text = list->options[static_cast<std::size_t>(i)].text;
-            t.color = colors::white;
-            t.fontSize = static_cast<int>(std::max(10.0f, std::min(row.height * 0.6f, 24.0f)));
-            t.alignment = TextAnchor::MiddleLeft;
-            Rect inner = row;
-            inner.x += 6;
-            inner.width -= 12;
-            drawText(painter, t, inner, 1.0f);
-        }
-    }
-
-    // The debug panels of the immediate-mode interface, over the widget trees.
-    if (const ImmediateGui* gui = world.findService<ImmediateGui>()) {
-        const float h = static_cast<float>(screenSize.y);
-        for (const ImmediateGui::Control& c : gui->controls()) {
-            const Rect r{c.area.x, h - c.area.y - c.area.height, c.area.width, c.area.height};
-            const float alpha = c.enabled ? 1.0f : 0.45f;
-            Text t;
-            t.text = c.text;
-            t.color = colors::white;
-            t.fontSize = static_cast<int>(std::clamp(r.height * 0.4f, 12.0f, 22.0f));
-            Rect inner = r;
-            switch (c.kind) {
-                case ImmediateGui::Control::Kind::box:
-                    painter.rect(r, IM_COL32(20, 24, 32, 235));
-                    painter.frame(r, IM_COL32(224, 138, 30, 255), 2.0f);
-                    t.fontSize = 22;
-                    t.fontStyle = FontStyle::Bold;
-                    t.alignment = TextAnchor::UpperCenter;
-                    inner.y -= 8;
-                    break;
-                case ImmediateGui::Control::Kind::button:
-                    painter.rect(r,
-                                 Painter::col(r.contains(pointer) && c.enabled ? Color{0.3f, 0.42f, 0.6f, 1}
-                                                                               : Color{0.2f, 0.28f, 0.4f, 1},
-                                              alpha));
-                    painter.frame(r, IM_COL32(120, 140, 170, 255));
-                    t.alignment = TextAnchor::MiddleCenter;
-                    break;
-                case ImmediateGui::Control::Kind::label:
-                    t.fontSize = 18;
-                    t.alignment = TextAnchor::UpperLeft;
-                    break;
-            }
-            drawText(painter, t, inner, alpha);
-        }
-    }
-
-    // The dialog on top of everything; while it is open nothing under it can be worked.
-    Dialogs& dialogs = Dialogs::of(world);
-    const Dialog* dialog = dialogs.currentDialog();
-    dialogButton_ = Rect{};
-    if (dialog) {
-        const UiPointer::DialogLayout layout = UiPointer::dialogLayout(screen);
-        painter.rect(screen, IM_COL32(0, 0, 0, 110));
-        const Rect& box = layout.box;
-        painter.rect(box, IM_COL32(245, 245, 245, 255));
-        painter.frame(box, IM_COL32(60, 60, 60, 255), 2.0f);
-        Text title;
-        title.text = dialog->title.empty() ? UiTheme::current().untitledDialog : dialog->title;
-        title.fontSize = 22;
-        title.color = colors::black;
-        title.fontStyle = FontStyle::Bold;
-        drawText(painter, title, layout.title, 1.0f);
-        Text message;
-        message.text = dialog->message;
-        message.fontSize = 16;
-        message.color = {0.15f, 0.15f, 0.15f, 1};
-        drawText(painter, message, layout.message, 1.0f);
-        const Rect& buttonRect = layout.button;
-        dialogButton_ = buttonRect;
-        bool hover = buttonRect.contains(pointer);
-        painter.rect(buttonRect, hover ? IM_COL32(40, 110, 200, 255) : IM_COL32(30, 90, 170, 255));
-        Text label;
-        label.text = dialog->buttonText.empty() ? "OK" : dialog->buttonText;
-        label.fontSize = 18;
-        label.color = colors::white;
-        label.alignment = TextAnchor::MiddleCenter;
-        drawText(painter, label, buttonRect, 1.0f);
-    }
-
-    // The toast: a short line near the bottom.
-    Toast& toast = Toast::current();
-    if (toast.isShowing()) {
+// The open drop-down list, over every canvas.
+void UiRenderer::drawOpenList(World& world, const Painter& painter, const Rect& screen, glm::vec2 pointer) {
+    UiPointer& pass = UiPointer::of(world);
+    Dropdown* list = pass.openList();
+    if (!list) return;
+    const Rect listRect = RectTransform::screenRectOf(list->object(), screen);
+    const int hoveredRow = pass.listRowAt(pointer, screen);
+    for (int i = 0; i < static_cast<int>(list->options.size()); ++i) {
+        Rect row = UiPointer::listRow(listRect, i);
+        painter.rect(row, Painter::col(i == list->value() ? Color{0.25f, 0.4f, 0.7f, 1}
+                                       : i == hoveredRow  ? Color{0.3f, 0.3f, 0.35f, 1}
+                                                          : Color{0.15f, 0.15f, 0.18f, 1}));
         Text t;
-        t.text = toast.text();
-        t.fontSize = 18;
+        t.text = list->options[static_cast<std::size_t>(i)].text;
         t.color = colors::white;
-        t.alignment = TextAnchor::MiddleCenter;
-        ImVec2 extent =
-            fontFor(FontStyle::Normal)->CalcTextSizeA(18.0f, FLT_MAX, screen.width * 0.8f, t.text.c_str());
-        Rect box{(screen.width - extent.x) / 2 - 18, screen.height * 0.1f, extent.x + 36, extent.y + 20};
-        painter.list->AddRectFilled(painter.p({box.xMin(), box.yMax()}), painter.p({box.xMax(), box.yMin()}),
-                                    IM_COL32(40, 40, 40, 220), 12.0f);
-        drawText(painter, t, box, 1.0f);
+        t.fontSize = static_cast<int>(std::max(10.0f, std::min(row.height * 0.6f, 24.0f)));
+        t.alignment = TextAnchor::MiddleLeft;
+        Rect inner = row;
+        inner.x += 6;
+        inner.width -= 12;
+        drawText(painter, t, inner, 1.0f);
     }
+}
+
+// The debug panels of the immediate-mode interface, over the widget trees.
+void UiRenderer::drawDebugPanels(World& world, const Painter& painter, glm::vec2 pointer) {
+    const ImmediateGui* gui = world.findService<ImmediateGui>();
+    if (!gui) return;
+    for (const ImmediateGui::Control& c : gui->controls()) {
+        const Rect r{c.area.x, painter.height - c.area.y - c.area.height, c.area.width, c.area.height};
+        const float alpha = c.enabled ? 1.0f : 0.45f;
+        Text t;
+        t.text = c.text;
+        t.color = colors::white;
+        t.fontSize = static_cast<int>(std::clamp(r.height * 0.4f, 12.0f, 22.0f));
+        Rect inner = r;
+        switch (c.kind) {
+            case ImmediateGui::Control::Kind::box:
+                painter.rect(r, IM_COL32(20, 24, 32, 235));
+                painter.frame(r, IM_COL32(224, 138, 30, 255), 2.0f);
+                t.fontSize = 22;
+                t.fontStyle = FontStyle::Bold;
+                t.alignment = TextAnchor::UpperCenter;
+                inner.y -= 8;
+                break;
+            case ImmediateGui::Control::Kind::button:
+                painter.rect(r, Painter::col(r.contains(pointer) && c.enabled ? Color{0.3f, 0.42f, 0.6f, 1}
+                                                                              : Color{0.2f, 0.28f, 0.4f, 1},
+                                             alpha));
+                painter.frame(r, IM_COL32(120, 140, 170, 255));
+                t.alignment = TextAnchor::MiddleCenter;
+                break;
+            case ImmediateGui::Control::Kind::label:
+                t.fontSize = 18;
+                t.alignment = TextAnchor::UpperLeft;
+                break;
+        }
+        drawText(painter, t, inner, alpha);
+    }
+}
+
+// The dialog on top of everything; while it is open nothing under it can be worked.
+void UiRenderer::drawDialog(World& world, const Painter& painter, const Rect& screen, glm::vec2 pointer) {
+    const Dialog* dialog = Dialogs::of(world).currentDialog();
+    dialogButton_ = Rect{};
+    if (!dialog) return;
+    const UiPointer::DialogLayout layout = UiPointer::dialogLayout(screen);
+    painter.rect(screen, IM_COL32(0, 0, 0, 110));
+    const Rect& box = layout.box;
+    painter.rect(box, IM_COL32(245, 245, 245, 255));
+    painter.frame(box, IM_COL32(60, 60, 60, 255), 2.0f);
+    Text title;
+    title.text = dialog->title.empty() ? UiTheme::current().untitledDialog : dialog->title;
+    title.fontSize = 22;
+    title.color = colors::black;
+    title.fontStyle = FontStyle::Bold;
+    drawText(painter, title, layout.title, 1.0f);
+    Text message;
+    message.text = dialog->message;
+    message.fontSize = 16;
+    message.color = {0.15f, 0.15f, 0.15f, 1};
+    drawText(painter, message, layout.message, 1.0f);
+    const Rect& buttonRect = layout.button;
+    dialogButton_ = buttonRect;
+    bool hover = buttonRect.contains(pointer);
+    painter.rect(buttonRect, hover ? IM_COL32(40, 110, 200, 255) : IM_COL32(30, 90, 170, 255));
+    Text label;
+    label.text = dialog->buttonText.empty() ? "OK" : dialog->buttonText;
+    label.fontSize = 18;
+    label.color = colors::white;
+    label.alignment = TextAnchor::MiddleCenter;
+    drawText(painter, label, buttonRect, 1.0f);
+}
+
+// The toast: a short line near the bottom.
+void UiRenderer::drawToast(const Painter& painter, const Rect& screen) {
+    Toast& toast = Toast::current();
+    if (!toast.isShowing()) return;
+    Text t;
+    t.text = toast.text();
+    t.fontSize = 18;
+    t.color = colors::white;
+    t.alignment = TextAnchor::MiddleCenter;
+    ImVec2 extent =
+        fontFor(FontStyle::Normal)->CalcTextSizeA(18.0f, FLT_MAX, screen.width * 0.8f, t.text.c_str());
+    Rect box{(screen.width - extent.x) / 2 - 18, screen.height * 0.1f, extent.x + 36, extent.y + 20};
+    painter.list->AddRectFilled(painter.p({box.xMin(), box.yMax()}), painter.p({box.xMax(), box.yMin()}),
+                                IM_COL32(40, 40, 40, 220), 12.0f);
+    drawText(painter, t, box, 1.0f);
 }
 
 }  // namespace engine::desktop

@@ -2,8 +2,11 @@
 // Draws the UI toolkit's widget trees with Dear ImGui: canvases in sort order, images (colour, fill),
 // texts, buttons, toggles, sliders, drop-down lists, and on top the one-button dialog and the toast.
 // The pointer works them through the UI's own pass (engine::UiPointer), which runs before drawing.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -13,10 +16,13 @@
 
 namespace engine {
 class Component;
+class Texture;
 class World;
 }  // namespace engine
 
 namespace engine::desktop {
+
+struct Painter;  // draws into the frame's ImGui list, in UI units
 
 class UiRenderer {
   public:
@@ -30,14 +36,35 @@ class UiRenderer {
     struct Sprite {
         unsigned texture = 0;
         int width = 0, height = 0;
+        bool bottomUp = false;  // rows from the bottom (a texture made at run time)
     };
     const Sprite* sprite(const std::string& name);
+    // A picture made at run time (an Image's `texture`), uploaded again when its pixels change;
+    // null without pixels.
+    const Sprite* runtimeSprite(const std::shared_ptr<Texture>& texture);
     // Frees the sprites' textures (while the GL context is still current).
     void releaseTextures();
 
   private:
+    struct RuntimeSprite {
+        Sprite sprite;
+        std::uint64_t revision = 0;
+        std::weak_ptr<Texture> owner;  // a new texture at a freed one's address is not taken for it
+        long long lastUsed = 0;
+    };
+    // The steps of a frame's drawing, bottom to top.
+    void drawCanvases(World& world, const Painter& painter, const Rect& screen);
+    void drawOpenList(World& world, const Painter& painter, const Rect& screen, glm::vec2 pointer);
+    void drawDebugPanels(World& world, const Painter& painter, glm::vec2 pointer);
+    void drawDialog(World& world, const Painter& painter, const Rect& screen, glm::vec2 pointer);
+    void drawToast(const Painter& painter, const Rect& screen);
+    // Frees the pictures made at run time that are gone or were not drawn for a while.
+    void evictRuntimeSprites();
+
     Rect dialogButton_;
     std::map<std::string, Sprite> sprites_;  // texture 0: no picture for that name
+    std::unordered_map<const Texture*, RuntimeSprite> runtime_;
+    long long frame_ = 0;
 };
 
 }  // namespace engine::desktop

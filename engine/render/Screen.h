@@ -9,7 +9,7 @@ class World;
 struct ScreenState {
     int width = 1280;
     int height = 720;
-    float dpi = 96.0f;
+    float dpi = 0.0f;  // 0: not known (headless); a window takes its display's
     int refreshRate = 60;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 #include "engine/render/Color.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -55,6 +56,16 @@ inline engine::Text* text(const std::string& name, engine::Object* parent, glm::
     t->color = color;
     t->alignment = alignment;
     return t;
+}
+
+// A button: a rect of its colour with a white caption across it.
+inline engine::Button* button(const std::string& name, engine::Object* parent, glm::vec2 anchor,
+                              glm::vec2 position, glm::vec2 size, const std::string& caption,
+                              engine::Color color, glm::vec2 pivot = {0.5f, 0.5f}, int fontSize = 20) {
+    engine::Object* o = rect(name, parent, anchor, position, size, pivot);
+    image(o, color);
+    text("caption", o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, caption, fontSize, engine::colors::white);
+    return o->addComponent<engine::Button>();
 }
 
 // Whether a screen point (pixels from the bottom-left) lies on the object's rect and the object is shown.

@@ -18,10 +18,7 @@ ENGINE_REGISTER_COMPONENT(PauseMenuManager)
 namespace {
 engine::Button* menuButton(const char* name, engine::Object* parent, glm::vec2 anchor, glm::vec2 position,
                            glm::vec2 size, const char* caption, engine::Color color) {
-    engine::Object* o = uiparts::rect(name, parent, anchor, position, size);
-    uiparts::image(o, color);
-    uiparts::text("caption", o, {0.5f, 0.5f}, {0.0f, 0.0f}, size, caption, 20, engine::colors::white);
-    return o->addComponent<engine::Button>();
+    return uiparts::button(name, parent, anchor, position, size, caption, color);
 }
 }  // namespace
 

@@ -77,6 +77,7 @@ void InputController::registerTemplate() {
         controllers->commonCanvas = common;
         controllers->taskController = TaskController::build(world, root);
         controllers->renderController = RenderCamController::build(root);
+        controllers->screenShot = CameraToGallery::build(root);
         return root;
     });
 }
@@ -173,6 +174,8 @@ void InputController::runInitialiser(const std::string& name) {
         initialiseOverlay();
     } else if (name == "pauseMenu") {
         if (PauseMenuManager* pause = pauseMenuManager.get()) pause->Init();
+        // The screenshot panel resumes the drive through the pause menu.
+        if (CameraToGallery* shot = screenShot.get()) shot->Init();
     } else if (name == "doors") {
         initialiseDoors();
     } else if (name == "objectivesPanel") {

@@ -25,6 +25,7 @@
 #include "game/menus/PermitAccessControl.h"
 #include "game/menus/PermitFloat.h"
 #include "game/presentation/CameraController.h"
+#include "game/presentation/CameraToGallery.h"
 #include "game/presentation/CheckFrameRate.h"
 #include "game/presentation/HelpController.h"
 #include "game/presentation/PauseMenuManager.h"
@@ -54,6 +55,7 @@ class InputController : public engine::Component {
     engine::Ref<EndController> endController;
     engine::Ref<HelpController> helpController;          // the one-time hints
     engine::Ref<RenderCamController> renderController;   // the waiting-train overlay
+    engine::Ref<CameraToGallery> screenShot;             // the screenshot panel (F12)
     engine::Ref<WeatherInitialiser> weatherInitialiser;  // made by `initialize`; empty before
     engine::Ref<DoorScript> doorScript;
     engine::Ref<TaskController> taskController;             // the objectives panel
@@ -95,6 +97,7 @@ class InputController : public engine::Component {
         v("endController", endController);
         v("helpController", helpController);
         v("renderController", renderController);
+        v("screenShot", screenShot);
         v("weatherInitialiser", weatherInitialiser);
         v("doorScript", doorScript);
         v("taskController", taskController);
