@@ -219,3 +219,22 @@ TEST_F(UiFixture, SpritesAreDrawnFromTheResourcePicturesAndFilledInPart) {
     Paths::reset();
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(UiFixture, ATextureMadeAtRunTimeIsDrawnTheRightWayUpAndUploadedAgainWhenItChanges) {
+    // 1 x 2: red in the bottom row, blue in the top one (a texture's rows run from the bottom).
+    auto texture = std::make_shared<Texture>("runtime", 1, 2);
+    texture->setPixel(0, 0, colors::red);
+    texture->setPixel(0, 1, colors::blue);
+    Object* o = widget("Picture", {0.5f, 0.5f}, {0, 0}, {100, 200}, colors::white);
+    o->getComponent<Image>()->texture = texture;
+    ASSERT_TRUE(fe.step());
+    const glm::vec2 c = centreOf(o);
+    auto at = [&](float dy) { return pixel(fe.lastFrame(), static_cast<int>(c.x), static_cast<int>(c.y + dy)); };
+    EXPECT_TRUE(at(-70).r > 200 && at(-70).b < 60) << at(-70).r << "," << at(-70).b;
+    EXPECT_TRUE(at(70).b > 200 && at(70).r < 60) << at(70).r << "," << at(70).b;
+
+    texture->fill(colors::green);  // a new capture into the same texture
+    ASSERT_TRUE(fe.step());
+    EXPECT_GT(at(-70).g, 200);
+    EXPECT_GT(at(70).g, 200);
+}
