@@ -140,6 +140,22 @@ TEST_F(ScreenshotPanel, TheButtonsWorkByMouse) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+TEST_F(ScreenshotPanel, ResumingThroughThePauseMenuClosesThePanelAndCancelAlsoResumesAnUnpausedDrive) {
+    capture();
+    key(engine::Key::Escape);
+    EXPECT_FALSE(pause->is_pause);
+    EXPECT_FALSE(panel->isOpen());
+
+    // At the trip's end the pause button has gone: the capture does not pause, cancel resumes all the same.
+    pause->ClimaxEventFired(true);
+    capture();
+    ASSERT_TRUE(panel->isOpen());
+    EXPECT_FALSE(pause->is_pause);
+    key(engine::Key::Backspace);
+    EXPECT_FALSE(panel->isOpen());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
 TEST_F(ScreenshotPanel, AFailedWriteSaysSoKeepsSaveAndLeavesNoFile) {
     struct Case {
         const char* name;
