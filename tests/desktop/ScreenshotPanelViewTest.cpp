@@ -11,6 +11,7 @@
 
 #include "DesktopTestSupport.h"
 #include "tests/support/HintsSeen.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ glm::vec3 mean(const engine::desktop::Image& img, glm::ivec2 from, glm::ivec2 to
 
 TEST(ScreenshotPanelView, ThePanelShowsTheCaptureInItsFrameAndSaveWritesThatPicture) {
     SKIP_WITHOUT_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_screenshot_panel_test";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder;  // a folder of its own: other runs of the suite may go on at once
+    const std::filesystem::path& dir = folder.path();
     const auto script = dir / "shot.input";
     std::ofstream(script) << "900 press F12\n901 release F12\n930 press Return\n931 release Return\n";
     const auto shot = dir / "panel.png";
@@ -67,7 +67,6 @@ TEST(ScreenshotPanelView, ThePanelShowsTheCaptureInItsFrameAndSaveWritesThatPict
     }
     // Top and bottom differ, so that the comparison would see a picture upside down.
     EXPECT_GT(glm::length(inFile[0] - inFile[1]), 30.0f);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
