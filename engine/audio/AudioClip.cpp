@@ -61,16 +61,16 @@ std::shared_ptr<AudioClip> AudioClip::tone(std::string n, float frequency, float
         double phase = std::fmod(static_cast<double>(frequency) * static_cast<double>(i) / rate, 1.0);
         double v = 0;
         switch (w) {
-            case Waveform::Sine:
+            case Waveform::sine:
                 v = std::sin(kTwoPi * phase);
                 break;
-            case Waveform::Square:
+            case Waveform::square:
                 v = phase < 0.5 ? 1.0 : -1.0;
                 break;
-            case Waveform::Triangle:
+            case Waveform::triangle:
                 v = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
                 break;
-            case Waveform::Sawtooth:
+            case Waveform::sawtooth:
                 v = 2.0 * phase - 1.0;
                 break;
         }

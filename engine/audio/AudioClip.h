@@ -10,15 +10,8 @@
 
 namespace engine {
 
-enum class Waveform { Sine, Square, Triangle, Sawtooth };
-
-template <>
-struct EnumNames<Waveform> {
-    static constexpr std::pair<std::string_view, Waveform> values[] = {{"sine", Waveform::Sine},
-                                                                       {"square", Waveform::Square},
-                                                                       {"triangle", Waveform::Triangle},
-                                                                       {"sawtooth", Waveform::Sawtooth}};
-};
+// The names are the ones sound data use.
+ENGINE_ENUM(Waveform, sine, square, triangle, sawtooth);
 
 class AudioClip {
   public:
@@ -37,7 +30,7 @@ class AudioClip {
 
     // A generated tone of `seconds` length.
     static std::shared_ptr<AudioClip> tone(std::string name, float frequency, float seconds,
-                                           float amplitude = 0.5f, Waveform waveform = Waveform::Sine,
+                                           float amplitude = 0.5f, Waveform waveform = Waveform::sine,
                                            int sampleRate = 44100);
     // Deterministic white noise.
     static std::shared_ptr<AudioClip> noise(std::string name, float seconds, float amplitude = 0.3f,

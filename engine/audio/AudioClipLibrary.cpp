@@ -68,7 +68,7 @@ std::shared_ptr<AudioClip> AudioClipLibrary::generate(std::string_view name) {
     auto parts = split(name, ':');
     if (parts[0] == "tone" && parts.size() >= 2 && parts.size() <= 5) {
         float frequency = 0, seconds = 1, amplitude = 0.5f;
-        Waveform waveform = Waveform::Sine;
+        Waveform waveform = Waveform::sine;
         if (!number(parts[1], frequency) || frequency <= 0) return nullptr;
         if (parts.size() >= 3 && (!number(parts[2], seconds) || seconds <= 0)) return nullptr;
         if (parts.size() >= 4 && !enumFromName(parts[3], waveform)) return nullptr;

@@ -2,12 +2,8 @@
 // Names for the values of an enumeration, so that data files can give them by name. An enumeration
 // declared with ENGINE_ENUM takes its value names from its own declaration, written once:
 //   ENGINE_ENUM(SignalState, Red = 0, Yellow = 1, Green = 2);
-// and one declared in a class with ENGINE_NESTED_ENUM. Where the names in the data differ from the
-// enumerators, a table written by hand does the same:
-//   template <> struct engine::EnumNames<Waveform> {
-//       static constexpr std::pair<std::string_view, Waveform> values[] = {{"sine", Waveform::Sine}};
-//   };
-// Without either, enumerations are read and written as their integer values only.
+// and one declared in a class with ENGINE_NESTED_ENUM. The enumerators are the names the data use.
+// Other enumerations are read and written as their integer values only.
 #include <array>
 #include <cstddef>
 #include <iterator>

@@ -196,14 +196,14 @@ struct Hasher {
 
 Mesh Mesh::box(const glm::vec3& s) {
     Mesh m;
-    m.shape = MeshShape::Box;
+    m.shape = MeshShape::box;
     m.size = s;
     return m;
 }
 
 Mesh Mesh::cylinder(float diameter, float height, int segs) {
     Mesh m;
-    m.shape = MeshShape::Cylinder;
+    m.shape = MeshShape::cylinder;
     m.size = {diameter, height, diameter};
     m.segments = segs;
     return m;
@@ -211,14 +211,14 @@ Mesh Mesh::cylinder(float diameter, float height, int segs) {
 
 Mesh Mesh::plane(float sizeX, float sizeZ) {
     Mesh m;
-    m.shape = MeshShape::Plane;
+    m.shape = MeshShape::plane;
     m.size = {sizeX, 0.0f, sizeZ};
     return m;
 }
 
 Mesh Mesh::sphere(float diameter, int segs) {
     Mesh m;
-    m.shape = MeshShape::Sphere;
+    m.shape = MeshShape::sphere;
     m.size = glm::vec3(diameter);
     m.segments = segs;
     return m;
@@ -226,7 +226,7 @@ Mesh Mesh::sphere(float diameter, int segs) {
 
 Mesh Mesh::ribbon(std::vector<glm::vec3> pts, float w, float t, float off) {
     Mesh m;
-    m.shape = MeshShape::Ribbon;
+    m.shape = MeshShape::ribbon;
     m.points = std::move(pts);
     m.width = w;
     m.thickness = t;
@@ -238,24 +238,24 @@ std::uint64_t Mesh::contentHash() const {
     Hasher h;
     h.value(shape);
     switch (shape) {
-        case MeshShape::None:
+        case MeshShape::none:
             break;
-        case MeshShape::Box:
-        case MeshShape::Plane:
+        case MeshShape::box:
+        case MeshShape::plane:
             h.value(size);
             break;
-        case MeshShape::Cylinder:
-        case MeshShape::Sphere:
+        case MeshShape::cylinder:
+        case MeshShape::sphere:
             h.value(size);
             h.value(segments);
             break;
-        case MeshShape::Ribbon:
+        case MeshShape::ribbon:
             h.list(points);
             h.value(width);
             h.value(thickness);
             h.value(offset);
             break;
-        case MeshShape::Custom:
+        case MeshShape::custom:
             h.list(vertices);
             h.list(normals);
             h.list(indices);
@@ -285,24 +285,24 @@ Bounds MeshGeometry::bounds() const {
 MeshGeometry buildGeometry(const Mesh& mesh) {
     Builder b;
     switch (mesh.shape) {
-        case MeshShape::None:
+        case MeshShape::none:
             break;
-        case MeshShape::Box:
+        case MeshShape::box:
             buildBox(b, mesh.size);
             break;
-        case MeshShape::Plane:
+        case MeshShape::plane:
             buildPlane(b, mesh.size);
             break;
-        case MeshShape::Cylinder:
+        case MeshShape::cylinder:
             buildCylinder(b, mesh.size, mesh.segments);
             break;
-        case MeshShape::Sphere:
+        case MeshShape::sphere:
             buildSphere(b, mesh.size, mesh.segments);
             break;
-        case MeshShape::Ribbon:
+        case MeshShape::ribbon:
             buildRibbon(b, mesh);
             break;
-        case MeshShape::Custom:
+        case MeshShape::custom:
             buildCustom(b, mesh);
             break;
     }
@@ -312,17 +312,17 @@ MeshGeometry buildGeometry(const Mesh& mesh) {
 
 Bounds localBounds(const Mesh& mesh) {
     switch (mesh.shape) {
-        case MeshShape::None:
+        case MeshShape::none:
             return Bounds();
-        case MeshShape::Box:
-        case MeshShape::Cylinder:
-        case MeshShape::Sphere:
+        case MeshShape::box:
+        case MeshShape::cylinder:
+        case MeshShape::sphere:
             return Bounds(glm::vec3(0.0f), glm::abs(mesh.size));
-        case MeshShape::Plane:
+        case MeshShape::plane:
             return Bounds(glm::vec3(0.0f), glm::vec3(std::abs(mesh.size.x), 0.0f, std::abs(mesh.size.z)));
-        case MeshShape::Ribbon:
+        case MeshShape::ribbon:
             return buildGeometry(mesh).bounds();
-        case MeshShape::Custom:
+        case MeshShape::custom:
             return boundsOf(mesh.vertices);  // every vertex is a position of the geometry
     }
     return Bounds();

@@ -13,19 +13,11 @@
 
 namespace engine {
 
-enum class MeshShape { None, Box, Cylinder, Plane, Sphere, Ribbon, Custom };
-
-template <>
-struct EnumNames<MeshShape> {
-    static constexpr std::pair<std::string_view, MeshShape> values[] = {
-        {"none", MeshShape::None},     {"box", MeshShape::Box},       {"cylinder", MeshShape::Cylinder},
-        {"plane", MeshShape::Plane},   {"sphere", MeshShape::Sphere}, {"ribbon", MeshShape::Ribbon},
-        {"custom", MeshShape::Custom},
-    };
-};
+// The names are the ones prefab and scenery data use.
+ENGINE_ENUM(MeshShape, none, box, cylinder, plane, sphere, ribbon, custom);
 
 struct Mesh {
-    MeshShape shape = MeshShape::None;
+    MeshShape shape = MeshShape::none;
     // Box: the full size. Cylinder: diameter in x and z, height in y (axis along y).
     // Plane: x and z extent, facing +y. Sphere: diameter in x, y and z.
     glm::vec3 size{1.0f};

@@ -69,7 +69,7 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
 
     for (Object* root : world.rootObjects()) {
         for (Renderer* r : root->getComponentsInChildren<Renderer>()) {
-            if (!r->enabled() || r->isDestroyed() || r->mesh.shape == MeshShape::None) continue;
+            if (!r->enabled() || r->isDestroyed() || r->mesh.shape == MeshShape::none) continue;
             RenderItem item;
             item.renderer = r;
             item.mesh = &r->mesh;

@@ -90,7 +90,7 @@ void Renderer::setInstances(std::vector<MeshInstance> instances) {
 }
 
 Bounds Renderer::meshBounds(std::uint64_t meshHash) const {
-    Bounds local = mesh.shape == MeshShape::Ribbon ? ribbonBounds(meshHash) : engine::localBounds(mesh);
+    Bounds local = mesh.shape == MeshShape::ribbon ? ribbonBounds(meshHash) : engine::localBounds(mesh);
     if (instances_.empty()) return local;
     if (instancesBoundsKey_ != instancesKey_ || instancesBoundsHash_ != meshHash) {
         instancesBounds_ = local.transformed(instances_.front().matrix());

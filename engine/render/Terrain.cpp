@@ -58,7 +58,7 @@ void TerrainData::setAlpha(int y, int x, int layer, float w) {
 
 Mesh TerrainData::buildMesh() const {
     Mesh m;
-    m.shape = MeshShape::Custom;
+    m.shape = MeshShape::custom;
     const int r = heightRes_;
     for (int z = 0; z < r; ++z)
         for (int x = 0; x < r; ++x) {

@@ -84,7 +84,7 @@ engine::MeshInstance beam(const glm::vec3& a, const glm::vec3& b, float width, f
 
 engine::Mesh gableRoof(float width, float length, float height) {
     engine::Mesh m;
-    m.shape = engine::MeshShape::Custom;
+    m.shape = engine::MeshShape::custom;
     float x = width * 0.5f, z = length * 0.5f;
     // Each face has vertices of its own, so that its normal stays flat.
     auto face = [&](std::initializer_list<glm::vec3> corners) {

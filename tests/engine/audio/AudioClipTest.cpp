@@ -41,7 +41,7 @@ std::vector<std::uint8_t> wavHeader(int format, int channels, int rate, int bits
 }  // namespace
 
 TEST(AudioClipTest, WavRoundTripKeepsRateChannelsAndSamples) {
-    auto tone = AudioClip::tone("t", 1000.0f, 0.01f, 0.8f, Waveform::Square, 22050);
+    auto tone = AudioClip::tone("t", 1000.0f, 0.01f, 0.8f, Waveform::square, 22050);
     auto back = AudioClip::fromWav(tone->toWav(), "t");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->sampleRate, 22050);

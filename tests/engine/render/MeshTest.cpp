@@ -73,7 +73,7 @@ TEST(MeshTest, DegenerateRibbonsAndCustomIndicesOutOfRangeGiveNoBrokenGeometry) 
     EXPECT_TRUE(buildGeometry(Mesh::ribbon({{1, 1, 1}}, 1)).indices.empty());
     EXPECT_TRUE(buildGeometry(Mesh::ribbon({{1, 1, 1}, {1, 1, 1}}, 1)).indices.empty());
     Mesh custom;
-    custom.shape = MeshShape::Custom;
+    custom.shape = MeshShape::custom;
     custom.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     custom.indices = {0, 2, 1, 0, 7, 1};  // the second triangle names a missing vertex
     MeshGeometry g = buildGeometry(custom);

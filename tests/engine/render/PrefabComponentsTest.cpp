@@ -43,7 +43,7 @@ TEST(PrefabComponentsTest, ASignalPrefabWithMeshesMaterialsLightColliderSoundAnd
     Object* signal = world.instantiate(*tmpl);
     auto* mast = signal->getComponent<Renderer>();
     ASSERT_NE(mast, nullptr);
-    EXPECT_EQ(mast->mesh.shape, MeshShape::Cylinder);
+    EXPECT_EQ(mast->mesh.shape, MeshShape::cylinder);
     EXPECT_FLOAT_EQ(mast->sharedMaterial()->color().r, 128.0f / 255.0f);
     EXPECT_FLOAT_EQ(mast->sharedMaterial()->getFloat("_Glossiness"), 0.2f);
     Object* red = signal->child("Red");

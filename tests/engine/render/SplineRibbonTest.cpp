@@ -13,7 +13,7 @@ TEST(SplineRibbonTest, TheBandFollowsTheCurveAndIsRebuiltWhenItChanges) {
     auto* ribbon = track->addComponent<SplineRibbon>();
     auto* r = track->getComponent<Renderer>();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->mesh.shape, MeshShape::Ribbon);
+    EXPECT_EQ(r->mesh.shape, MeshShape::ribbon);
     EXPECT_EQ(r->mesh.points.size(), 51u);  // every 2 units, both ends
     Bounds b = r->bounds();
     EXPECT_NEAR(b.min().z, 0.0f, 1e-3f);

@@ -20,7 +20,7 @@ using engine::Object;
 AudioSource* announcementSource(Object* station, float seconds) {
     auto* s = station->addComponent<AudioSource>();
     s->playOnAwake = false;
-    s->clip = engine::AudioClip::tone("announcement", 440.0f, seconds, 0.2f, engine::Waveform::Sine, 8000);
+    s->clip = engine::AudioClip::tone("announcement", 440.0f, seconds, 0.2f, engine::Waveform::sine, 8000);
     return s;
 }
 

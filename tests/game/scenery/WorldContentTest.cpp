@@ -84,7 +84,7 @@ TEST_P(WorldContent, PlatformsStandAtTheirSideAndCoverTheirStops) {
         engine::Object* o = w.root->findPath("Platforms/" + name);
         ASSERT_TRUE(o) << name;
         auto* r = o->getComponent<engine::Renderer>();
-        ASSERT_TRUE(r && r->mesh.shape == engine::MeshShape::Ribbon) << name;
+        ASSERT_TRUE(r && r->mesh.shape == engine::MeshShape::ribbon) << name;
         EXPECT_EQ(r->mesh.offset > 0.0f, p.side == PlatFormPosition::right) << name;
         EXPECT_GT(std::abs(r->mesh.offset), WorldBuilder::kPlatformEdge) << name << ": clear of the train";
         const engine::Spline& spline = w.track(p.track);

@@ -38,7 +38,7 @@ bool inside(const engine::Object* o, const engine::Object& root) {
 
 bool hasBoxBody(const engine::Object& o) {
     for (const auto* r : o.getComponents<engine::Renderer>())
-        if (r->mesh.shape == engine::MeshShape::Box && !r->materialDescriptions.empty()) return true;
+        if (r->mesh.shape == engine::MeshShape::box && !r->materialDescriptions.empty()) return true;
     for (const engine::Object* c : o.children())
         if (hasBoxBody(*c)) return true;
     return false;

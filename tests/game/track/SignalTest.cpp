@@ -72,7 +72,7 @@ TEST_F(SignalScene, CheckIfActiveTurnsAnUnreservedSignalRedEveryThreeSeconds) {
 TEST_F(SignalScene, LampsFollowTheBroadcastWithinTenSeconds) {
     const auto& m = DrivingSceneLinks::signal_mat;
     for (const char* n : {"Red", "Red001", "Yellow", "Yellow001", "Green"})
-        EXPECT_NE(lamp(n)->mesh.shape, engine::MeshShape::None) << n << " is drawn";
+        EXPECT_NE(lamp(n)->mesh.shape, engine::MeshShape::none) << n << " is drawn";
     // A new lamp set shows Yellow: asking for Yellow touches nothing.
     lamps->changeSignal(SignalState::Yellow);
     EXPECT_EQ(lamp("Yellow")->sharedMaterial(), nullptr);
