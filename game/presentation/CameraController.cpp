@@ -152,7 +152,7 @@ void CameraController::buildPanel() {
                                   "CAMERA", 17, engine::colors::white);
     uiparts::text("hint", cat, {0.5f, 0.5f}, {16.0f, -14.0f}, {130.0f, 16.0f}, "C: category", 11,
                   {0.75f, 0.75f, 0.75f, 1.0f});
-    angleText = uiparts::text("angleText", panel, {0.0f, 0.0f}, {330.0f, 96.0f}, {440.0f, 22.0f}, "", 15,
+    angleText = uiparts::text("angleText", panel, {0.0f, 0.0f}, {415.0f, 96.0f}, {440.0f, 22.0f}, "", 15,
                               engine::colors::white, engine::TextAnchor::MiddleLeft);
     for (auto [name, x, caption] :
          {std::tuple{"camPrev", 45.0f, "< ["}, std::tuple{"camNext", 155.0f, "] >"}}) {

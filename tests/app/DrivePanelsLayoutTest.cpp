@@ -58,6 +58,11 @@ TEST(DrivePanelsLayout, TheDoorPanelCoversNeitherTheCameraPanelNorTheCabButtons)
     for (const auto& [name, r] : parts)
         EXPECT_FALSE(overlap(panel, r))
             << "door panel " << describe(panel) << " covers " << name << " " << describe(r);
+    // The view's caption reads clear of the exterior arrows beside it.
+    for (std::size_t arrow : {2u, 3u})
+        EXPECT_FALSE(overlap(parts[1].second, parts[arrow].second))
+            << "angle caption " << describe(parts[1].second) << " / " << parts[arrow].first << " "
+            << describe(parts[arrow].second);
     // The angle buttons stay clear of the cab buttons too.
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (parts[i].first.rfind("angle button", 0) != 0) continue;

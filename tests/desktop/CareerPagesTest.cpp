@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "DesktopTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ bool isBlue(glm::ivec3 c) {
 
 TEST(CareerPagesTest, TheMapDrawsTheSelectedPathAndTheConfirmationPageSlidesIn) {
     SKIP_WITHOUT_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_career_pages";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder;  // a folder of its own: other runs of the suite may go on at once
+    const std::filesystem::path& dir = folder.path();
     const std::string script = std::string(VELMORA_FIXTURES) + "/menus/career.input";
     struct Shot {
         int frames;
@@ -62,13 +63,12 @@ TEST(CareerPagesTest, TheMapDrawsTheSelectedPathAndTheConfirmationPageSlidesIn) 
                   0);
         desktoptest::expectColours(shot.string(), s.expect);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CareerPagesTest, TheProfileTabShowsTheDriverCardAndTheStatisticRows) {
     SKIP_WITHOUT_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_career_profile";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder;  // a folder of its own: other runs of the suite may go on at once
+    const std::filesystem::path& dir = folder.path();
     const auto shot = dir / "profile.png";
     ASSERT_EQ(desktoptest::runProgram("--frames 110 --input " + std::string(VELMORA_FIXTURES) +
                                       "/menus/profile.input" + " --screenshot " + shot.string() +
@@ -86,5 +86,4 @@ TEST(CareerPagesTest, TheProfileTabShowsTheDriverCardAndTheStatisticRows) {
         const glm::ivec3 c = desktoptest::pixel(img, e.where.x, e.where.y);
         EXPECT_TRUE(e.colour(c)) << e.what << ": " << c.r << "," << c.g << "," << c.b;
     }
-    std::filesystem::remove_all(dir);
 }

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "DesktopTestSupport.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ bool isPicture(glm::ivec3 c) {  // a stand-in picture, brighter than the panels
 
 TEST(FreeDrivePagesTest, EachPageDrawsItsCardsAndSummaryCardsAndAClickChoosesACoach) {
     SKIP_WITHOUT_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_free_drive_pages";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder;  // a folder of its own: other runs of the suite may go on at once
+    const std::filesystem::path& dir = folder.path();
     const auto script = dir / "pages.input";
     // Free drive, Next to the coaches, a click on the goods wagons, the passenger coaches again,
     // Next to the start and the destination pages.
@@ -88,5 +89,4 @@ TEST(FreeDrivePagesTest, EachPageDrawsItsCardsAndSummaryCardsAndAClickChoosesACo
             0);
         desktoptest::expectColours(shot.string(), s.expect);
     }
-    std::filesystem::remove_all(dir);
 }

@@ -51,8 +51,8 @@ bool isDimmed(glm::ivec3 c) {
 
 TEST(MenuWindowTest, TheMainMenuTheQuitBoxAndTheSettingsRowsInTheirColoursAtTheirPlaces) {
     SKIP_WITHOUT_DISPLAY();
-    const auto dir = std::filesystem::temp_directory_path() / "velmora_menu_window";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder;  // a folder of its own: other runs of the suite may go on at once
+    const std::filesystem::path& dir = folder.path();
     struct Shot {
         const char* name;
         const char* script;  // frames of the program's own input script
@@ -101,7 +101,6 @@ TEST(MenuWindowTest, TheMainMenuTheQuitBoxAndTheSettingsRowsInTheirColoursAtThei
             0);
         desktoptest::expectColours(shot.string(), s.expect);
     }
-    std::filesystem::remove_all(dir);
 }
 
 // The program's menus in this process with a window: SDL's mouse events on the Settings button

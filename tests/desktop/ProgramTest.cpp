@@ -10,35 +10,35 @@
 
 #include "DesktopTestSupport.h"
 #include "tests/support/HintsSeen.h"
+#include "tests/support/TempFolder.h"
 
 using desktoptest::runProgram;
 
 TEST(ProgramTest, AScreenshotRunWritesThePngOfItsLastFrameAndExits) {
     SKIP_WITHOUT_DISPLAY();
-    auto dir = std::filesystem::temp_directory_path() / "velmora_program_test";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder;  // a folder of its own: other runs of the suite may go on at once
+    const std::filesystem::path& dir = folder.path();
     auto shot = dir / "shot.png";
     ASSERT_EQ(runProgram("--frames 5 --screenshot " + shot.string() + " --data-dir " + dir.string()), 0);
     engine::desktop::Image img = engine::desktop::readPng(shot.string());
     EXPECT_EQ(img.width, 1280);
     EXPECT_EQ(img.height, 720);
-    std::filesystem::remove_all(dir);
 }
 
 // A drive whose script holds W for a second once the levers show (throttle 50): the throttle meter
 // is drawn at half its length, and the signal readout's lamp shows the next signal's aspect.
 TEST(ProgramTest, ADriveShowsTheLeversTheMeterAndTheSignalLamp) {
     SKIP_WITHOUT_DISPLAY();
-    auto dir = std::filesystem::temp_directory_path() / "velmora_program_drive_test";
-    std::filesystem::create_directories(dir);
+    const testsupport::TempFolder folder;  // a folder of its own: other runs of the suite may go on at once
+    const std::filesystem::path& dir = folder.path();
     const auto script = dir / "hold-w.input";
     // The doors at the start platform are opened first (O); the levers show once boarding is over
     // and the pantograph is up (its clip runs 3.7 s).
     std::ofstream(script) << "300 press O\n302 release O\n1560 press W\n1620 release W\n";
     const auto shot = dir / "drive.png";
     testsupport::markHintsSeen(dir / "data");  // no hint's mask over the levers
-    ASSERT_EQ(runProgram("--drive --frames 1625 --input " + script.string() + " --screenshot " +
-                         shot.string() + " --data-dir " + (dir / "data").string()),
+    ASSERT_EQ(runProgram("--drive --frames 1625 --draw-from 1600 --input " + script.string() +
+                         " --screenshot " + shot.string() + " --data-dir " + (dir / "data").string()),
               0);
     engine::desktop::Image img = engine::desktop::readPng(shot.string());
     ASSERT_EQ(img.width, 1280);
@@ -74,7 +74,6 @@ TEST(ProgramTest, ADriveShowsTheLeversTheMeterAndTheSignalLamp) {
     ASSERT_GE(lampY, 0) << "no lit lamp in the signal readout";
     const char expected = lampY < 40 ? 'r' : (lampY < 60 ? 'y' : 'g');
     EXPECT_EQ(lampColour, expected) << "lamp found at y " << lampY;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ProgramTest, AScreenshotNeedsAFileAndAWindow) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 using desktoptest::pixel;
@@ -185,7 +186,8 @@ TEST_F(UiFixture, ADialogIsDrawnOverTheUiTakesTheClicksAndIsDismissedWithTheMous
 
 TEST_F(UiFixture, SpritesAreDrawnFromTheResourcePicturesAndFilledInPart) {
     // A 2 x 1 picture: red on the left, blue on the right.
-    auto dir = std::filesystem::temp_directory_path() / "velmora_sprite_test";
+    const testsupport::TempFolder folder;  // a folder of its own: other runs of the suite may go on at once
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::create_directories(dir / "UI");
     desktop::Image picture;
     picture.width = 2;
@@ -217,7 +219,6 @@ TEST_F(UiFixture, SpritesAreDrawnFromTheResourcePicturesAndFilledInPart) {
     EXPECT_FALSE(cut.r > 200 && cut.b < 60);                              // the red half is cut away
     EXPECT_GT(pixel(fe.lastFrame(), static_cast<int>(m.x), static_cast<int>(m.y)).g, 200);  // plain colour
     Paths::reset();
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(UiFixture, ATextureMadeAtRunTimeIsDrawnTheRightWayUpAndUploadedAgainWhenItChanges) {
@@ -229,7 +230,9 @@ TEST_F(UiFixture, ATextureMadeAtRunTimeIsDrawnTheRightWayUpAndUploadedAgainWhenI
     o->getComponent<Image>()->texture = texture;
     ASSERT_TRUE(fe.step());
     const glm::vec2 c = centreOf(o);
-    auto at = [&](float dy) { return pixel(fe.lastFrame(), static_cast<int>(c.x), static_cast<int>(c.y + dy)); };
+    auto at = [&](float dy) {
+        return pixel(fe.lastFrame(), static_cast<int>(c.x), static_cast<int>(c.y + dy));
+    };
     EXPECT_TRUE(at(-70).r > 200 && at(-70).b < 60) << at(-70).r << "," << at(-70).b;
     EXPECT_TRUE(at(70).b > 200 && at(70).r < 60) << at(70).r << "," << at(70).b;
 
