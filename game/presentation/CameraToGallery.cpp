@@ -158,7 +158,7 @@ engine::Routine CameraToGallery::grab(int width, int height,
 }
 
 void CameraToGallery::MakeScreenShot() {
-    startRoutine(TakeSnapshot(engine::Screen::width(), engine::Screen::height()), "TakeSnapshot");
+    snapshot_ = startRoutine(TakeSnapshot(engine::Screen::width(), engine::Screen::height()), "TakeSnapshot");
 }
 
 engine::Routine CameraToGallery::TakeSnapshot(int width, int height) {
@@ -255,8 +255,12 @@ void CameraToGallery::hidePanel() {
 void CameraToGallery::update() {
     if (!initialised_) return;
     const engine::Input& in = engine::Input::of(world());
-    if (in.getKeyDown(engine::Key::F12)) MakeScreenShot();
-    if (!isOpen()) return;
+    // A capture taken while the panel shows would be of the panel itself: F12 waits until it closes
+    // (and until a capture under way has come).
+    if (!isOpen()) {
+        if (in.getKeyDown(engine::Key::F12) && !world().isRunning(snapshot_)) MakeScreenShot();
+        return;
+    }
     if ((in.getKeyDown(engine::Key::Return) || in.getKeyDown(engine::Key::KeypadEnter)) && shown(save))
         ScreenShoptAutoSave();
     else if (in.getKeyDown(engine::Key::Backspace))

@@ -61,7 +61,8 @@ class CameraToGallery : public engine::Component {
     // Cancel: resumes the drive and hides the panel.
     void CancelButtons();
 
-    // F12 captures; while the panel shows, Enter saves and Backspace cancels.
+    // F12 captures (not while the panel shows or a capture is under way); while the panel shows,
+    // Enter saves and Backspace cancels.
     void update() override;
     bool isOpen() const;
 
@@ -100,4 +101,5 @@ class CameraToGallery : public engine::Component {
     // The data folder's path for a new screenshot, relative to it: "screenshots/<name>.png".
     std::string newFileName() const;
     bool initialised_ = false;
+    engine::RoutineHandle snapshot_;  // the capture under way, if any
 };

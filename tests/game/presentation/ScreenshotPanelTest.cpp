@@ -123,6 +123,31 @@ TEST_F(ScreenshotPanel, F12ShowsTheCaptureOverThePausedDriveAndEnterSavesItAsAPn
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+// A capture while the panel shows would be of the panel itself: F12 is ignored until it closes, and
+// while a capture is under way.
+TEST_F(ScreenshotPanel, F12IsIgnoredWhileThePanelShowsOrACaptureIsUnderWay) {
+    engine::ScreenCapture& screen = engine::ScreenCapture::of(world);
+    capture();
+    ASSERT_TRUE(panel->isOpen());
+    const std::shared_ptr<engine::Texture> first = panel->texture;
+    key(engine::Key::F12);
+    world.runFrames(3);
+    EXPECT_EQ(screen.pending(), 0u) << "no capture asked for";
+    EXPECT_EQ(panel->texture, first);
+    EXPECT_TRUE(panel->isOpen());
+    EXPECT_TRUE(shown(panel->save.get()));
+
+    key(engine::Key::Backspace);
+    ASSERT_FALSE(panel->isOpen());
+    key(engine::Key::F12);
+    key(engine::Key::F12);  // before the first capture has come
+    EXPECT_EQ(screen.pending(), 1u);
+    capture();  // a third press, and the frame comes
+    EXPECT_EQ(screen.pending(), 0u);
+    ASSERT_TRUE(panel->isOpen());
+    EXPECT_NE(panel->texture, first);
+}
+
 TEST_F(ScreenshotPanel, TheButtonsWorkByMouse) {
     capture();
     engine::Input& in = engine::Input::of(world);
