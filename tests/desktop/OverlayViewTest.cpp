@@ -40,12 +40,6 @@ int brightness(glm::ivec3 c) {
 TEST(OverlayViewTest, TheThrottleHintAndTheWaitingTrainCardAreDrawnOverTheDrive) {
     SKIP_WITHOUT_DISPLAY();
     testsupport::ProgramDrive drive(true, {}, true);
-    desktop::DesktopFrontEnd fe{drive.world};
-    desktop::DesktopOptions options;
-    options.audio = false;
-    options.fixedFrameTime = true;
-    ASSERT_TRUE(fe.open(options));
-    fe.setKeepFrame(true);
     auto hints = [] {
         InputController* c = Game::inputController.get();
         return c ? c->helpController.get() : nullptr;
@@ -69,6 +63,9 @@ TEST(OverlayViewTest, TheThrottleHintAndTheWaitingTrainCardAreDrawnOverTheDrive)
             return throttleHint();
         },
         6000));
+    // The window opens on the drive as it stands.
+    desktop::DesktopFrontEnd fe{drive.world};
+    ASSERT_TRUE(desktoptest::openTestWindow(fe));
     ASSERT_TRUE(fe.step());
     {
         const desktop::Image& img = fe.lastFrame();
