@@ -1,6 +1,8 @@
-// The driving scene as `velmora --drive` opens it, in a window: the program's stand-in camera shows
-// the player's train at the start station, on its rails, between platforms with their edge lines
-// and name boards, on the ground under the sky.
+// The driving scene as `velmora --drive` opens it, in a window: the platform view at the start station
+// shows the player's train beside its platform's edge line; from the cab the driver looks the way the
+// train runs, over the cab's desk in the lower half of the view, with the cab's buttons beside it;
+// the side view shows the locomotive on its rails, on the ground under the sky. The long runs
+// between the views go undrawn, with the window closed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,10 +25,11 @@
 #include "game/core/MainController.h"
 #include "game/core/PermitController.h"
 #include "game/presentation/CameraController.h"
-#include "game/scenery/SignText.h"
 #include "game/scenery/WorldBuilder.h"
 #include "game/scenes/LoadRouteAssets.h"
+#include "game/trains/CabController.h"
 #include "game/trains/CompartmentData.h"
+#include "game/trains/PhysicalPosition.h"
 #include "game/trains/TrainData.h"
 #include "tests/support/ProgramDrive.h"
 
@@ -44,14 +47,14 @@ bool isRust(glm::ivec3 c) {
 bool isEdgeYellow(glm::ivec3 c) {
     return c.r > 120 && c.g > 100 && c.b < c.g / 2;
 }
-bool isBoardBlue(glm::ivec3 c) {
-    return c.b > c.r + 30 && c.b > c.g + 10;
-}
 bool isGround(glm::ivec3 c) {
     return (c.g > c.b + 15 && c.g >= c.r - 40) || (c.r > c.b + 15 && c.g > c.b + 10);  // grass or fields
 }
 bool isDaySky(glm::ivec3 c) {
     return c.b > 150 && c.b > c.r + 20;
+}
+bool isCabDark(glm::ivec3 c) {  // the desk, its instrument panel and the cab's walls
+    return std::max({c.r, c.g, c.b}) < 110 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 25;
 }
 
 // The screen box (pixels from the bottom-left) around a world box.
@@ -68,6 +71,21 @@ ScreenBox project(const Camera& cam, const Bounds& b, glm::vec2 size) {
         box.max = glm::max(box.max, glm::ivec2(s));
     }
     return box;
+}
+
+// The share of the screen box around a locomotive's body (on screen) that shows the body's red; 0
+// when the body is not drawn or not in view.
+float redShare(const desktop::Image& img, const Camera& cam, const Object& locomotive) {
+    const Renderer* body = nullptr;
+    for (const Renderer* r : locomotive.getComponentsInChildren<Renderer>())
+        if (r->object().name == "Body" && r->object().activeInHierarchy()) body = r;
+    if (!body) return 0.0f;
+    const ScreenBox box = project(cam, body->bounds(), glm::vec2(img.width, img.height));
+    int red = 0, area = 0;
+    for (int x = std::max(box.min.x, 0); x <= std::min(box.max.x, img.width - 1); ++x)
+        for (int y = std::max(box.min.y, 0); y <= std::min(box.max.y, img.height - 1); ++y, ++area)
+            red += isBodyRed(pixel(img, x, y));
+    return area > 0 ? static_cast<float>(red) / static_cast<float>(area) : 0.0f;
 }
 
 // Whether some pixel of a small window round a screen point is of a colour class.
@@ -97,19 +115,14 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
     SKIP_WITHOUT_DISPLAY();
     testsupport::ProgramDrive drive;
     desktop::DesktopFrontEnd fe{drive.world};
-    desktop::DesktopOptions options;
-    options.audio = false;
-    options.fixedFrameTime = true;
-    ASSERT_TRUE(fe.open(options));
-    fe.setKeepFrame(true);
     // The loading screen closes some seconds after the train is built.
     auto loaded = [&] {
         Object* loader = drive.world.find("LoadRouteAssets");
         return loader && loader->getComponent<LoadRouteAssets>()->loadingScreenClosed;
     };
-    for (int i = 0; i < 1200 && !loaded(); ++i) ASSERT_TRUE(fe.step());
-    ASSERT_TRUE(loaded());
+    ASSERT_TRUE(drive.world.runUntil(loaded, 1200));
     ASSERT_TRUE(Game::player);
+    ASSERT_TRUE(desktoptest::openTestWindow(fe));
     ASSERT_TRUE(fe.step());
     Object* network = drive.world.find("Essentials");
     ASSERT_NE(network, nullptr);
@@ -123,8 +136,8 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
     ASSERT_NE(cameras, nullptr);
 
     {
-        // The start platform's view, beside the cab: the platform's yellow edge line and a name board
-        // of the station, blue with the name on it.
+        // The start platform's view, out on the platform ahead of the cab looking back along the
+        // train: the platform's yellow edge line and the locomotive's red.
         SCOPED_TRACE("station view");
         EXPECT_EQ(cameras->currentallAngle, CameraPermitType::Platform);
         Camera* cam = Camera::mainOf(drive.world);
@@ -152,56 +165,91 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
         }
         EXPECT_GE(bestEdges, 2) << "the platform edge lines at the start";
         EXPECT_GE(bestEdges * 2, bestSeen) << "most of the edge line in view is yellow";
-        bool board = false;
-        for (SignText* t : network->getComponentsInChildren<SignText>()) {
-            if (t->kind != SignText::Kind::stationName) continue;
-            auto* r = t->object().getComponent<Renderer>();
-            const ScreenBox b = project(*cam, r->bounds(), size);
-            int blue = 0, all = 0;
-            for (int x = std::max(b.min.x, 0); x <= std::min(b.max.x, img.width - 1); ++x)
-                for (int y = std::max(b.min.y, 0); y <= std::min(b.max.y, img.height - 1); ++y, ++all)
-                    blue += isBoardBlue(pixel(img, x, y));
-            if (all > 20 && blue > all / 5) board = true;
-        }
-        EXPECT_TRUE(board) << "a name board of the start station in view";
+        EXPECT_GT(redShare(img, *cam, locomotive), 0.25f) << "the locomotive beside the platform";
     }
 
     // The start platform hands over to the driver's view once the doors were opened (O) and the
-    // passengers have boarded.
+    // passengers have boarded; the window opens again for it.
+    fe.close();
     auto driving = [cameras] {
         return !cameras->isfirst && cameras->currentCategory == CameraCategory::Driver;
     };
     engine::Input::of(drive.world).pressKey(engine::Key::O);
-    ASSERT_TRUE(fe.step());
+    drive.world.runFrame();
     engine::Input::of(drive.world).releaseKey(engine::Key::O);
-    for (int i = 0; i < 1500 && !driving(); ++i) ASSERT_TRUE(fe.step());
-    ASSERT_TRUE(driving());
-    for (int i = 0; i < 30; ++i) ASSERT_TRUE(fe.step());
+    ASSERT_TRUE(drive.world.runUntil(driving, 1500));
+    drive.world.runFrames(30);
+    ASSERT_TRUE(desktoptest::openTestWindow(fe));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(fe.step());
     {
-        // From the cab: the ground beside the line far ahead, through the windscreen.
+        // From the cab: the view along the way the train runs (towards its front point), the ground
+        // beside the line far ahead through the windscreen, the cab's desk in the lower half.
         SCOPED_TRACE("driver view");
         EXPECT_EQ(cameras->currentallAngle, CameraPermitType::Driver);
         const desktop::Image& img = fe.lastFrame();
+        const glm::vec2 size(img.width, img.height);
         Camera* cam = Camera::mainOf(drive.world);
         ASSERT_NE(cam, nullptr);
-        // Ahead is the way the cab looks, whichever way the track's distance runs; the ground on
-        // one side or the other (the station's buildings may stand on one).
+        const auto* body = locomotive.getComponent<PhysicalPosition>();
+        ASSERT_TRUE(body && body->reference[1]);
+        const float rearAt = body->reference[1]->getComponent<SplineController>()->position();
+        const float ahead = controller->position() > rearAt ? 150.0f : -150.0f;
+        const glm::vec3 forward = track.tangentAt(controller->position()) * (ahead > 0 ? 1.0f : -1.0f);
+        EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(forward)), 0.9f)
+            << "the cab looks the way the train runs";
+        // The ground on one side of the line or the other (the station's buildings may stand on one).
         bool ground = false;
         std::string seen;
-        for (float ahead : {150.0f, -150.0f})
-            for (float side : {30.0f, -30.0f}) {
-                const float at = controller->position() + ahead;
-                const glm::vec3 beside =
-                    track.pointAt(at) +
-                    glm::normalize(glm::cross(glm::vec3(0, 1, 0), track.tangentAt(at))) * side;
-                const glm::vec3 g = cam->worldToScreenPoint(beside + glm::vec3(0.0f, -0.5f, 0.0f),
-                                                            glm::vec2(img.width, img.height));
-                if (g.z <= 0.0f || g.x < 0 || g.y < 0 || g.x >= img.width || g.y >= img.height) continue;
-                const glm::ivec3 gc = pixel(img, static_cast<int>(g.x), static_cast<int>(g.y));
-                ground = ground || isGround(gc);
-                seen += " " + std::to_string(gc.r) + "," + std::to_string(gc.g) + "," + std::to_string(gc.b);
+        for (float side : {30.0f, -30.0f}) {
+            const float at = controller->position() + ahead;
+            const glm::vec3 beside =
+                track.pointAt(at) +
+                glm::normalize(glm::cross(glm::vec3(0, 1, 0), track.tangentAt(at))) * side;
+            const glm::vec3 g = cam->worldToScreenPoint(beside + glm::vec3(0.0f, -0.5f, 0.0f),
+                                                        glm::vec2(img.width, img.height));
+            if (g.z <= 0.0f || g.x < 0 || g.y < 0 || g.x >= img.width || g.y >= img.height) continue;
+            const glm::ivec3 gc = pixel(img, static_cast<int>(g.x), static_cast<int>(g.y));
+            ground = ground || isGround(gc);
+            seen += " " + std::to_string(gc.r) + "," + std::to_string(gc.g) + "," + std::to_string(gc.b);
+        }
+        EXPECT_TRUE(ground) << "ground ahead:" << seen;
+        // The desk across the lower half of the view.
+        Renderer* desk = nullptr;
+        for (Renderer* r : locomotive.getComponentsInChildren<Renderer>())
+            if (r->object().name == "CabDesk") desk = r;
+        ASSERT_NE(desk, nullptr);
+        const glm::vec3 deskAt = cam->worldToScreenPoint(desk->bounds().center, size);
+        EXPECT_GT(deskAt.z, 0.0f);
+        EXPECT_LT(deskAt.y, size.y * 0.5f) << "the desk in the lower half";
+        int dark = 0, lower = 0;
+        for (int y = 0; y < img.height / 2; y += 4)
+            for (int x = 0; x < img.width; x += 4, ++lower) dark += isCabDark(pixel(img, x, y));
+        EXPECT_GT(dark * 4, lower) << "the cab's interior fills much of the lower half";
+        // The cab's buttons on their canvas.
+        CabController* cab = CabController::current();
+        ASSERT_NE(cab, nullptr);
+        EXPECT_TRUE(cab->canvasShown());
+        int buttons = 0;
+        for (const auto& item : cab->cabObjects) {
+            const Button* b = item && item->cabButton ? item->cabButton.get() : nullptr;
+            if (!b || !b->object().activeInHierarchy()) continue;
+            const auto* image = b->object().getComponent<Image>();
+            ASSERT_NE(image, nullptr);
+            const Rect r = RectTransform::screenRectOf(b->object(), Rect{0.0f, 0.0f, size.x, size.y});
+            const glm::ivec3 shown =
+                pixel(img, static_cast<int>(r.xMin()) + 4, static_cast<int>(r.center().y));
+            // Its colour over whatever lies behind it, at half strength while it cannot be pressed.
+            const float a = image->color.a, dim = b->isInteractable() ? 1.0f : 0.5f;
+            const glm::vec3 own =
+                glm::vec3(image->color.r, image->color.g, image->color.b) * dim * a * 255.0f;
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_GE(shown[c], own[c] - 6.0f) << b->object().name << " channel " << c;
+                EXPECT_LE(shown[c], own[c] + (1.0f - a) * 255.0f + 6.0f)
+                    << b->object().name << " channel " << c;
             }
-        EXPECT_TRUE(ground) << "ground:" << seen;
+            ++buttons;
+        }
+        EXPECT_GE(buttons, 5) << "the cab's buttons show";
     }
 
     // The category key twice more gives the exterior views, the second angle key the side view
@@ -234,17 +282,7 @@ TEST(DriveViewTest, TheDriveShowsThePlayersTrainOnItsTrackUnderTheSkyFromEachCam
     const glm::vec2 size(img.width, img.height);
 
     // The locomotive's body: its red shows in the screen box around it.
-    Renderer* body = nullptr;
-    for (Renderer* r : locomotive.getComponentsInChildren<Renderer>())
-        if (r->object().name == "Body") body = r;
-    ASSERT_NE(body, nullptr);
-    const ScreenBox box = project(*cam, body->bounds(), size);
-    int red = 0, area = 0;
-    for (int x = std::max(box.min.x, 0); x <= std::min(box.max.x, img.width - 1); ++x)
-        for (int y = std::max(box.min.y, 0); y <= std::min(box.max.y, img.height - 1); ++y, ++area)
-            red += isBodyRed(pixel(img, x, y));
-    ASSERT_GT(area, 0);
-    EXPECT_GT(red, area / 40);
+    EXPECT_GT(redShare(img, *cam, locomotive), 1.0f / 40.0f);
 
     // The rail nearer the camera, seen under the locomotive between its bogies.
     const glm::vec3 eye = cam->transform().position();

@@ -13,6 +13,7 @@
 #include "game/trains/InteriorData.h"
 #include "game/trains/PhysicalPosition.h"
 #include "tests/support/DrivingSceneFixture.h"
+#include "tests/support/VehicleFacing.h"
 
 using namespace drivetest;
 
@@ -125,7 +126,8 @@ TEST_F(BuiltInTrains, TemplatesCarryWhatTheBuilderReads) {
     EXPECT_GE(loadPoints, 1);
 }
 
-// Each kind of train from the catalogue: its vehicles in order, each laid over its own length.
+// Each kind of train from the catalogue: its vehicles in order, each laid over its own length and
+// facing the way the train runs.
 TEST_F(BuiltInTrains, TheDriveBuildsEveryVehicleOfEachTrain) {
     using K = CoachModel;
     struct Case {
@@ -181,6 +183,7 @@ TEST_F(BuiltInTrains, TheDriveBuildsEveryVehicleOfEachTrain) {
             const float front = body->reference[0]->getComponent<engine::SplineController>()->position();
             const float rear = body->reference[1]->getComponent<engine::SplineController>()->position();
             EXPECT_NEAR(std::fabs(front - rear), v.getComponent<TrainLength>()->length, 1e-3f) << k;
+            testsupport::expectFacesItsFront(v);
             if (const engine::Object* point = v.child("LoadPoint")) loads += point->childCount() > 0 ? 1 : 0;
         }
         EXPECT_EQ(loads, c.loads);

@@ -1,5 +1,5 @@
 // The built-in rolling stock (assets/resources/Trains) builds into working trains, for the player
-// and as computer-driven trains.
+// and as computer-driven trains, each vehicle facing the way its train runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "game/trains/PhysicalPosition.h"
 #include "game/trains/TrainData.h"
 #include "tests/game/trains/TrainTestSupport.h"
+#include "tests/support/VehicleFacing.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ TEST(BuiltInStock, MixableAndIntegralTrainsBuildForThePlayerAndAsComputerTrains)
             EXPECT_EQ(returned->getComponent<TrainData>()->TrainPattern.size(), c.vehicles);
             EXPECT_EQ(power->parent(), returned) << "the power unit rides under the locomotive point";
             expectLaidByLength(*train);
+            for (const auto& vehicle : returned->getComponent<TrainData>()->TrainPattern)
+                if (vehicle) testsupport::expectFacesItsFront(vehicle->object());
             EXPECT_EQ(log.count(engine::LogLevel::Warning), 0) << log.text();
             EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << log.text();
         }
