@@ -1,5 +1,6 @@
 #pragma once
 // A sound source: plays a clip (once or looping) at a volume and pitch; optionally placed in 3D.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -12,6 +13,26 @@
 namespace engine {
 
 ENGINE_ENUM(AudioRolloffMode, Logarithmic = 0, Linear = 1);
+
+// A playback position (in frames of a clip of `n` frames) through `frames` output frames of mixing:
+// before each frame a position at or past the end wraps into the clip when `looping` or ends the
+// clip; `each(i, pos)` then mixes frame i from there, and the position moves `step` on. False once
+// the clip ended without looping.
+template <class Each>
+bool walkPlayback(double& pos, double n, double step, bool looping, int frames, Each&& each) {
+    for (int i = 0; i < frames; ++i) {
+        if (pos >= n) {
+            if (!looping || n <= 0) return false;
+            pos = std::fmod(pos, n);
+        }
+        each(i, pos);
+        pos += step;
+    }
+    return !(pos >= n && !looping);
+}
+// The same walk for a silent sound, without visiting the frames where that gives the very same
+// position (most of the time: the sums are exact), else frame by frame.
+bool skipPlayback(double& pos, double n, double step, bool looping, int frames);
 
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource)
@@ -40,8 +61,9 @@ class AudioSource : public Component {
     // Plays a clip once on top of whatever this source plays (not stopped by stop()).
     void playOneShot(std::shared_ptr<AudioClip> shot, float volumeScale = 1.0f);
 
-    // The playback position in seconds.
+    // The playback position in seconds, and in frames of the clip.
     float time() const;
+    double position() const { return position_; }
     void setTime(float seconds);
 
     // The gain for a listener at this distance (1 when the source is not placed in 3D).

@@ -207,3 +207,108 @@ TEST_F(MixFixture, TheFirstListenerHearsAndTheNextTakesOverWhenItGoes) {
     second->setEnabled(false);
     EXPECT_EQ(AudioListener::main(world), nullptr);
 }
+
+// A silent sound skips its frames, but it must stand where mixing it frame by frame would have put
+// it, to the last bit, and end where that would end: else it comes back out of step once heard.
+TEST(SilentPlayback, SkippingFramesLeavesThePositionWhereTheFrameByFrameWalkWould) {
+    const auto at = [](float pitch, int clipRate) {  // a step as the mixer makes it at 44.1 kHz
+        return [pitch, clipRate](int) { return static_cast<double>(pitch) * clipRate / 44100; };
+    };
+    struct Case {
+        const char* name;
+        double n;
+        std::function<double(int block)> step;
+        bool looping;
+        double start;
+    };
+    const std::vector<Case> cases = {
+        {"the clip's own rate, looping", 4410, at(1.0f, 44100), true, 0},
+        {"an odd pitch, looping", 4410, at(1.17707f, 44100), true, 17.25},
+        {"a pitch that slides every block", 4410,
+         [](int k) { return static_cast<double>(0.6f + 0.0173f * static_cast<float>(k % 97)); }, true, 0},
+        {"a half-rate clip", 4410, at(0.73f, 22050), true, 0},
+        {"steps longer than the clip", 2, at(2.9f, 44100), true, 0},
+        {"a clip of another rate (steps that do not sum exactly)", 4410, at(1.0f, 48000), true, 0},
+        {"steps a hair too fine to sum exactly", 4410, [](int) { return 1.0 + std::ldexp(1.0, -41); }, true,
+         0},
+        {"a crawl too fine to sum exactly", 4410, [](int) { return 1e-12; }, true, 4409.5},
+        {"held still", 4410, at(0.0f, 44100), true, 100},
+        {"once, ending inside a block", 4410, at(1.0f, 44100), false, 0},
+        {"once, ending on a block's last frame", 4410, at(1.0f, 44100), false, 3675},
+        {"once, at an odd pitch", 4410, at(1.17707f, 44100), false, 0},
+        {"once, from its end", 4410, at(1.0f, 44100), false, 4410},
+        {"an empty clip", 0, at(1.0f, 44100), true, 0},
+    };
+    const int blocks[] = {735, 736, 1, 0, 2000};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double skipped = c.start, walked = c.start;
+        for (int k = 0; k < 400; ++k) {
+            const int frames = blocks[k % 5];
+            const double step = c.step(k);
+            const bool goesOn = skipPlayback(skipped, c.n, step, c.looping, frames);
+            ASSERT_EQ(goesOn, walkPlayback(walked, c.n, step, c.looping, frames, [](int, double) {})) << k;
+            if (!goesOn) break;
+            ASSERT_EQ(skipped, walked) << "block " << k;  // the very same double
+        }
+    }
+}
+
+// Sources that are silent (volume 0, muted, beyond a linear fall-off's reach, a one-shot at volume 0)
+// leave the mix as the audible source makes it alone, and each keeps the place of a heard twin.
+TEST(SilentPlayback, SilentSourcesAddNothingAndMoveOnAsHeardOnesDo) {
+    struct Rig {
+        World world;
+        AudioSystem& audio = AudioSystem::of(world);
+        std::vector<AudioSource*> speakers;  // volume 0, muted, out of reach, a one-shot only
+        AudioSource* audible = nullptr;
+
+        AudioSource* add(std::shared_ptr<AudioClip> clip, bool loop, float pitch) {
+            auto* s = world.createObject("speaker")->addComponent<AudioSource>();
+            s->playOnAwake = false;
+            s->clip = std::move(clip);
+            s->loop = loop;
+            s->pitch = pitch;
+            if (s->clip) s->play();
+            return s;
+        }
+        // The audible source, and the speakers silent or heard, as asked.
+        enum Speakers { none, silenced, heard };
+        Rig(bool withAudible, Speakers kind) {
+            world.createObject("ears")->addComponent<AudioListener>();
+            if (withAudible) audible = add(AudioClip::tone("hum", 220.0f, 0.5f, 0.4f), true, 1.1f);
+            if (kind == none) return;
+            const bool silent = kind == silenced;
+            AudioSource* quiet = add(AudioClip::tone("quiet", 330.0f, 0.1f), true, 1.17707f);
+            quiet->volume = silent ? 0.0f : 0.5f;
+            AudioSource* muted = add(AudioClip::tone("muted", 440.0f, 0.6f), false, 0.83f);
+            muted->mute = silent;
+            AudioSource* far = add(AudioClip::noise("far", 0.7f), true, 1.3f);
+            far->spatialBlend = 1;
+            far->rolloffMode = AudioRolloffMode::Linear;
+            far->maxDistance = silent ? 30.0f : 1000.0f;
+            far->object().transform.localPosition = {60, 0, 0};
+            AudioSource* shot = add(nullptr, false, 0.9f);
+            shot->playOneShot(AudioClip::tone("click", 880.0f, 0.3f), silent ? 0.0f : 1.0f);
+            speakers = {quiet, muted, far, shot};
+        }
+    };
+    Rig quiet(true, Rig::silenced), heard(false, Rig::heard), alone(true, Rig::none);
+
+    for (int k = 0; k < 100; ++k) {
+        SCOPED_TRACE(k);
+        const double seconds = k % 3 == 2 ? 0.001 : 1.0 / 59.7;  // uneven shares of samples
+        for (Rig* r : {&quiet, &heard, &alone}) {
+            if (!r->speakers.empty()) r->speakers[0]->pitch = 1.0f + 0.013f * static_cast<float>(k % 11);
+            r->audio.step(r->world, seconds);
+        }
+        ASSERT_EQ(quiet.audio.pendingOutput(), alone.audio.pendingOutput());
+        for (std::size_t i = 0; i < quiet.speakers.size(); ++i) {
+            ASSERT_EQ(quiet.speakers[i]->isSounding(), heard.speakers[i]->isSounding()) << i;
+            ASSERT_EQ(quiet.speakers[i]->position(), heard.speakers[i]->position()) << i;
+        }
+    }
+    EXPECT_FALSE(quiet.speakers[1]->isPlaying()) << "the muted one played to its end";
+    EXPECT_FALSE(quiet.speakers[3]->isSounding()) << "the one-shot ended";
+    EXPECT_TRUE(quiet.speakers[0]->isPlaying());
+}
