@@ -1,6 +1,7 @@
 #include "engine/render/RenderFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -140,19 +141,21 @@ RenderFrame RenderFrame::gather(World& world, const glm::vec2& screen, OverviewC
 void RenderFrame::drawOrder(const RenderView& view, std::vector<std::size_t>& order) const {
     order.clear();
     order.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (!items[i].transparent) order.push_back(i);
-    const std::size_t opaque = order.size();
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i].transparent) order.push_back(i);
-    const auto distance = [&](std::size_t i) {
+    // Each see-through item's squared distance from the view, taken once; the sort keeps equals in
+    // gathering order.
+    std::vector<std::pair<float, std::size_t>> farthestFirst;
+    for (std::size_t i = 0; i < items.size(); ++i) {
         const RenderItem& item = items[i];
-        const glm::vec3 at = item.hasBounds ? item.bounds.center : glm::vec3(item.model[3]);
-        const glm::vec3 d = at - view.position;
-        return glm::dot(d, d);
-    };
-    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(opaque), order.end(),
-                     [&](std::size_t a, std::size_t b) { return distance(a) > distance(b); });
+        if (!item.transparent) {
+            order.push_back(i);
+            continue;
+        }
+        const glm::vec3 d = (item.hasBounds ? item.bounds.center : glm::vec3(item.model[3])) - view.position;
+        farthestFirst.emplace_back(glm::dot(d, d), i);
+    }
+    std::stable_sort(farthestFirst.begin(), farthestFirst.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [distance, i] : farthestFirst) order.push_back(i);
 }
 
 }  // namespace engine

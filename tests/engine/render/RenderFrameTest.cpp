@@ -194,4 +194,7 @@ TEST(RenderFrameTest, TransparentItemsDrawLastFromTheFarthestToTheNearest) {
     view.position = {0, 0, 40};  // from beyond the wall the near glass is the farthest
     f.drawOrder(view, order);
     EXPECT_EQ(order, (std::vector<std::size_t>{1, 3, 0, 4, 2}));
+    view.position = {0, 0, 15};  // the far and the middle glass as far away: they keep their order
+    f.drawOrder(view, order);
+    EXPECT_EQ(order, (std::vector<std::size_t>{1, 3, 0, 2, 4}));
 }
