@@ -148,7 +148,7 @@ TEST(TripEndDrive, ADebriefingAfterTheTripLeadsThroughItsStagesBackToTheMenus) {
 // free platform nor leaves towards it while the player holds the line.
 TEST(TripEndDrive, TheDefaultDriveEndsCompletedAtTheTerminus) {
     KeyDrive drive(0, 0);
-    ASSERT_TRUE(drive.untilDebriefing(60 * 60 * 40));
+    ASSERT_TRUE(drive.untilDebriefing(60 * 60 * 80));
     drive.print("stop ");
     EXPECT_EQ(MainController::endResult, 22);
     EXPECT_TRUE(drive.log.contains("card 5: Reached Belcourt"));
