@@ -322,7 +322,7 @@ void BM_CameraFrame_Orbit(benchmark::State& state) {
     const float yaw = orbit->x;
     {
         Drag drag(d.input);
-        runFrames(state, d, {.beforeCamera = [&] { drag.move(); }});
+        runFrames(state, d, {.beforeCamera = [&] { drag.move(); }, .withCamera = {}});
     }
     if (orbit->x == yaw) state.SkipWithError("the drag did not turn the orbit");
     state.SetLabel("Orbit");
@@ -368,14 +368,14 @@ void BM_CameraFrame_Signal(benchmark::State& state) {
     std::vector<double> passes;
     int frame = 0, jumps = 0;
     const engine::Object* at = view->object().parent();
-    runFrames(state, d, {.withCamera = [&] {
-                  if (++frame % 30 != 0) return;
-                  const auto t0 = Clock::now();
-                  d.cameras->signalPass();
-                  passes.push_back(nanos(t0, Clock::now()));
-                  if (view->object().parent() != at) ++jumps;
-                  at = view->object().parent();
-              }});
+    runFrames(state, d, {.beforeCamera = {}, .withCamera = [&] {
+                             if (++frame % 30 != 0) return;
+                             const auto t0 = Clock::now();
+                             d.cameras->signalPass();
+                             passes.push_back(nanos(t0, Clock::now()));
+                             if (view->object().parent() != at) ++jumps;
+                             at = view->object().parent();
+                         }});
     state.counters["passes"] = static_cast<double>(passes.size());
     state.counters["pass_ns"] = median(passes);
     state.counters["jumps"] = jumps;
