@@ -732,25 +732,35 @@ engine::Routine PlayerTrainManager::ReassigningPositionLoop() {
 
 // ---------------------------------------------------------------- wheels, reload
 
-namespace {
-template <class F>
-void eachWheelSet(F f) {
+const std::vector<engine::Ref<WheelData>>& PlayerTrainManager::wheelSets() {
     engine::Object* point = Game::player.get();
-    TrainData* data = point ? point->getComponent<TrainData>() : nullptr;
-    if (!data) return;
-    for (const auto& vehicle : data->TrainPattern)
-        if (CompartmentData* c = vehicle.get())
-            for (WheelData* wheels : c->object().getComponentsInChildren<WheelData>(true)) f(*wheels);
+    const TrainData* data = point ? point->getComponent<TrainData>() : nullptr;
+    const std::size_t n = data ? data->TrainPattern.size() : 0;
+    bool same = n == wheelVehicles_.size();
+    for (std::size_t i = 0; same && i < n; ++i) same = wheelVehicles_[i].get() == data->TrainPattern[i].get();
+    for (std::size_t i = 0; same && i < wheelSets_.size(); ++i) same = wheelSets_[i].get() != nullptr;
+    if (same) return wheelSets_;
+    wheelSets_.clear();
+    wheelVehicles_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        CompartmentData* c = data->TrainPattern[i].get();
+        wheelVehicles_.emplace_back(c);
+        if (c)
+            for (WheelData* wheels : c->object().getComponentsInChildren<WheelData>(true))
+                wheelSets_.emplace_back(wheels);
+    }
+    return wheelSets_;
 }
-}  // namespace
 
 void PlayerTrainManager::WheelRotationUpdate() {
-    eachWheelSet([](WheelData& w) { w.speed = speed; });
+    for (const auto& w : wheelSets())
+        if (WheelData* wheels = w.get()) wheels->speed = speed;
 }
 
 void PlayerTrainManager::WheelRotationDirection(int direction) {
     wheelDirection = direction;
-    eachWheelSet([direction](WheelData& w) { w.direction = direction; });
+    for (const auto& w : wheelSets())
+        if (WheelData* wheels = w.get()) wheels->direction = direction;
 }
 
 engine::Routine PlayerTrainManager::SceneReload() {

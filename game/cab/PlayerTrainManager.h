@@ -18,6 +18,7 @@
 #include "game/cab/EnginePowerCalculation.h"
 #include "game/cab/StationStopController.h"
 #include "game/track/TrackItem.h"
+#include "game/trains/CompartmentData.h"
 #include "game/trains/TrainController.h"
 #include "game/trains/TrainPathFinder.h"
 #include "game/trains/TrainSoundManager.h"
@@ -152,6 +153,12 @@ class PlayerTrainManager : public engine::Component {
     // The signal readout shown or hidden (at every difficulty the wait-for-green flag follows it).
     void showSignalReadout(bool active);
     void logSpeed();
+    // The wheel sets in the vehicles of the player's train, in the order of the vehicles and their
+    // children. The walk through the vehicles' children runs again only when the vehicles change or
+    // a wheel set is gone, not every frame.
+    const std::vector<engine::Ref<WheelData>>& wheelSets();
+    std::vector<engine::Ref<WheelData>> wheelSets_;
+    std::vector<engine::Ref<CompartmentData>> wheelVehicles_;
     // Labels the speed readouts with the unit of the setting, once a display answers.
     void showUnits();
     bool unitsShown_ = false;
