@@ -491,11 +491,7 @@ engine::Routine CameraController::CameraAccess() {
         if (engine::Button* button = b->button.get()) {
             button->onClick.clear();
             const int k = values[i], index = static_cast<int>(i), id = b->permitId;
-            const int permitId = permit ? permit->permitId : 0;
-            button->onClick.subscribe(this, [this, k, index, id, permitId] {
-                AngleBtnFunc(k, index, id);
-                setAngleText(permitId);
-            });
+            button->onClick.subscribe(this, [this, k, index, id] { AngleBtnFunc(k, index, id); });
         }
         co_await engine::seconds(0.02f);
     }
@@ -510,6 +506,9 @@ void CameraController::AngleBtnFunc(int k, int i, int permitId) {
         if (offerPermit) offerPermit(permit, k, i);
         return;
     }
+    // The caption names the view pressed once it is owned: a locked one leaves the view, and the
+    // caption, as they were until the offer is bought.
+    setAngleText(permitId);
     const int c = static_cast<int>(currentCategory);
     if (currentCategory == CameraCategory::Station)
         if (engine::Text* t = category_text.get()) t->text = "STATION";

@@ -184,18 +184,20 @@ TEST_F(CameraSelectorTest, AngleButtonsApplyOwnedViewsAndOfferLockedOnes) {
         int button;
         bool buyFirst;
         T view;
+        const char* caption;
         std::vector<int> offered, used;
     };
     const Step steps[] = {
-        {"locked: the offer, the view stays", 1, false, T::Front, {kSide}, {}},
-        {"bought: applied and recorded", 1, true, T::Side, {kSide}, {kSide}},
-        {"the other view", 0, false, T::Front, {kSide}, {kSide, kFront}},
+        {"locked: the offer, the view and its caption stay", 1, false, T::Front, "FRONT CAMERA", {kSide}, {}},
+        {"bought: applied and recorded", 1, true, T::Side, "SIDE CAMERA", {kSide}, {kSide}},
+        {"the other view", 0, false, T::Front, "FRONT CAMERA", {kSide}, {kSide, kFront}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         if (s.buyFirst) controller->GetPermit(kSide)->state = PermitState::purchased;
         pressButton(s.button);
         EXPECT_EQ(applied()->angle, s.view);
+        EXPECT_EQ(cameras->angleText->text, s.caption);
         EXPECT_EQ(offered, s.offered);
         EXPECT_EQ(data->usedPermitGameplay, s.used);
     }
