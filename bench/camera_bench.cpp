@@ -19,9 +19,13 @@
 // exterior arrows ] and [ moving the exterior view from vehicle to vehicle. Every application
 // re-picks the coaches heard from the camera's place first (counter repick_us: that re-pick alone).
 //
-// Where the frame goes (measured on a quiet machine): the camera's step is a few hundred ns of a
-// frame of well over 100 µs; the rest is the world (see the closing note of the change that wrote
-// this).
+// Where the frame goes: the camera's step is 0.2 to 0.7 µs of it. The whole frame once rose from
+// about 60 µs to 140-250 µs when every train got its sounds: the mixer mixed every playing source,
+// silent or out of reach, sample by sample (about 80-95 µs a frame, now skipped), and the player's
+// train walked all its vehicles' children for its wheel sets every frame (about 15-20 µs, now found
+// once per make-up of the train). Now a frame is about 20 µs with the camera far from the trains'
+// sounds (bird's-eye, signal view) or the sound paused, and about 40 µs with the sounds of the
+// player's train near it (cab, passenger and exterior views).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
