@@ -19,7 +19,7 @@ namespace desktoptest {
 #define SKIP_WITHOUT_DISPLAY()                                                                 \
     do {                                                                                       \
         if (!engine::desktop::DesktopWindow::displayAvailable())                               \
-            GTEST_SKIP() << "no display (run under xvfb-run -a -s \"-screen 0 1280x720x24\")"; \
+            GTEST_SKIP() << "no display (run under xvfb-run -a -s \"-screen 0 1280x720x24 -noreset\")"; \
     } while (0)
 
 inline glm::ivec3 pixel(const engine::desktop::Image& img, int x, int yFromBottom) {
