@@ -48,10 +48,10 @@ void StationStopController::reset() {
 
 namespace {
 
-// The saved graphics quality (0 the lowest, 3 the highest); 0 without saved options.
+// The saved graphics quality; 0 (the lowest) without saved options.
 int graphicsQuality() {
     const OptionsData* options = MainController::optionData.get();
-    return options && !options->graphicsData.empty() ? options->graphicsData.front().graphicsButton : 0;
+    return options ? options->graphicsQuality(0) : 0;
 }
 
 // The door task of the stop is handled; a train without doors always has it.

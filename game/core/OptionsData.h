@@ -47,6 +47,13 @@ class OptionsData : public SerializationCorvantis {
     int language = 0;                        // index into LocalizationManager::languageName; -1 none chosen
     int OptionSubMenuSelection = 0;          // saved, never read
 
+    // The saved graphics quality (its row's button: 0 the lowest, 3 the highest); `otherwise` while
+    // there is no graphics row.
+    int graphicsQuality(int otherwise) const {
+        const auto row = static_cast<std::size_t>(graphicsType::graphicsType);
+        return row < graphicsData.size() ? graphicsData[row].graphicsButton : otherwise;
+    }
+
     // Saves MainController::optionData (not necessarily this instance) as "OptionData".
     engine::Status SerializedOptionsData();
     // When "OptionData" holds a record it becomes MainController::optionData; otherwise the current

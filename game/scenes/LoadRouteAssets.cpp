@@ -238,10 +238,7 @@ StationAssets* LoadRouteAssets::stationAssets() const {
 
 int LoadRouteAssets::detailLevel() {
     const OptionsData* options = MainController::optionData.get();
-    int level =
-        options && !options->graphicsData.empty()
-            ? options->graphicsData[static_cast<std::size_t>(graphicsType::graphicsType)].graphicsButton
-            : 1;
+    int level = options ? options->graphicsQuality(1) : 1;
     const GameData* data = Game::gameData.get();
     if (data && (data->timer < 6.0f || data->timer > 20.0f)) level = std::min(level, 1);
     return level;
@@ -418,14 +415,13 @@ void LoadRouteAssets::Traverse(CityClass* root, int ending) {
 void LoadRouteAssets::Analytics() {
     const OptionsData* options = MainController::optionData.get();
     if (!options) return;
-    const auto& graphics = options->graphicsData;
     const auto& play = options->gamePlayData;
     const auto row = [&play](GamePlayEnumData r) -> const GamePlayData* {
         const auto i = static_cast<std::size_t>(r);
         return i < play.size() ? &play[i] : nullptr;
     };
-    if (!graphics.empty()) {
-        const int level = graphics.front().graphicsButton;
+    if (!options->graphicsData.empty()) {
+        const int level = options->graphicsQuality(0);
         MainController::AnalyticsScreen("Graphics", level >= 0 && level < static_cast<int>(Details.size())
                                                         ? Details[static_cast<std::size_t>(level)]
                                                         : std::to_string(level));
