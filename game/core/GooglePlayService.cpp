@@ -126,6 +126,17 @@ std::shared_ptr<T> cloudRecord(const std::string& title, const std::string& text
     return std::move(decoded).value();
 }
 
+// Experience counts within the driver's level and starts again at every level-up: a profile is
+// further on than another at a higher level, or at the same level with more experience.
+bool furtherOn(const PlayerData& a, const PlayerData& b) {
+    if (a.driverLevel != b.driverLevel) return a.driverLevel > b.driverLevel;
+    return a.playerXp > b.playerXp;
+}
+
+std::string progressText(const PlayerData& p) {
+    return "level " + std::to_string(p.driverLevel) + ", " + std::to_string(p.playerXp) + " XP";
+}
+
 void mergeProfile(const std::string& text) {
     auto cloud = cloudRecord<PlayerData>("PlayerData", text);
     if (!cloud) return;
@@ -136,13 +147,13 @@ void mergeProfile(const std::string& text) {
         (void)local->SerializedPlayerData();
     else
         local = SaveTextFile::LoadData<PlayerData>(SaveGameEnum::PlayerData);
-    if (!local || local->playerXp < cloud->playerXp) {
-        cloudLog("PlayerData", "the cloud copy wins (" + std::to_string(cloud->playerXp) + " XP over " +
-                                   std::to_string(local ? local->playerXp : 0) + ")");
+    if (!local || furtherOn(*cloud, *local)) {
+        cloudLog("PlayerData", "the cloud copy wins (" + progressText(*cloud) + " over " +
+                                   (local ? progressText(*local) : std::string("none")) + ")");
         local = std::move(cloud);
     } else {
-        cloudLog("PlayerData", "the local copy wins (" + std::to_string(local->playerXp) + " XP, cloud " +
-                                   std::to_string(cloud->playerXp) + ")");
+        cloudLog("PlayerData",
+                 "the local copy wins (" + progressText(*local) + ", cloud " + progressText(*cloud) + ")");
         GooglePlayService::CreateSnapShot(SaveGameEnum::PlayerData);
     }
     PlayerDetails::CreditCountChanged(0, true);

@@ -89,18 +89,24 @@ TEST_F(CloudSaveTest, SignedOutOrAFailedOpenChangesNothing) {
     EXPECT_FALSE(services.storedSnapshot("CareerData"));
 }
 
-TEST_F(CloudSaveTest, TheProfileGoesByExperienceAndTheCareerByItsScenarioCount) {
+// The profile goes by driver level, then by the experience within the level (which starts again at
+// every level-up); the career list by its scenario count; equals stay local.
+TEST_F(CloudSaveTest, TheFurtherCopyWinsAndEqualsStayLocal) {
     struct Case {
-        int local, cloud;
+        int localLevel, local, cloudLevel, cloud;
         bool cloudWins;
     };
-    for (const Case c : {Case{10, 20, true}, Case{20, 20, false}, Case{30, 20, false}}) {
-        SCOPED_TRACE("local " + std::to_string(c.local) + ", cloud " + std::to_string(c.cloud));
+    for (const Case c : {Case{1, 10, 1, 20, true}, Case{1, 20, 1, 20, false}, Case{1, 30, 1, 20, false},
+                         Case{2, 10, 1, 90, false}, Case{1, 90, 2, 10, true}}) {
+        SCOPED_TRACE("local level " + std::to_string(c.localLevel) + " " + std::to_string(c.local) +
+                     ", cloud level " + std::to_string(c.cloudLevel) + " " + std::to_string(c.cloud));
         auto local = std::make_shared<PlayerData>();
+        local->driverLevel = c.localLevel;
         local->playerXp = c.local;
         local->availableCredits = 5000;  // more credits do not make the local copy win
         MainController::playerdata = local;
         PlayerData cloudProfile;
+        cloudProfile.driverLevel = c.cloudLevel;
         cloudProfile.playerXp = c.cloud;
         cloudProfile.availableCredits = 7;
         putCloud("PlayerData", cloudProfile);
@@ -113,16 +119,20 @@ TEST_F(CloudSaveTest, TheProfileGoesByExperienceAndTheCareerByItsScenarioCount) 
         putCloud("CareerData", cloudCareer);
 
         pass();
+        const int level = c.cloudWins ? c.cloudLevel : c.localLevel;
+        const int xp = c.cloudWins ? c.cloud : c.local;
         EXPECT_EQ(MainController::playerdata == local, !c.cloudWins);
-        EXPECT_EQ(MainController::playerdata->playerXp, std::max(c.local, c.cloud));
-        EXPECT_EQ(MainController::simulationData == localCareer, !c.cloudWins);
+        EXPECT_EQ(MainController::playerdata->driverLevel, level);
+        EXPECT_EQ(MainController::playerdata->playerXp, xp);
         EXPECT_EQ(MainController::simulationData->simulationCountOverAll, std::max(c.local, c.cloud));
         // The winner is in the files; the local winner also went up, a cloud winner did not come back.
-        EXPECT_EQ(SaveTextFile::LoadData<PlayerData>("PlayerData")->playerXp, std::max(c.local, c.cloud));
+        auto saved = SaveTextFile::LoadData<PlayerData>("PlayerData");
+        EXPECT_EQ(saved->driverLevel, level);
+        EXPECT_EQ(saved->playerXp, xp);
         EXPECT_EQ(SaveTextFile::LoadData<CareerSimulationData>("CareerData")->simulationCountOverAll,
                   std::max(c.local, c.cloud));
         EXPECT_EQ(progress("PlayerData"), c.cloudWins ? 3 : 4);
-        EXPECT_EQ(progress("CareerData"), c.cloudWins ? 3 : 4);
+        EXPECT_EQ(progress("CareerData"), c.local < c.cloud ? 3 : 4);
     }
 }
 
