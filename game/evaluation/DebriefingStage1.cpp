@@ -59,9 +59,10 @@ std::string DebriefingStage1::summarySentence(const Summary& s) {
     char hour[8];
     std::snprintf(hour, sizeof hour, "%02d:00", static_cast<int>(s.startHour) % 24);
     return s.locomotive + " started from " + s.from + " at " + hour +
-           (s.failed ? " and failed to reach " : " and arrived at ") + s.to + ".The duration of travel was " +
-           std::to_string(travelMinutes(s.startHour, s.endHour)) + " minutes.The train made " +
-           std::to_string(s.stopsMade) + " out of the total " + std::to_string(s.stops) + " stops.";
+           (s.failed ? " and failed to reach " : " and arrived at ") + s.to +
+           ". The duration of travel was " + std::to_string(travelMinutes(s.startHour, s.endHour)) +
+           " minutes. The train made " + std::to_string(s.stopsMade) + " out of the total " +
+           std::to_string(s.stops) + " stops.";
 }
 
 float DebriefingStage1::tripScore(int type) {

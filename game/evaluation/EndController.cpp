@@ -107,9 +107,10 @@ engine::Routine EndController::EndGameRoutine(int type) {
     }
     PlayerDetails* rules = MainController::playerDetails.get();
     if (rules && data) {
+        // The trip values as the scores hold them (the scenario record's ScoreData keeps the penalty
+        // as a third of its sum, and comfort and timeliness before they are raised to 0).
         std::vector<TripScore> scores;
-        for (std::size_t i = 0; i < data->ScoreData.size() && i < kScoreTypeCount; ++i)
-            scores.push_back({static_cast<ScoreType>(i), data->ScoreData[i]});
+        for (const ::ScoreData& s : data->scoreRecords) scores.push_back({s.type, s.collectiveScore});
         rules->XpSystem(scores, data->tripStops);
     }
     co_await engine::nextFrame();

@@ -288,6 +288,11 @@ void InputController::initialiseTripEnd() {
             end->climaxEvent.subscribe(hud, [hud](bool on) { hud->RenderCamEventFired(on); });
         if (CabController* cab = cabController.get())
             end->climaxEvent.subscribe(cab, [cab](bool on) { cab->RenderCamEventFired(on); });
+        // The camera panel goes, and the drive can no longer be paused.
+        if (CameraController* cameras = cameraController.get())
+            end->climaxEvent.subscribe(cameras, [cameras](bool on) { cameras->ClimaxEventFired(on); });
+        if (PauseMenuManager* pause = pauseMenuManager.get())
+            end->climaxEvent.subscribe(pause, [pause](bool on) { pause->ClimaxEventFired(on); });
     }
 }
 

@@ -27,6 +27,8 @@
 #include "game/core/PlayerDetails.h"
 #include "game/core/SaveTextFile.h"
 #include "game/evaluation/DebriefController.h"
+#include "game/presentation/CameraController.h"
+#include "game/presentation/PauseMenuManager.h"
 #include "game/track/SignalController.h"
 #include "tests/support/HintsSeen.h"
 #include "tests/support/KeyDriver.h"
@@ -112,8 +114,8 @@ TEST(TripEndDrive, ADebriefingAfterTheTripLeadsThroughItsStagesBackToTheMenus) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->resultText->text, "TRIP COMPLETED");
     drive.world.runFrames(120);  // the summary and the four circles
-    EXPECT_TRUE(drive.log.contains("and arrived at Kirchwald.The duration of travel was"));
-    EXPECT_TRUE(drive.log.contains("The train made 1 out of the total 1 stops."));
+    EXPECT_TRUE(drive.log.contains("and arrived at Kirchwald. The duration of travel was"));
+    EXPECT_TRUE(drive.log.contains(" minutes. The train made 1 out of the total 1 stops."));
     const float accuracy = Game::gameData->scoreRecords.at(0).collectiveScore;
     EXPECT_GT(accuracy, 80.0f);
     EXPECT_EQ(frame->totalScore, std::trunc(accuracy) +
@@ -188,4 +190,56 @@ TEST(TripEndDrive, TheDefaultDriveEndsCompletedAtTheTerminus) {
     }
     EXPECT_NE(run.output.find("card 22: Simulation completed"), std::string::npos)
         << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+}
+
+// The trip's experience comes from the trip values the scores kept: the penalty sum as it stands (the
+// scenario record's copy holds a third of it, for a reload in mid-trip) and the comfort as shown. The
+// doors left open at the start platform close by themselves as the train moves off, for a penalty.
+TEST(TripEndDrive, TheExperienceOfATripWithAPenaltyFollowsItsScores) {
+    KeyDrive drive(1, 2);
+    drive.driver.closeDoors = [] { return StationStopController::stationStoppedCount > 0; };
+    ASSERT_TRUE(drive.untilDebriefing());
+    ASSERT_TRUE(Game::gameData && MainController::playerDetails && MainController::playerdata);
+    const auto& records = Game::gameData->scoreRecords;
+    ASSERT_EQ(records.size(), 4u);
+    const float penalty = records[2].collectiveScore;
+    ASSERT_GT(penalty, 0.0f) << "the doors left open at the start cost a penalty";
+    const float others = records[0].collectiveScore + records[1].collectiveScore + records[3].collectiveScore;
+    float a = others / 3.0f - 0.7f * (penalty / 3.0f);
+    if (a < 20.0f) a = 20.0f;
+    const PlayerDetails& rules = *MainController::playerDetails;
+    const float da = rules.totalDistance / 1000.0f * a;
+    const float expected =
+        da + static_cast<float>(std::trunc(static_cast<double>(da) * 0.5)) +
+        static_cast<float>(Game::gameData->tripStops * MainController::playerdata->driverLevel * 5);
+    std::printf("  penalty %.1f, others %.1f, distance %.0f: experience %.2f\n", penalty, others,
+                rules.totalDistance, rules.finalXp);
+    EXPECT_FLOAT_EQ(rules.finalXp, expected);
+}
+
+// Once the trip ends the drive can no longer be paused and the camera panel goes: Esc a moment after
+// the end (developer key Z) leaves the one second before the debriefing running.
+TEST(TripEndDrive, AfterTheEndEscNoLongerPausesAndTheCameraPanelHides) {
+    KeyDrive drive(1, 2);
+    drive.world.setDeveloper(true);
+    ASSERT_TRUE(drive.world.runUntil(
+        [&] {
+            drive.driver.step();
+            return PlayerTrainManager::speed > 5.0f;
+        },
+        60 * 60 * 3));
+    drive.driver.letGo();
+    CameraController* cameras = CameraController::current();
+    ASSERT_TRUE(cameras && cameras->container);
+    ASSERT_TRUE(cameras->container->enabled());
+    drive.tap(engine::Key::Z);
+    ASSERT_EQ(MainController::endResult, 22);
+    EXPECT_FALSE(cameras->container->enabled());
+    PauseMenuManager* pause = PauseMenuManager::current();
+    ASSERT_TRUE(pause && pause->pause_btn);
+    EXPECT_FALSE(pause->pause_btn->object().activeSelf());
+    drive.world.runFrames(17);
+    drive.tap(engine::Key::Escape);
+    EXPECT_FALSE(pause->is_pause);
+    EXPECT_TRUE(drive.world.runUntil([&] { return drive.world.activeScene() == 3; }, 60 * 3));
 }

@@ -47,16 +47,16 @@ TEST(DebriefingSummary, TheSentenceNamesTheTripItsDurationAndStops) {
     DebriefingStage1::Summary s{"Starter Electric", "Aldenbrück", "Hohenfeld", 8.0f, 10.67f, false, 2, 2};
     EXPECT_EQ(
         DebriefingStage1::summarySentence(s),
-        "Starter Electric started from Aldenbrück at 08:00 and arrived at Hohenfeld.The duration of travel "
-        "was 160 minutes.The train made 2 out of the total 2 stops.");
+        "Starter Electric started from Aldenbrück at 08:00 and arrived at Hohenfeld. The duration of travel "
+        "was 160 minutes. The train made 2 out of the total 2 stops.");
     s.failed = true;
     s.stopsMade = 1;
     s.startHour = 23.5f;
     s.endHour = 0.75f;  // across midnight
     EXPECT_EQ(
         DebriefingStage1::summarySentence(s),
-        "Starter Electric started from Aldenbrück at 23:00 and failed to reach Hohenfeld.The duration of "
-        "travel was 75 minutes.The train made 1 out of the total 2 stops.");
+        "Starter Electric started from Aldenbrück at 23:00 and failed to reach Hohenfeld. The duration of "
+        "travel was 75 minutes. The train made 1 out of the total 2 stops.");
     s.startHour = 10.3f;
     EXPECT_EQ(DebriefingStage1::summarySentence(s).substr(0, 48),
               "Starter Electric started from Aldenbrück at 10:");
