@@ -8,6 +8,7 @@
 #include "game/career/AgendaController.h"
 #include "game/career/CareerGeneration.h"
 #include "game/career/CareerMapScreenController.h"
+#include "game/career/CareerPageHook.h"
 #include "game/career/CareerProfileScreenController.h"
 #include "game/career/ProfileLeaderboardHook.h"
 #include "game/content/DynamicLoad.h"
@@ -48,6 +49,7 @@ void CareerScreenController::placeSidePanel(engine::Object* parent, float x, flo
 }
 
 void CareerScreenController::awake() {
+    CareerPageHook::profileNext = [] { fromPermit = true; };
     ProfileLeaderboardHook::submit = [] {
         CareerScreenController* career = instance();
         auto* profile =
@@ -59,6 +61,7 @@ void CareerScreenController::awake() {
 
 void CareerScreenController::onDestroy() {
     ProfileLeaderboardHook::submit = nullptr;
+    CareerPageHook::profileNext = nullptr;
 }
 
 void CareerScreenController::onOpen() {

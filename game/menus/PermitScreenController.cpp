@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/career/CareerPageHook.h"
 #include "game/content/AdScript.h"
 #include "game/content/AssetInstaller.h"
 #include "game/content/DynamicLoad.h"
@@ -341,8 +342,9 @@ void PermitScreenController::ButtonClicked(int i) {
     UIManager* ui = MenuController::ui_manager.get();
     if (ui && i == 0) ui->ShowScreen(ScreenNames::career);
     if (ui && i == 1) {
-        // The career screen opens its profile page (career mode reads this through its own state).
+        // The career screen opens on its profile page.
         engine::log::debug("permit shop: the career profile page is asked for");
+        if (CareerPageHook::profileNext) CareerPageHook::profileNext();
         ui->ShowScreen(ScreenNames::career);
     }
     ispermit = true;

@@ -122,4 +122,12 @@ TEST_F(PermitShop, FromTheCareerScreenTheShopTakesItsSidePanelAndItsMapTabLeadsB
     program->click(career.careerCategoryButtons[0]->object());
     EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
     EXPECT_NE(panel.parent(), &shop().object()) << "the career screen took its panel back";
+    EXPECT_EQ(career.currentCareerSubMenu, CareerSubScreenNames::map);
+
+    // The shop's profile tab opens the career screen on its profile page.
+    program->click(career.careerCategoryButtons[2]->object());
+    ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::permit);
+    program->click(career.careerCategoryButtons[1]->object());
+    EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
+    EXPECT_EQ(career.currentCareerSubMenu, CareerSubScreenNames::profile);
 }
