@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/data/TextCase.h"
 #include "engine/input/Input.h"
+#include "engine/services/Ads.h"
 #include "game/career/AgendaController.h"
 #include "game/career/CareerGeneration.h"
 #include "game/career/CareerScreenController.h"
@@ -241,7 +242,9 @@ void CareerConfirmationScreenController::onBackButtonPressed() {
 }
 
 void CareerConfirmationScreenController::update() {
-    if (engine::Input::of(world()).getKeyDown(engine::Key::Escape)) onBackButtonPressed();
+    // While an advertisement shows, the back key is its panel's.
+    if (engine::Input::of(world()).getKeyDown(engine::Key::Escape) && !engine::Ads::current().onShow())
+        onBackButtonPressed();
 }
 
 void CareerConfirmationScreenController::onNextButtonPressed() {

@@ -14,6 +14,7 @@
 #include "app/InputFile.h"
 #include "engine/data/Files.h"
 #include "engine/data/Prefs.h"
+#include "engine/services/Ads.h"
 #include "game/career/AgendaController.h"
 #include "game/career/CareerAgendaGeneration.h"
 #include "game/career/CareerConfirmationScreenController.h"
@@ -57,6 +58,15 @@ struct Career : ::testing::Test {
         program->click({"CareerButton"});
         ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
         program->frames(3);
+    }
+    // The first scenario made a reward scenario, chosen, and its confirmation page open.
+    void rewardScenarioConfirmation() {
+        for (auto& s : list()) s->isRewards = false;
+        list()[0]->isRewards = true;
+        program->click({"Scenario1"});
+        program->click({"Scenario0"});
+        program->click({"BottomBar", "NextGroup", "Next"});
+        program->frames(40);
     }
     // A generation pass as the career screen runs it, with the screen's own parts.
     void pass() {
@@ -357,12 +367,7 @@ TEST_F(Career, ARewardScenarioStartsOnlyAfterTheVideoFinishes) {
     int videos = 0;
     CareerConfirmationScreenController::showRewardedVideo = [&] { ++videos; };
     openCareer();
-    for (auto& s : list()) s->isRewards = false;
-    list()[0]->isRewards = true;
-    program->click({"Scenario1"});
-    program->click({"Scenario0"});
-    program->click({"BottomBar", "NextGroup", "Next"});
-    program->frames(40);
+    rewardScenarioConfirmation();
     EXPECT_EQ(MenuProgram::label({"MapContainer", "Slide", "Confirmation", "Begin", "Label"}),
               "WATCH AD TO PLAY");
     const std::size_t stops = Game::gameData->StationList.size();
@@ -379,6 +384,31 @@ TEST_F(Career, ARewardScenarioStartsOnlyAfterTheVideoFinishes) {
     CareerConfirmationScreenController::rewardedTripStart();
     EXPECT_EQ(MainController::gameplayed, 1);
     EXPECT_FALSE(list()[0]->isRewards);
+    EXPECT_TRUE(MainController::dynamicLoad->isShowing());
+}
+
+// Esc while the rewarded video shows is the video's: the page keeps its stops and timetable, and the
+// video watched to its end starts the trip with them.
+TEST_F(Career, EscDuringTheRewardedVideoLeavesThePageAndTheTripWhole) {
+    boot();
+    openCareer();
+    rewardScenarioConfirmation();
+    engine::Ads& ads = engine::Ads::current();
+    ads.setHeld(true);
+    const std::size_t stops = Game::gameData->StationList.size();
+    const std::size_t rows = Game::gameData->timerData.size();
+    ASSERT_GT(rows, 0u);
+    program->click({"MapContainer", "Slide", "Confirmation", "Begin"});
+    ASSERT_TRUE(ads.onShow() && ads.onShow()->rewarded);
+    program->escape();
+    EXPECT_EQ(screen().currentCareerSubMenu, CareerSubScreenNames::conformation);
+    EXPECT_EQ(Game::gameData->StationList.size(), stops - 1);
+    EXPECT_EQ(Game::gameData->timerData.size(), rows);
+    ASSERT_TRUE(ads.endShow(true));
+    program->frames(2);
+    EXPECT_EQ(MainController::gameplayed, 1);
+    EXPECT_EQ(Game::gameData->StationList.size(), stops - 1);
+    EXPECT_EQ(Game::gameData->timerData.size(), rows);
     EXPECT_TRUE(MainController::dynamicLoad->isShowing());
 }
 
