@@ -264,7 +264,8 @@ void DriveConfirmationController::TopPanelDetails(std::vector<TopPanelCard>& top
     };
     CardSetup(topPanelCards[0], entryPermit(data->engine_id));
     if (mixable(*data)) CardSetup(topPanelCards[1], entryPermit(data->coach_id));
-    if (permits && permits->GetPermit(data->payloadId))
+    // The payload is a catalogue entry; its card shows when the entry's permit exists.
+    if (permits && permits->GetPermit(entryPermit(data->payloadId)))
         CardSetup(topPanelCards[2], entryPermit(data->payloadId));
     CardSetup(topPanelCards[3], stationPermit(data->starting_station));
     CardSetup(topPanelCards[4], stationPermit(data->ending_station));

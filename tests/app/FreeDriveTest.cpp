@@ -295,6 +295,32 @@ TEST_F(FreeDrivePages, AUsableCoachOffersItsPayloadsWithEmptyLastAndChosen) {
     EXPECT_EQ(page(), 2);
 }
 
+// A payload chosen on the coach page shows on its summary card of the confirmation page.
+TEST_F(FreeDrivePages, TheConfirmationPageShowsTheChosenPayload) {
+    permit(412).state = PermitState::purchased;
+    permit(501).state = PermitState::purchased;
+    entry(1301).downloadState = DownloadState::built_in;
+    next();
+    ASSERT_EQ(page(), 1);
+    program->click({"Drive", "Coach", "Grid", "Card1"});
+    auto& list =
+        *MenuProgram::at({"Drive", "Coach", "PayloadSummary", "Dropdown"}).getComponent<engine::Dropdown>();
+    list.select(0);
+    ASSERT_EQ(scenario().payloadId, 1301);
+    next();  // Aldenbrück
+    ASSERT_EQ(page(), 2);
+    next();
+    program->click({"Drive", "Route", "Grid", "KIRCHWALD"});
+    next();
+    next();
+    next();
+    ASSERT_EQ(page(), 6);
+    auto& cards = pageOf<DriveConfirmationController>(DriveSubScreenNames::conformed).topPanelCards;
+    ASSERT_GT(cards.size(), 2u);
+    EXPECT_TRUE(cards[2].root->activeSelf());
+    EXPECT_EQ(cards[2].value->text, "TIMBER");
+}
+
 TEST_F(FreeDrivePages, TheTripTypesStoreTheirStationLists) {
     permit(212).state = PermitState::purchased;
     permit(213).state = PermitState::purchased;
