@@ -85,13 +85,16 @@ engine::Routine UIManager::Init() {
         MainController::optionData->DeSerializeOptionData();
         if (!MainController::playerdata) MainController::playerdata = std::make_shared<PlayerData>();
         MainController::playerdata->DeSerializedPlayerData();
+        // The chrome's counters start from the saved profile, every time the menus come up (after a
+        // drive too); a balance that changes later refreshes them itself.
         const PlayerData& p = *MainController::playerdata;
-        for (std::size_t i = 0; i < 2; ++i) {
-            if (i < driverLevelText.size())
-                if (engine::Text* t = driverLevelText[i].get()) t->text = std::to_string(p.driverLevel);
-            if (i < gemText.size())
-                if (engine::Text* t = gemText[i].get()) t->text = std::to_string(p.availableGems);
-        }
+        auto showAll = [](const std::vector<engine::Ref<engine::Text>>& texts, int value) {
+            for (const auto& ref : texts)
+                if (engine::Text* t = ref.get()) t->text = std::to_string(value);
+        };
+        showAll(creditText, p.availableCredits);
+        showAll(gemText, p.availableGems);
+        showAll(driverLevelText, p.driverLevel);
         if (OptionsScreenController* options = optionsScreenController.get()) options->InitPages();
         ShowScreen(MainController::lastPlayedCareer ? ScreenNames::career : ScreenNames::mainmenu);
         isFirst = true;

@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/InputFile.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
 #include "tests/app/MenuProgram.h"
@@ -54,6 +56,40 @@ struct Progress : ::testing::Test {
     }
 };
 
+// Drives the trip of the input script in the program's own world, through the debriefing back to
+// the main menu.
+void driveTripInProcess(MenuProgram& program) {
+    ASSERT_TRUE(app::playInputFile(*program.world,
+                                   std::string(VELMORA_FIXTURES) + "/progress/past-the-station.input"));
+    bool drove = false;
+    ASSERT_TRUE(program.world->runUntil(
+        [&] {
+            drove = drove || program.world->activeScene() == 3;
+            UIManager* ui = MenuController::ui_manager.get();
+            return drove && program.world->activeScene() == 1 && ui && ui->screenShown() &&
+                   ui->_currentScreenNames == ScreenNames::mainmenu;
+        },
+        40000))
+        << "the trip did not end in the main menu";
+}
+
+app::DriveOptions tripToHohenfeld() {
+    app::DriveOptions drive;
+    drive.enabled = true;
+    drive.from = 1;
+    drive.to = 3;
+    return drive;
+}
+
+// The balance texts the screen shows (those under an active credit bar), each as it reads.
+std::vector<std::string> shownBalances(const std::vector<engine::Ref<engine::Text>>& texts) {
+    std::vector<std::string> shown;
+    for (const auto& t : texts)
+        if (const engine::Text* text = t.get(); text && text->object().activeInHierarchy())
+            shown.push_back(text->text);
+    return shown;
+}
+
 // Experience counts within the level: the second trip's level-up leaves less of it than the first
 // trip uploaded, and the start after it keeps the level-up.
 TEST_F(Progress, ALevelUpStaysAfterTheNextStart) {
@@ -77,6 +113,40 @@ TEST_F(Progress, ALevelUpStaysAfterTheNextStart) {
         if (text) {
             EXPECT_EQ(text->text, std::to_string(reward.levelAfter));
         }
+}
+
+// After a drive the menus' credit bars show the profile's credits, gems and level on every screen
+// that has one.
+TEST_F(Progress, TheMenusShowTheProfilesBalancesAfterADrive) {
+    program = std::make_unique<MenuProgram>(data, tripToHohenfeld());
+    ASSERT_TRUE(program->bootToMainMenu());
+    driveTripInProcess(*program);
+    program->frames(3);
+    ASSERT_GT(MainController::playerdata->availableCredits, 0);
+    auto expectBalances = [&](const char* screen) {
+        SCOPED_TRACE(screen);
+        const PlayerData& p = *MainController::playerdata;
+        UIManager& ui = program->ui();
+        const auto credits = shownBalances(ui.creditText);
+        ASSERT_FALSE(credits.empty()) << "no credit bar shows";
+        for (const auto& text : credits) EXPECT_EQ(text, std::to_string(p.availableCredits));
+        for (const auto& text : shownBalances(ui.gemText)) EXPECT_EQ(text, std::to_string(p.availableGems));
+        for (const auto& text : shownBalances(ui.driverLevelText))
+            EXPECT_EQ(text, std::to_string(p.driverLevel));
+    };
+    expectBalances("main menu");
+    for (const char* button : {"SettingsButton", "PermitButton", "CareerButton"}) {
+        program->click({button});
+        program->frames(3);
+        expectBalances(button);
+        program->escape();
+        if (program->ui()._currentScreenNames != ScreenNames::mainmenu) {
+            // The career map asks before it leaves.
+            program->escape();
+            program->click({"ExitContainer", "Panel", "Yes"});
+        }
+        ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::mainmenu);
+    }
 }
 
 }  // namespace
