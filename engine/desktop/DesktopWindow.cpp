@@ -10,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/desktop/Gl.h"
+#include "engine/render/FontMetrics.h"
 
 namespace engine::desktop {
 
@@ -79,10 +80,21 @@ bool DesktopWindow::open(const WindowOptions& o) {
     ImGui::StyleColorsDark();
     // Font 0 is the built-in one (developer text); 1 and 2, when the system has them, are the UI's
     // regular and bold faces, made large so that big texts stay sharp.
+    // They hold the glyphs of FontMetrics::glyphRanges, the letters of every language file.
     io.Fonts->AddFontDefault();
-    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-        std::string path = std::string("/usr/share/fonts/truetype/dejavu/") + face;
-        if (std::filesystem::exists(path)) io.Fonts->AddFontFromFileTTF(path.c_str(), 32.0f);
+    static ImVector<ImWchar> ranges = [] {
+        ImVector<ImWchar> out;
+        for (const auto& [lo, hi] : FontMetrics::glyphRanges()) {
+            out.push_back(static_cast<ImWchar>(lo));
+            out.push_back(static_cast<ImWchar>(hi));
+        }
+        out.push_back(0);
+        return out;
+    }();
+    for (bool bold : {false, true}) {
+        const std::string path = FontMetrics::facePath(bold);
+        if (std::filesystem::exists(path))
+            io.Fonts->AddFontFromFileTTF(path.c_str(), 32.0f, nullptr, ranges.Data);
     }
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         log::error("window: the UI drawing cannot start");

@@ -13,6 +13,7 @@
 #include "engine/data/Paths.h"
 #include "engine/desktop/Gl.h"
 #include "engine/input/Input.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/services/Toast.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiPointer.h"
 
@@ -157,25 +159,35 @@ void drawImage(const Painter& p, const Image& img, Rect r, float alpha, const Ui
 }
 
 // The UI's faces when the window has them (see DesktopWindow), else the built-in font.
-ImFont* fontFor(FontStyle style) {
+ImFont* fontFor(bool bold) {
     ImFontAtlas* atlas = ImGui::GetIO().Fonts;
-    bool bold = style == FontStyle::Bold || style == FontStyle::BoldAndItalic;
     if (bold && atlas->Fonts.Size > 2) return atlas->Fonts[2];
     if (atlas->Fonts.Size > 1) return atlas->Fonts[1];
     return ImGui::GetFont();
 }
 
-void drawText(const Painter& p, const Text& t, const Rect& r, float alpha) {
+// How far italic glyphs lean: x moved per unit of height above the baseline.
+constexpr float kItalicSlant = 0.2f;
+
+// Draws the runs of the text's layout (TextLayout, which headless layout checks read too), kept to
+// the text's rectangle.
+void drawText(const Painter& p, const Text& t, const Rect& r, float alpha, float pixelsPerUnit = 1.0f) {
     if (t.text.empty()) return;
-    ImFont* font = fontFor(t.fontStyle);
-    float size = static_cast<float>(std::max(1, t.fontSize));
-    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, r.width, t.text.c_str());
-    glm::vec2 a = anchorFraction(t.alignment);
-    float x = r.x + (r.width - extent.x) * a.x;
-    float yTop = r.y + r.height - (r.height - extent.y) * (1.0f - a.y);  // UI y of the text's top edge
+    const TextLayout layout = layoutText(t, r, pixelsPerUnit);
     ImVec4 clip(r.x - 1, p.height - r.yMax() - 1, r.xMax() + 1, p.height - r.yMin() + 1);
-    p.list->AddText(font, size, p.p({x, yTop}), Painter::col(t.color, alpha), t.text.c_str(), nullptr,
-                    r.width, &clip);
+    for (const TextRun& run : layout.runs) {
+        Color c = run.color;
+        if (c != t.color) c.a *= t.color.a;
+        const int first = p.list->VtxBuffer.Size;
+        p.list->AddText(fontFor(run.bold), run.size, p.p({run.x, run.top}), Painter::col(c, alpha),
+                        run.text.c_str(), run.text.c_str() + run.text.size(), 0.0f, &clip);
+        if (!run.italic) continue;
+        const float baseline = p.height - (run.top - FontMetrics::ui(run.bold).ascent(run.size));
+        for (int i = first; i < p.list->VtxBuffer.Size; ++i) {
+            ImDrawVert& v = p.list->VtxBuffer[i];
+            v.pos.x += (baseline - v.pos.y) * kItalicSlant;
+        }
+    }
 }
 
 struct Walk {
@@ -201,7 +213,7 @@ struct Walk {
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
                 Text shaded = *text;
                 shaded.color = glm::vec4(glm::vec3(text->color) * dim, text->color.a);
-                drawText(painter, shaded, r, alpha);
+                drawText(painter, shaded, r, alpha, RectTransform::screenScaleOf(o, screen).y);
             }
         }
         if (auto* slider = o.getComponent<Slider>()) {
@@ -427,9 +439,9 @@ void UiRenderer::drawToast(const Painter& painter, const Rect& screen) {
     t.fontSize = 18;
     t.color = colors::white;
     t.alignment = TextAnchor::MiddleCenter;
-    ImVec2 extent =
-        fontFor(FontStyle::Normal)->CalcTextSizeA(18.0f, FLT_MAX, screen.width * 0.8f, t.text.c_str());
-    Rect box{(screen.width - extent.x) / 2 - 18, screen.height * 0.1f, extent.x + 36, extent.y + 20};
+    const Rect extent = layoutText(t, Rect{0, 0, screen.width * 0.8f, screen.height * 0.8f}).bounds;
+    Rect box{(screen.width - extent.width) / 2 - 18, screen.height * 0.1f, extent.width + 36,
+             extent.height + 20};
     painter.list->AddRectFilled(painter.p({box.xMin(), box.yMax()}), painter.p({box.xMax(), box.yMin()}),
                                 IM_COL32(40, 40, 40, 220), 12.0f);
     drawText(painter, t, box, 1.0f);

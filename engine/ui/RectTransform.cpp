@@ -101,4 +101,8 @@ Rect RectTransform::screenRectOf(const Object& object, const Rect& screen) {
     return frameOf(object, screen).rect;
 }
 
+glm::vec2 RectTransform::screenScaleOf(const Object& object, const Rect& screen) {
+    return frameOf(object, screen).scale;
+}
+
 }  // namespace engine

@@ -39,6 +39,9 @@ class RectTransform : public Component {
     Rect screenRect(const Rect& screen) const;
     // The same for any object: one without a RectTransform covers its parent's rectangle.
     static Rect screenRectOf(const Object& object, const Rect& screen);
+    // Screen units per unit of the object's own space (the canvas's scale and the local scales): what
+    // its text sizes are multiplied by on screen.
+    static glm::vec2 screenScaleOf(const Object& object, const Rect& screen);
 
     template <class V>
     void fields(V& v) {

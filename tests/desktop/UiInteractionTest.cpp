@@ -1,13 +1,21 @@
 // The UI toolkit drawn and worked through SDL mouse events in a window.
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "DesktopTestSupport.h"
 
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
+#include "engine/data/Utf8.h"
 #include "engine/desktop/DesktopFrontEnd.h"
 #include "engine/desktop/UiRenderer.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/services/Toast.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -17,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/Toggle.h"
 #include "tests/support/TempFolder.h"
 
@@ -240,4 +249,61 @@ TEST_F(UiFixture, ATextureMadeAtRunTimeIsDrawnTheRightWayUpAndUploadedAgainWhenI
     ASSERT_TRUE(fe.step());
     EXPECT_GT(at(-70).g, 200);
     EXPECT_GT(at(70).g, 200);
+}
+
+TEST_F(UiFixture, TextIsDrawnAsTheHeadlessLayoutPlacesItMarkupAsLooksAndInsideItsBox) {
+    // The window's faces measure as the layout measures (the layout checks run headless), and hold
+    // every letter of the language files.
+    ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    ASSERT_GT(atlas->Fonts.Size, 2) << "no UI faces in the window";
+    for (bool bold : {false, true}) {
+        ImFont* font = atlas->Fonts[bold ? 2 : 1];
+        for (const char* s : {"Aldenbrück", "BESTÄTIGEN", "Straße über Öl", "Thunderstorm 116 km/h", "Café…"})
+            EXPECT_NEAR(font->CalcTextSizeA(24.0f, FLT_MAX, 0.0f, s).x, FontMetrics::ui(bold).width(s, 24.0f),
+                        0.5f)
+                << s;
+    }
+    int letters = 0;
+    for (const auto& file : std::filesystem::directory_iterator(VELMORA_SOURCE_ASSETS "/streaming")) {
+        if (file.path().extension() != ".json") continue;
+        std::ifstream in(file.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t i = 0; i < text.size();) {
+            const char32_t c = nextCodePoint(text, i);
+            if (c < 0x20) continue;
+            ++letters;
+            EXPECT_NE(atlas->Fonts[1]->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+                << file.path() << " U+" << std::hex << static_cast<unsigned>(c);
+            EXPECT_TRUE(FontMetrics::ui(false).hasGlyph(c)) << std::hex << static_cast<unsigned>(c);
+        }
+    }
+    EXPECT_GT(letters, 100);
+
+    // White text on black, one word far too wide for its box: no ink outside the box, none of the
+    // markup drawn (the plain text's run is shorter than the typed one would be).
+    widget("Back", {0, 0}, {400, 300}, {800, 600}, colors::black);
+    Object* o = world.createObject("Label", canvas);
+    auto* rt = o->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 1};
+    rt->anchoredPosition = {160, -100};
+    rt->sizeDelta = {90, 60};
+    auto* t = o->addComponent<Text>();
+    t->text = "<b>Thunderstorm</b> and <size=30>rain</size> over Aldenbrück";
+    t->fontSize = 24;
+    t->color = colors::white;
+    ASSERT_TRUE(fe.step());
+    const Rect box = RectTransform::screenRectOf(*o, Rect{0, 0, 800, 600});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            if (pixel(fe.lastFrame(), x, y).r < 100) continue;
+            const bool in =
+                x >= box.xMin() - 1 && x <= box.xMax() + 1 && y >= box.yMin() - 1 && y <= box.yMax() + 1;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
+    const TextLayout layout = layoutText(*t, box);
+    EXPECT_TRUE(layout.cut);
+    for (const std::string& line : layout.lines) EXPECT_EQ(line.find('<'), std::string::npos) << line;
 }
