@@ -405,13 +405,16 @@ void PermitController::PurchasePermit(Permit& permit) {
     if (balance < price || d->driverLevel < permit.minimumDriverLevel) return;
 
     currentPermitID = permit.permitId;
-    // Through the profile's one balance change, so the menu's balance texts show the new amount.
-    PlayerDetails::CreditCountChanged(-price, !withGems);
+    // The permit is saved as owned before the price is taken: a purchase cut off between its two
+    // saves leaves the permit without the charge, never the price paid for a permit not owned. The
+    // charge and the owned-permit count then reach the profile in one save, through the profile's
+    // one balance change, so the menu's balance texts show the new amount.
     ChangeState(PermitState::purchased);
-    if (analyticsEvent) analyticsEvent("Gems    ", permit.name);
     if (Permit* p = GetPermit(currentPermitID)) p->state = PermitState::purchased;
+    d->permitCompleted += 1;
+    PlayerDetails::CreditCountChanged(-price, !withGems);
+    if (analyticsEvent) analyticsEvent("Gems    ", permit.name);
     if (purchaseCompleted.hasSubscribers()) purchaseCompleted.raise();
-    countOwnedPermit();
 }
 
 void PermitController::CheckDependency(Permit& permit) {

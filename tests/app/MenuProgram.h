@@ -2,10 +2,12 @@
 // The program's menu scene in a world of a test's own, worked the way a player does: clicks on
 // widgets found by their object names and keys, through engine::Input.
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "app/DriveOptions.h"
 #include "app/Options.h"
@@ -28,9 +30,12 @@ struct MenuProgram {
     std::unique_ptr<engine::World> world;
 
     explicit MenuProgram(const testsupport::TempFolder& data, app::DriveOptions drive = {},
+                         std::uint32_t seed = 0)
+        : MenuProgram(data.path(), std::move(drive), seed) {}
+    explicit MenuProgram(const std::filesystem::path& data, app::DriveOptions drive = {},
                          std::uint32_t seed = 0) {
         testsupport::resetAllRegistries();
-        engine::Paths::setPersistentData(data.path());
+        engine::Paths::setPersistentData(data);
         engine::WorldOptions worldOptions;
         worldOptions.seed = seed;
         world = std::make_unique<engine::World>(worldOptions);

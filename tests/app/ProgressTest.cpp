@@ -3,15 +3,24 @@
 // by the program itself from an input script, then a start of the menus on the same folder.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/InputFile.h"
 #include "engine/core/Log.h"
+#include "engine/data/Files.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/MainController.h"
+#include "game/core/PermitController.h"
 #include "game/core/PlayerData.h"
+#include "game/core/SaveTextFile.h"
+#include "game/core/StoredPermitData.h"
 #include "tests/app/MenuProgram.h"
 #include "tests/support/RunProgram.h"
 
@@ -113,6 +122,22 @@ TEST_F(Progress, ALevelUpStaysAfterTheNextStart) {
         if (text) {
             EXPECT_EQ(text->text, std::to_string(reward.levelAfter));
         }
+
+    // At level 2 the gems buy Advanced Braking; the start after it keeps the purchase and its price.
+    program->click({"PermitButton"});
+    program->click({"Permit", "Grid", "Advanced Braking"});
+    ASSERT_EQ(MenuProgram::label({"Permit", "Card", "Action", "Label"}), "Unlock");
+    const int gems = MainController::playerdata->availableGems;
+    program->click({"Permit", "Card", "Action"});
+    ASSERT_EQ(MainController::playerdata->availableGems, gems - 2);
+    const int credits = MainController::playerdata->availableCredits;
+    program->escape();
+    engine::LogCapture again;
+    restart(again);
+    EXPECT_EQ(MainController::playerdata->availableGems, gems - 2);
+    EXPECT_EQ(MainController::playerdata->availableCredits, credits);
+    EXPECT_EQ(MainController::playerdata->driverLevel, reward.levelAfter);
+    EXPECT_EQ(MainController::permitController->GetPermit(210)->state, PermitState::purchased);
 }
 
 // After a drive the menus' credit bars show the profile's credits, gems and level on every screen
@@ -146,6 +171,101 @@ TEST_F(Progress, TheMenusShowTheProfilesBalancesAfterADrive) {
             program->click({"ExitContainer", "Panel", "Yes"});
         }
         ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::mainmenu);
+    }
+}
+
+// The program run with the rename counter loaded (its environment set for this run only).
+testsupport::ProgramRun runCounted(const std::vector<std::string>& args, const std::string& env) {
+    ::setenv("LD_PRELOAD", VELMORA_KILL_AT_RENAME, 1);
+    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
+    const auto equals = env.find('=');
+    ::setenv(env.substr(0, equals).c_str(), env.substr(equals + 1).c_str(), 1);
+    auto run = testsupport::runProgram(VELMORA_PROGRAM, args);
+    ::unsetenv(env.substr(0, equals).c_str());
+    ::unsetenv("LD_PRELOAD");
+    return run;
+}
+
+// A gem purchase in the permit shop (Advanced Braking, 2 gems at driver level 2) killed right after
+// each save the purchase makes: the next start finds the permit and the charge both or neither, or
+// at worst the permit without its charge, never the gems spent on a permit not owned.
+TEST_F(Progress, APurchaseKilledAtAnySaveNeverLeavesThePricePaidWithoutThePermit) {
+    constexpr int kPermit = 210;
+    // The profile, and the clicks of the purchase where the shop lays its buttons out.
+    std::vector<std::pair<int, engine::Rect>> clicks;
+    {
+        MenuProgram setUp(data);
+        ASSERT_TRUE(setUp.bootToMainMenu());
+        setUp.frames(10);
+        MainController::playerdata->driverLevel = 2;
+        MainController::playerdata->availableGems = 4;
+        ASSERT_TRUE(MainController::playerdata->SerializedPlayerData());
+        // The shop's first opening moves the new permits out of the front of its grid.
+        setUp.click({"PermitButton"});
+        setUp.escape();
+        const engine::Rect screen{0, 0, 1280, 720};
+        clicks.emplace_back(60,
+                            engine::RectTransform::screenRectOf(MenuProgram::at({"PermitButton"}), screen));
+        setUp.click({"PermitButton"});
+        clicks.emplace_back(150, engine::RectTransform::screenRectOf(
+                                     MenuProgram::at({"Permit", "Grid", "Advanced Braking"}), screen));
+        setUp.click({"Permit", "Grid", "Advanced Braking"});
+        ASSERT_EQ(MenuProgram::label({"Permit", "Card", "Action", "Label"}), "Unlock");
+        clicks.emplace_back(
+            240, engine::RectTransform::screenRectOf(MenuProgram::at({"Permit", "Card", "Action"}), screen));
+        setUp.escape();
+    }
+    std::ostringstream script;
+    for (const auto& [frame, r] : clicks)
+        script << frame << " click " << r.center().x << " " << r.center().y << "\n";
+    testsupport::TempFolder scriptFolder;
+    const auto scriptFile = scriptFolder.path() / "purchase.input";
+    ASSERT_TRUE(engine::Files::writeAtomic(scriptFile, script.str()));
+    const std::vector<std::string> args{"--headless", "--input", scriptFile.string(), "--frames", "300",
+                                        "--data-dir", ""};
+
+    // A copy of the prepared folder for each run: the traced one, then one per kill point.
+    testsupport::TempFolder runs;
+    auto copyOf = [&](const std::string& name) {
+        const auto folder = runs.path() / name;
+        std::filesystem::copy(data.path(), folder, std::filesystem::copy_options::recursive);
+        return folder;
+    };
+    auto withFolder = [&](const std::filesystem::path& folder) {
+        auto a = args;
+        a.back() = folder.string();
+        return a;
+    };
+    const auto traced = runCounted(withFolder(copyOf("traced")), "VELMORA_RENAME_TRACE=1");
+    ASSERT_EQ(traced.exitCode, 0) << traced.output;
+    ASSERT_NE(traced.output.find("Advanced Braking bought for 2 gems"), std::string::npos) << traced.output;
+    // The saves from the shop's opening to the end of the run: the purchase's and the cloud pass's
+    // after it; the first kill point is the last save before the purchase.
+    int before = 0, last = 0;
+    std::istringstream lines(traced.output);
+    for (std::string line; std::getline(lines, line);) {
+        int n = 0;
+        if (std::sscanf(line.c_str(), "rename %d:", &n) == 1) last = n;
+        if (line.find("menu screen permit open") != std::string::npos) before = last;
+    }
+    ASSERT_GT(last, before + 1) << "no saves in the purchase";
+
+    for (int killAfter = before; killAfter <= last; ++killAfter) {
+        SCOPED_TRACE("killed after save " + std::to_string(killAfter));
+        const auto folder = copyOf("killed" + std::to_string(killAfter));
+        const auto killed =
+            runCounted(withFolder(folder), "VELMORA_KILL_AFTER_RENAME=" + std::to_string(killAfter));
+        ASSERT_EQ(killed.exitCode, 128 + SIGKILL)
+            << "the program was not killed (the shell reports the signal)";
+        // The next start on what the killed program left.
+        MenuProgram next(folder);
+        ASSERT_TRUE(next.bootToMainMenu());
+        next.frames(10);
+        const bool owned =
+            MainController::permitController->GetPermit(kPermit)->state == PermitState::purchased;
+        const int gems = MainController::playerdata->availableGems;
+        EXPECT_TRUE(gems == 4 || (owned && gems == 2))
+            << (owned ? "owned" : "not owned") << ", gems " << gems;
     }
 }
 
