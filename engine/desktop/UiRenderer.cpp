@@ -22,6 +22,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ImmediateGui.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -201,6 +202,11 @@ struct Walk {
         const float alpha = CanvasGroup::effectiveAlpha(o);
         const Selectable* sel = o.getComponent<Selectable>();
         if (sel && !sel->isInteractable()) dim = 0.5f;
+        const RectMask* mask = o.getComponent<RectMask>();
+        const bool clips = mask && mask->enabled();
+        if (clips)
+            painter.list->PushClipRect(painter.p({r.xMin(), r.yMax()}), painter.p({r.xMax(), r.yMin()}),
+                                       true);
         for (const auto& c : o.components()) {
             if (!c->enabled()) continue;
             if (auto* img = dynamic_cast<const Image*>(c.get())) {
@@ -245,6 +251,7 @@ struct Walk {
                                           Painter::col({0.9f * dim, 0.9f * dim, 0.9f * dim, 1.0f}, alpha));
         }
         for (int i = 0; i < o.childCount(); ++i) object(*o.childAt(i), dim);
+        if (clips) painter.list->PopClipRect();
     }
 };
 

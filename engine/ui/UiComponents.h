@@ -9,6 +9,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -34,6 +35,7 @@ void forEachUiComponentType(F&& f) {
     f.template operator()<HorizontalLayoutGroup>();
     f.template operator()<VerticalLayoutGroup>();
     f.template operator()<GridLayoutGroup>();
+    f.template operator()<RectMask>();
 }
 
 }  // namespace engine

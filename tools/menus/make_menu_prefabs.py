@@ -153,7 +153,7 @@ for i, (name, caption, key) in enumerate(menu_buttons):
 
 def card(name, y, title, body):
     return node(name, [rect((1, 0.5), None, (1, 0.5), (-80, y), (860, 300)), image(PANEL)], [
-        node("Viewport", [stretch()], [
+        node("Viewport", [stretch(), {"type": "RectMask"}], [
             node("Content", [stretch()], [
                 label("Title", title, rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 70)), size=44, bold=True,
                       color=ACCENT, align="MiddleLeft"),
@@ -338,7 +338,7 @@ community_kids = [label("Heading", "COMMUNITY", rect((0.5, 1), None, (0.5, 1), (
                         bold=True, key="VLM_community")]
 for i, (n, caption, note, colour) in enumerate(community_buttons):
     x = -380 + (i % 2) * 760
-    y = 120 - (i // 2) * 300
+    y = 60 - (i // 2) * 300  # the top row clear of the credit bar
     community_kids.append(node(n, [rect(pos=(x, y), size=(700, 260)), image(colour), {"type": "Button"}], [
         label("Label", caption, rect((0, 0.5), (1, 1), (0.5, 0.5), (0, 0), (-40, 0)), size=40, bold=True),
         label("Note", note, rect((0, 0), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 0)), size=30, color="#F2F4F8CC"),
@@ -670,7 +670,8 @@ def map_dot(k):
         node("Dot", [rect(size=(40, 40)), image("#000000", False)]),
         label("Station", STATIONS[k], rect((0, 0.5), None, (0, 0.5), (46, 0), (360, 50)), size=28, color=MUTED,
               align="MiddleLeft"),
-        node("NameTag", [rect((1, 0.5), None, (1, 0.5), (-46, 0), (360, 56)), image(ACCENT, False)], [
+        # The start's and the end's tag, over the station's name on the map's side of the dot.
+        node("NameTag", [rect((0, 0.5), None, (0, 0.5), (46, 0), (360, 56)), image(ACCENT, False)], [
             label("Name", STATIONS[k].upper(), stretch(), size=28, bold=True)], active=False),
     ]
     return node("Dot%d" % k, [rect((0, 0.5), None, (0.5, 0.5), (DOT_X, y), (58, 58))], kids), {
@@ -928,7 +929,7 @@ permit_card = node("Card", [rect((1, 1), None, (1, 1), (-40, -320), (600, 630)),
         label("Percent", "0%", rect((0, 1), None, (0, 1), (0, -90), (160, 40)), size=28, align="MiddleLeft"),
         label("Size", "", rect((1, 1), None, (1, 1), (0, -90), (360, 40)), size=28, align="MiddleRight"),
     ], active=False),
-    label("PrerequisitesCaption", "Needs", rect((0, 0), (1, 0), (0.5, 0), (0, 100), (-60, 30)), size=22,
+    label("PrerequisitesCaption", "Needs", rect((0, 0), (1, 0), (0.5, 0), (0, 112), (-60, 26)), size=22,
           color=MUTED, align="MiddleLeft"),
     node("Prerequisites", [rect((0, 0), (1, 0), (0.5, 0), (0, 14), (-60, 96)),
                            {"type": "HorizontalLayoutGroup", "spacing": 10, "childForceExpandWidth": False,

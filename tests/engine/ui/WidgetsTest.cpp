@@ -300,8 +300,8 @@ TEST(UiComponents, EveryTypeIsListedOnceUnderItsOwnName) {
         names.push_back(component.typeName());
         EXPECT_EQ(std::string(T::staticTypeName()), component.typeName());
     });
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"RectTransform", "Canvas", "CanvasGroup", "CanvasScaler", "Text",
-                                        "Image", "Button", "Toggle", "ToggleGroup", "Slider", "Dropdown",
-                                        "HorizontalLayoutGroup", "VerticalLayoutGroup", "GridLayoutGroup"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"RectTransform", "Canvas", "CanvasGroup", "CanvasScaler",
+                                               "Text", "Image", "Button", "Toggle", "ToggleGroup", "Slider",
+                                               "Dropdown", "HorizontalLayoutGroup", "VerticalLayoutGroup",
+                                               "GridLayoutGroup", "RectMask"}));
 }

@@ -1,0 +1,179 @@
+// Every screen and page of the menus, in English and in German, headless as the window lays them out:
+// no text leaves its box or its panel, nothing a player reads or presses overlaps or is covered, no
+// word is broken, no markup or language key is shown. And the check finds a planted overlap and a
+// planted broken word.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/Paths.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/menus/UIManager.h"
+#include "tests/app/LayoutCheck.h"
+#include "tests/app/MenuProgram.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+// The keys of the language files that differ from their English text: none may be shown in place of it.
+std::set<std::string> languageKeys() {
+    std::set<std::string> keys, plain;
+    for (const char* file : {"English.json", "German.json"}) {
+        std::ifstream in(std::string(VELMORA_SOURCE_ASSETS) + "/streaming/" + file);
+        const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+        if (j.is_discarded()) continue;
+        for (const auto& item : j["items"]) {
+            keys.insert(item["key"].get<std::string>());
+            if (std::string(file) == "English.json" && item["key"] == item["value"])
+                plain.insert(item["key"]);
+        }
+    }
+    for (const std::string& k : plain) keys.erase(k);
+    return keys;
+}
+
+struct Tour {
+    Tour(MenuProgram& p, std::string l) : program(p), language(std::move(l)) {}
+    MenuProgram& program;
+    std::string language;
+    apptest::LayoutCheck check{languageKeys()};
+    std::vector<std::string> problems;
+    std::set<std::string> seen;
+
+    void look(const std::string& where, int settle = 20) {
+        program.frames(settle);
+        for (const std::string& p : check.problems(*program.world)) {
+            const std::string line = where + ": " + p;
+            if (seen.insert(line).second) problems.push_back(language + ", " + line);
+        }
+    }
+    bool has(std::initializer_list<const char*> path) {
+        try {
+            MenuProgram::at(path);
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    void home() {
+        for (int i = 0; i < 8 && program.ui()._currentScreenNames != ScreenNames::mainmenu; ++i)
+            program.escape();
+        program.frames(10);
+    }
+    void next() { program.click({"BottomBar", "NextGroup", "Next"}); }
+
+    void run() {
+        // The main menu's cards turn their texts over: look at them through a whole turn.
+        for (int i = 0; i < 6; ++i) look("main menu", 60);
+
+        program.click({"SettingsButton"});
+        look("settings");
+        program.click({"Cloud", "Downloads"});
+        look("downloads", 60);
+        program.click({"DownloadList", "Panel", "Close"});
+        home();
+
+        program.click({"CommunityButton"});
+        look("community");
+        program.click({"Community", "LeaderBoard"});
+        look("leaderboards");
+        home();
+
+        program.click({"DriveButton"});
+        const char* pages[] = {"locomotive", "coaches", "start",       "destination",
+                               "weather",    "time",    "confirmation"};
+        for (const char* page : pages) {
+            look(std::string("free drive, ") + page);
+            if (std::string(page) != "confirmation") next();
+        }
+        home();
+
+        program.click({"PermitButton"});
+        for (const char* tab : {"Feature", "Driving", "Loco", "Payload", "Location", "Camera"}) {
+            program.click({"Permit", "Tabs", tab, "Button"});
+            look(std::string("permit shop, ") + tab);
+        }
+        home();
+
+        program.click({"CareerButton"});
+        look("career map", 40);
+        next();
+        look("career confirmation", 60);
+        program.escape();
+        program.click({"Container", "SidePanel", "ProfileTabHolder", "ProfileTab"});
+        look("career profile");
+        home();
+    }
+};
+
+void switchToGerman(MenuProgram& program) {
+    program.click({"SettingsButton"});
+    program.click({"German", "Button"});
+    program.click({"Confirm"});
+    program.frames(5);
+    program.escape();
+    program.frames(10);
+}
+
+}  // namespace
+
+TEST(LayoutCheck, EveryMenuScreenReadsCleanlyInEnglishAndGerman) {
+    std::vector<std::string> problems;
+    for (const char* language : {"English", "German"}) {
+        testsupport::TempFolder data;
+        MenuProgram program(data);
+        ASSERT_TRUE(program.bootToMainMenu());
+        if (std::string(language) == "German") switchToGerman(program);
+        Tour tour{program, language};
+        tour.run();
+        problems.insert(problems.end(), tour.problems.begin(), tour.problems.end());
+    }
+    std::string all;
+    for (const std::string& p : problems) all += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems:" << all;
+}
+
+TEST(LayoutCheck, FindsAPlantedOverlapAndAPlantedBrokenWord) {
+    testsupport::TempFolder data;
+    MenuProgram program(data);
+    ASSERT_TRUE(program.bootToMainMenu());
+    program.frames(10);
+    apptest::LayoutCheck check(languageKeys());
+    auto reports = [&](const std::string& what) {
+        for (const std::string& p : check.problems(*program.world))
+            if (p.find(what) != std::string::npos) return true;
+        return false;
+    };
+    // A second label laid over the subtitle.
+    engine::Object& subtitle = MenuProgram::at({"MainMenu", "Subtitle"});
+    engine::Object* copy = program.world->createObject("Planted", subtitle.parent());
+    const engine::RectTransform* from = subtitle.getComponent<engine::RectTransform>();
+    auto* to = copy->addComponent<engine::RectTransform>();
+    to->anchorMin = from->anchorMin;
+    to->anchorMax = from->anchorMax;
+    to->pivot = from->pivot;
+    to->anchoredPosition = from->anchoredPosition;
+    to->sizeDelta = from->sizeDelta;
+    copy->addComponent<engine::Text>()->text = "Planted over the subtitle";
+    copy->getComponent<engine::Text>()->fontSize = 40;
+    program.frames(1);
+    EXPECT_TRUE(reports("overlaps \"Planted over the subtitle\"")) << "no overlap found";
+    copy->setActive(false);
+    // A word far too long for its box: a label in a box half its width at the smallest size.
+    engine::Object* narrow = program.world->createObject("Narrow", &MenuProgram::at({"SettingsButton"}));
+    auto* box = narrow->addComponent<engine::RectTransform>();
+    box->sizeDelta = {120, 100};
+    auto* word = narrow->addComponent<engine::Text>();
+    word->text = "Thunderstorm";
+    word->fontSize = 44;
+    program.frames(1);
+    EXPECT_TRUE(reports("is cut: a word broken")) << "no broken word found";
+}
