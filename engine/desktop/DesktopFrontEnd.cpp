@@ -68,7 +68,12 @@ void DesktopFrontEnd::handleEvent(const SDL_Event& e) {
         quit_ = true;
         return;
     }
-    SdlInput::feed(Input::of(world_), e, window_.drawableSize().y);
+    // While an input script plays, the script is the player. The window's own pointer and focus
+    // would otherwise cut into it: a pointer entering the window (another window closing above it)
+    // moves the pointer between a scripted press and its release, and the click misses.
+    Input& input = Input::of(world_);
+    if (input.pendingScriptEvents() > 0) return;
+    SdlInput::feed(input, e, window_.drawableSize().y);
 }
 
 bool DesktopFrontEnd::step() {

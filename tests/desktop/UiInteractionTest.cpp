@@ -15,6 +15,8 @@
 #include "engine/data/Utf8.h"
 #include "engine/desktop/DesktopFrontEnd.h"
 #include "engine/desktop/UiRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/services/Toast.h"
 #include "engine/ui/Button.h"
@@ -118,6 +120,37 @@ TEST_F(UiFixture, AClickThroughSdlFiresTheButtonAndAnchorsFollowAResize) {
     EXPECT_NEAR(moved.x, s.x - 70, 1.0f);
     EXPECT_NEAR(moved.y, s.y - 40, 1.0f);
     click(moved);
+    EXPECT_EQ(clicks, 2);
+}
+
+// While an input script plays, the window's own pointer and focus are not the player's: the
+// pointer entering the window between a scripted press and its release (another window closing
+// above it) must not turn the click into a miss, nor a lost focus release what the script holds.
+TEST_F(UiFixture, AScriptedClickHoldsWhileTheWindowsOwnPointerMoves) {
+    Object* b = widget("Next", {1, 1}, {-70, -40}, {100, 40}, {0.9f, 0.1f, 0.1f, 1});
+    auto* button = b->addComponent<Button>();
+    int clicks = 0;
+    button->onClick.subscribe([&] { ++clicks; });
+    ASSERT_TRUE(fe.step());
+    const glm::vec2 at = centreOf(b);
+    Input& input = Input::of(world);
+    const long long press = input.frame() + 2;
+    input.play(InputScript().click(press, at).pointer(press + 4, {400, 300}));
+    while (input.frame() <= press) ASSERT_TRUE(fe.step());
+    ASSERT_TRUE(input.getMouseButtonUp(0));  // the frame of the press is over; its release is next
+    pushMouse(SDL_MOUSEMOTION, {400, 300}, height());
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    lost.window.windowID = SDL_GetWindowID(fe.window().sdlWindow());
+    SDL_PushEvent(&lost);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(fe.step());
+    EXPECT_EQ(clicks, 1);
+
+    // Once the script is over, the window's pointer is the player's again.
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(fe.step());
+    ASSERT_EQ(input.pendingScriptEvents(), 0u);
+    click(at);
     EXPECT_EQ(clicks, 2);
 }
 
