@@ -88,8 +88,9 @@ bool chooseFrontEnd(app::Options& options, const std::string& screenshot) {
 // code when that fails.
 std::optional<int> setUpWorld(engine::World& world, app::Options& options, const app::DriveOptions& drive) {
     if (!options.dataDir.empty()) engine::Paths::setPersistentData(options.dataDir);
-    // A folder that cannot hold the player's records stops the program before anything runs.
-    if (engine::Status usable = engine::Paths::checkPersistentData(); !usable) {
+    // A folder that cannot hold the player's records, or that another copy of the program is
+    // using, stops the program before anything runs.
+    if (engine::Status usable = engine::Paths::claimPersistentData(); !usable) {
         std::cerr << "velmora: " << usable.error() << "\n";
         return 1;
     }

@@ -1,8 +1,12 @@
 #include "engine/data/Paths.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -70,8 +74,7 @@ Paths::Path assetFolder(const char* sub) {
 }  // namespace
 
 namespace {
-// Makes the folder on its first use in a process and removes what interrupted writes left in it;
-// the cause when it cannot be made.
+// Makes the folder on its first use in a process; the cause when it cannot be made.
 std::optional<std::string> prepare(PathsState& s) {
     if (!s.persistent) s.persistent = defaultPersistentData();
     if (s.persistentMade) return std::nullopt;
@@ -81,26 +84,66 @@ std::optional<std::string> prepare(PathsState& s) {
     std::filesystem::create_directories(*s.persistent, ec);
     if (ec) return ec.message();
     s.persistentMade = true;
-    const int stale = Files::removeStaleTemporaries(*s.persistent);
-    if (stale > 0) log::warning("removed " + std::to_string(stale) + " temporary file(s) of an interrupted save");
     return std::nullopt;
+}
+
+// The data folder this process holds, and the open lock file that holds it.
+struct FolderLock {
+    Paths::Path folder;
+    int fd = -1;
+    void release() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+        folder.clear();
+    }
+};
+FolderLock& heldLock() {
+    static FolderLock lock;
+    return lock;
+}
+
+// An exclusive advisory lock on the folder's lock file, kept open until the process ends (or
+// another folder is claimed); it goes with the process however that ends.
+Status lockFolder(const Paths::Path& folder, const std::string& cannot) {
+    FolderLock& held = heldLock();
+    if (held.fd >= 0 && held.folder == folder) return {};
+    held.release();
+    const Paths::Path file = folder / Paths::lockFileName;
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return fail(cannot + "cannot open its lock file: " + std::strerror(errno));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return fail("another copy of Velmora is using " + folder.string());
+        return fail(cannot + "cannot lock it: " + std::strerror(error));
+    }
+    held.fd = fd;
+    held.folder = folder;
+    return {};
 }
 }  // namespace
 
 Paths::Path Paths::persistentData() {
     PathsState& s = state();
-    if (auto problem = prepare(s)) log::error("cannot create the data folder '" + s.persistent->string() + "': " + *problem);
+    if (auto problem = prepare(s))
+        log::error("cannot create the data folder '" + s.persistent->string() + "': " + *problem);
     return *s.persistent;
 }
 
-Status Paths::checkPersistentData() {
+Status Paths::claimPersistentData() {
     PathsState& s = state();
     std::optional<std::string> problem = prepare(s);
     const std::string cannot = "the data folder '" + s.persistent->string() + "' cannot be used: ";
     if (problem) return fail(cannot + *problem);
+    if (Status locked = lockFolder(*s.persistent, cannot); !locked) return locked;
+    // Held by this process alone, the folder's temporary files are what interrupted writes left.
+    const int stale = Files::removeStaleTemporaries(*s.persistent);
+    if (stale > 0)
+        log::warning("removed " + std::to_string(stale) + " temporary file(s) of an interrupted save");
     // A write of the same kind as every save, whose result is removed again.
     const Path probe = *s.persistent / ".velmora-write-check";
-    if (Status written = Files::writeAtomic(probe, std::string_view()); !written) return fail(cannot + written.error());
+    if (Status written = Files::writeAtomic(probe, std::string_view()); !written)
+        return fail(cannot + written.error());
     (void)Files::remove(probe);
     return {};
 }
@@ -143,6 +186,7 @@ void Paths::setPackages(const Path& folder) {
 }
 
 void Paths::reset() {
+    heldLock().release();
     processState() = PathsState{};
     if (World* world = World::currentOrNull()) world->service<WorldPaths>().state = PathsState{};
 }

@@ -16,14 +16,18 @@ class Paths {
     using Path = std::filesystem::path;
 
     // Saved records and settings: the `--data-dir` folder, else $XDG_DATA_HOME/velmora, else
-    // ~/.local/share/velmora. Created on first use.
-    // On its first use in a process the folder is made when missing, and temporary files left in it
-    // by an interrupted write are removed.
+    // ~/.local/share/velmora. On its first use in a process the folder is made when missing.
     static Path persistentData();
     static void setPersistentData(const Path& folder);
-    // Makes the data folder when missing and proves that a file can be created in it; an error
-    // naming the folder and the cause otherwise (a file in its place, no permission, a full disk).
-    static Status checkPersistentData();
+    // The program's hold on its data folder, before anything is written there: makes the folder
+    // when missing, takes an exclusive advisory lock (flock) on its lock file for the life of the
+    // process, removes the temporary files that interrupted writes left in it (only the holder
+    // does: another copy's may be in flight) and proves that a file can be created in it. An error
+    // otherwise: "another copy of Velmora is using DIR" when another process holds it, with nothing
+    // written; else one naming the folder and the cause (a file in its place, no permission, a full
+    // disk).
+    static Status claimPersistentData();
+    static constexpr const char* lockFileName = "velmora.lock";
     // The data folder when one was set or used already; nothing is made.
     static std::optional<Path> knownPersistentData();
 
@@ -36,7 +40,8 @@ class Paths {
     static Path packages();
     static void setPackages(const Path& folder);
 
-    // Forgets every folder set, in the process-wide settings and in the current world.
+    // Forgets every folder set, in the process-wide settings and in the current world, and lets go
+    // of a claimed folder.
     static void reset();
 };
 

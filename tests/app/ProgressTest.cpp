@@ -3,17 +3,26 @@
 // by the program itself from an input script, then a start of the menus on the same folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/InputFile.h"
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
+#include "engine/data/Paths.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/MainController.h"
@@ -267,6 +276,68 @@ TEST_F(Progress, APurchaseKilledAtAnySaveNeverLeavesThePricePaidWithoutThePermit
         EXPECT_TRUE(gems == 4 || (owned && gems == 2))
             << (owned ? "owned" : "not owned") << ", gems " << gems;
     }
+}
+
+// Every file under the folder with its size, time of change and a hash of its bytes.
+std::map<std::string, std::string> filesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] =
+                std::to_string(entry.file_size()) + " bytes, changed " +
+                std::to_string(entry.last_write_time().time_since_epoch().count()) + ", hash " +
+                std::to_string(std::hash<std::string>{}(engine::Files::readText(entry.path()).value()));
+    return files;
+}
+
+// Whether another process holds the folder's lock.
+bool lockHeldElsewhere(const std::filesystem::path& folder) {
+    const int fd = ::open((folder / engine::Paths::lockFileName).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// A second copy of the program on a data folder in use says so and stops with status 1 before it
+// writes anything; the copy that holds the folder saves undisturbed.
+TEST_F(Progress, ASecondCopyOnTheSameDataFolderExitsAndWritesNothing) {
+    const std::string busy = "another copy of Velmora is using " + data.path().string();
+    const std::vector<std::string> second{"--headless", "--frames", "30", "--data-dir", data.path().string()};
+    {
+        // The folder held as a running program holds it, with a profile in it and a temporary file
+        // of a save in flight.
+        engine::Paths::setPersistentData(data.path());
+        ASSERT_TRUE(engine::Paths::claimPersistentData());
+        ASSERT_TRUE(SaveTextFile::SaveData(SaveGameEnum::PlayerData, PlayerData()));
+        ASSERT_TRUE(engine::Files::writeAtomic(data.path() / "PermitData.dat.0123456789abcdef.tmp",
+                                               std::string_view("in flight")));
+        const auto before = filesOf(data.path());
+        const auto run = testsupport::runProgram(VELMORA_PROGRAM, second);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.output.find(busy), std::string::npos) << run.output;
+        EXPECT_EQ(filesOf(data.path()), before) << "the second copy changed the folder";
+        engine::Paths::reset();
+    }
+
+    // A trip of the program, with second copies started while it runs.
+    testsupport::ProgramRun first;
+    std::thread trip([&] { first = tripPastTheStation(data); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!lockHeldElsewhere(data.path()) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 5; ++i) {
+        const auto run = testsupport::runProgram(VELMORA_PROGRAM, second);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find(busy), std::string::npos) << run.output;
+    }
+    trip.join();
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_NE(first.output.find("debriefing: XP +"), std::string::npos) << "the trip did not end";
+    for (const char* failed : {"cannot replace", "cannot write", "cannot create"})
+        EXPECT_EQ(first.output.find(failed), std::string::npos) << failed;
+    EXPECT_NE(first.output.find("removed 1 temporary file(s) of an interrupted save"), std::string::npos)
+        << "the holder removes what an interrupted save left";
 }
 
 }  // namespace

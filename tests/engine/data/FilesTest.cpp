@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -205,7 +207,9 @@ TEST_F(DataFolderFilesTest, ADataFolderThatIsItselfALinkIsUsedAsChosen) {
     EXPECT_EQ(Files::readText(outside / "assets/a.bin").value(), "x");
 }
 
-TEST_F(DataFolderFilesTest, TemporariesOfAnInterruptedWriteAreRemovedWhenTheDataFolderIsFirstUsed) {
+// Only the process that holds the data folder's lock removes temporary files: another copy's may
+// be in flight.
+TEST_F(DataFolderFilesTest, TemporariesOfAnInterruptedWriteAreRemovedByTheHolderOfTheDataFolder) {
     const std::vector<std::string> stale = {"PlayerData.dat.0123456789abcdef.tmp", "prefs.json.4711.tmp",
                                             "assets/route/pkg.assetBundles.fedcba9876543210.tmp"};
     const std::vector<std::string> kept = {"notes.tmp", "PlayerData.dat", "a.b.tmpx",
@@ -215,6 +219,20 @@ TEST_F(DataFolderFilesTest, TemporariesOfAnInterruptedWriteAreRemovedWhenTheData
     for (const auto& name : kept) ASSERT_TRUE(Files::writeAtomic(data / name, std::string_view("mine")).ok());
     engine::Paths::setPersistentData(data.path());  // as a new process would
     (void)engine::Paths::persistentData();
+    {
+        // Held elsewhere (a lock of its own on the lock file, as another process's).
+        const int other =
+            ::open((data / engine::Paths::lockFileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+        const Status claimed = engine::Paths::claimPersistentData();
+        ::close(other);
+        ASSERT_FALSE(claimed.ok());
+        EXPECT_EQ(claimed.error(), "another copy of Velmora is using " + data.path().string());
+        for (const auto& name : stale) EXPECT_TRUE(Files::exists(data / name)) << name;
+        EXPECT_FALSE(Files::exists(data / ".velmora-write-check"));
+    }
+    ASSERT_TRUE(engine::Paths::claimPersistentData().ok());
     for (const auto& name : stale) EXPECT_FALSE(Files::exists(data / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(Files::exists(data / name)) << name;
     // Every write leaves only its target behind.

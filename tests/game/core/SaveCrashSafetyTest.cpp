@@ -82,9 +82,9 @@ TEST_F(SaveCrashSafetyTest, AKillAtAnyMomentOfASaveLosesNoRecord) {
         finished = lastFinished(ends[0], first);
         ::close(ends[0]);
 
-        // The next start.
+        // The next start, which takes the folder as the program does.
         engine::Paths::setPersistentData(folder);
-        (void)engine::Paths::persistentData();
+        ASSERT_TRUE(engine::Paths::claimPersistentData());
         const std::vector<std::string> names = engine::Files::listDirectory(folder).value();
         for (const std::string& name : names) EXPECT_FALSE(engine::Files::isTemporaryName(name)) << name;
 
