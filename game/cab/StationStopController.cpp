@@ -245,6 +245,11 @@ engine::Routine StationStopController::RaiseStartPantographs(StopState carried) 
         co_await engine::seconds(1.0f);
         co_return;
     }
+    // At the lowest quality nobody watches the raise: one second, whatever the raise takes.
+    if (graphicsQuality() == 0) {
+        co_await engine::seconds(1.0f);
+        co_return;
+    }
     // Until the raise ends.
     for (;;) {
         const engine::Ref<PantoAnim>& pick =

@@ -83,26 +83,45 @@ TEST(CameraDrive, CategoriesAnglesAndArrowsByTheirKeys) {
 
 // Above the lowest graphics quality the camera watches the opening pantograph raise from the
 // locomotive's pantograph camera point, and the first category press then takes the Driver view.
-TEST(CameraDrive, ThePantographViewWatchesTheOpeningRaise) {
-    testsupport::ProgramDrive program(false);
+namespace {
+// The default drive at a graphics quality, driven by its keys up to the opening raise of the
+// locomotive's pantograph.
+struct RaiseDrive {
+    testsupport::ProgramDrive program{false};
     engine::World& world = program.world;
-    ASSERT_TRUE(program.untilTrainBuilt());
-    ASSERT_TRUE(MainController::optionData);
-    MainController::optionData->graphicsData = {GraphicsData{}, GraphicsData{}};
-    MainController::optionData->graphicsData[0].graphicsButton = 2;
-    testsupport::KeyDriver driver(world);
-    const TrainData* train = Game::player->getComponent<TrainData>();
-    ASSERT_TRUE(train && !train->TrainPattern.empty());
-    const auto* pantograph = train->TrainPattern[0]->getComponent<PantographData>();
-    ASSERT_TRUE(pantograph && pantograph->panto && pantograph->PantoCamera);
-    ASSERT_TRUE(world.runUntil(
-        [&] {
-            driver.step();
-            return pantograph->panto->_moving == PantoAnim::Moving::changing;
-        },
-        60 * 120));
-    CameraController* cameras = CameraController::current();
-    ASSERT_NE(cameras, nullptr);
+    testsupport::KeyDriver driver{world};
+    const PantographData* pantograph = nullptr;
+    CameraController* cameras = nullptr;
+
+    void untilTheRaise(int quality) {
+        ASSERT_TRUE(program.untilTrainBuilt());
+        ASSERT_TRUE(MainController::optionData);
+        MainController::optionData->graphicsData = {GraphicsData{}, GraphicsData{}};
+        MainController::optionData->graphicsData[0].graphicsButton = quality;
+        const TrainData* train = Game::player->getComponent<TrainData>();
+        ASSERT_TRUE(train && !train->TrainPattern.empty());
+        pantograph = train->TrainPattern[0]->getComponent<PantographData>();
+        ASSERT_TRUE(pantograph && pantograph->panto && pantograph->PantoCamera);
+        ASSERT_TRUE(world.runUntil(
+            [&] {
+                driver.step();
+                return pantograph->panto->_moving == PantoAnim::Moving::changing;
+            },
+            60 * 120));
+        cameras = CameraController::current();
+        ASSERT_NE(cameras, nullptr);
+    }
+};
+}  // namespace
+
+TEST(CameraDrive, ThePantographViewWatchesTheOpeningRaise) {
+    RaiseDrive drive;
+    drive.untilTheRaise(2);
+    if (::testing::Test::HasFatalFailure()) return;
+    engine::World& world = drive.world;
+    testsupport::KeyDriver& driver = drive.driver;
+    const PantographData* pantograph = drive.pantograph;
+    CameraController* cameras = drive.cameras;
     EXPECT_EQ(cameras->mainCamera->object().parent(), pantograph->PantoCamera.get());
     ASSERT_TRUE(world.runUntil(
         [&] {
@@ -118,4 +137,25 @@ TEST(CameraDrive, ThePantographViewWatchesTheOpeningRaise) {
         },
         60 * 5));
     EXPECT_NE(cameras->mainCamera->object().parent(), pantograph->PantoCamera.get());
+}
+
+// At the lowest graphics quality the raise is not watched and the start platform waits one second,
+// not for the raise.
+TEST(CameraDrive, AtTheLowestQualityTheStartWaitsOneSecondNotForTheRaise) {
+    RaiseDrive drive;
+    drive.untilTheRaise(0);
+    if (::testing::Test::HasFatalFailure()) return;
+    engine::World& world = drive.world;
+    testsupport::KeyDriver& driver = drive.driver;
+    const PantographData* pantograph = drive.pantograph;
+    CameraController* cameras = drive.cameras;
+    const double raised = world.time().time;
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            driver.step();
+            EXPECT_NE(cameras->mainCamera->object().parent(), pantograph->PantoCamera.get());
+            return cameras->currentCategory == CameraCategory::Driver;
+        },
+        60 * 10));
+    EXPECT_NEAR(world.time().time - raised, 1.0, 0.05);
 }
