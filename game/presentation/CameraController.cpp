@@ -25,6 +25,7 @@
 #include "game/presentation/StationAngles.h"
 #include "game/presentation/TargetClass.h"
 #include "game/presentation/TrainSoundHook.h"
+#include "game/presentation/WaitingTrainHook.h"
 #include "game/track/PlatformController.h"
 #include "game/trains/CompartmentData.h"
 #include "game/trains/PhysicalPosition.h"
@@ -726,8 +727,9 @@ void CameraController::StationStopEventFired(bool isStopped) {
         showArrows(false);
     }
     if (!c) return;
+    // Hidden at the last station, and kept under the waiting-train overlay while it is up.
     const bool last = PlayerStopHook::stopState && PlayerStopHook::stopState() == 3;
-    c->setEnabled(!last);
+    c->setEnabled(!last && !WaitingTrainHook::active());
 }
 
 void CameraController::keys() {

@@ -21,6 +21,7 @@
 #include "game/core/Game.h"
 #include "game/core/MainController.h"
 #include "game/core/PlayerData.h"
+#include "game/presentation/CameraController.h"
 #include "game/scenes/InputController.h"
 #include "game/track/SignalController.h"
 #include "game/trains/AITrainManager.h"
@@ -172,4 +173,47 @@ TEST(WaitingTrainDrive, ASecondTripShowsTheCameraHintAmongTheLevelOneHints) {
     const std::vector<std::string> levelOne = {"Time", "Switch", "SpeedLimit", "NextSpeedLimit", "Camera"};
     for (const auto& h : shown)
         EXPECT_NE(std::find(levelOne.begin(), levelOne.end(), h), levelOne.end()) << h;
+}
+
+// The block ahead of the start platform is held from the start: the overlay opens while the train
+// still stands at the platform, and when the stop then releases the train the camera panel does not
+// come up under the overlay.
+TEST(WaitingTrainDrive, TheStopReleasedUnderTheOverlayLeavesTheCameraPanelDown) {
+    testsupport::TempFolder data;
+    Drive drive(data);
+    TrainController* ahead = nullptr;
+    ASSERT_TRUE(drive.until(
+        [&] {
+            for (const auto& t : Game::AITrains)
+                if (t && !ahead && t->getComponent<AITrainManager>())
+                    ahead = t->getComponent<TrainController>();
+            return overlay() && ahead && Game::playerTrainManager &&
+                   Game::playerTrainManager->stationStopController;
+        },
+        60.0f));
+    PlayerTrainManager* supervisor = Game::playerTrainManager.get();
+    auto hold = [&] {
+        TrackItem* item = supervisor->stored_track_item[3].get();
+        if (auto* signal = item ? item->getComponent<SignalController>() : nullptr)
+            if (signal->state() != SignalState::Red) signal->changeSignalState(SignalState::Red, "");
+        if (supervisor->pathFinder) supervisor->pathFinder->dependantTrain = ahead;
+    };
+    RenderCamController* o = overlay();
+    bool released = false;
+    supervisor->stationStopController->StationStopEvent.subscribe(o, [&](bool stopped) {
+        if (!stopped && o->isRenderCamActive) released = true;
+    });
+    ASSERT_TRUE(drive.until(
+        [&] {
+            hold();
+            return released;
+        },
+        90.0f))
+        << "the stop released the train under the overlay";
+    hold();
+    drive.world.runFrame();
+    const CameraController* cameras = CameraController::current();
+    ASSERT_TRUE(cameras && cameras->container);
+    ASSERT_TRUE(o->isRenderCamActive);
+    EXPECT_FALSE(cameras->container->enabled());
 }
