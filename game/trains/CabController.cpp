@@ -6,6 +6,7 @@
 #include "engine/data/EnumNames.h"
 #include "engine/input/Input.h"
 #include "game/cab/PantographState.h"
+#include "game/cab/PauseHook.h"
 #include "game/core/Agenda.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
@@ -276,9 +277,13 @@ void CabController::setCanvas(bool shown) {
     if (engine::Canvas* c = CabCanvas.get(); c && c->enabled() != shown) c->setEnabled(shown);
 }
 
+bool CabController::heldBack(bool isPause) {
+    return isPause || ask(overlayActive, false) || !ask(pathOpen, true) || !ask(doorTaskHandled, true) ||
+           PantographState::pantographStarting;
+}
+
 void CabController::PauseEventFired(bool isPause) {
-    const bool hidden = isPause || ask(overlayActive, false) || !ask(pathOpen, true) ||
-                        !ask(doorTaskHandled, true) || PantographState::pantographStarting;
+    const bool hidden = heldBack(isPause);
     if (hidden) {
         RunEvaluationHook::call(RunEvaluationHook::showCards);
         RunEvaluationHook::dequeue(34);
@@ -293,6 +298,11 @@ void CabController::StationStopEventFired(bool isStopped) {
         setCanvas(!isStopped);
     }
     if (!isStopped) setCanvas(!overlay && ask(pathOpen, true) && ask(doorTaskHandled, true));
+}
+
+void CabController::PantographRaised() {
+    const bool paused = PauseHook::isPaused && PauseHook::isPaused();
+    if (!heldBack(paused)) setCanvas(true);
 }
 
 void CabController::RenderCamEventFired(bool isRenderCam) {

@@ -63,6 +63,9 @@ class CabController : public engine::Component {
     void BrakeControlFunc(float brakeCounterTranslation);
     void PauseEventFired(bool isPause);
     void StationStopEventFired(bool isStopped);
+    // The opening raise of the player's pantographs has ended: the canvas shows unless something else
+    // holds it back.
+    void PantographRaised();
     void RenderCamEventFired(bool isRenderCam);
     // The first item of a category, or none.
     CabObject* item(CabItemCategory category) const;
@@ -87,6 +90,9 @@ class CabController : public engine::Component {
     void pressOrOffer(CabObject& obj);
     void showStatus();
     void setCanvas(bool shown);
+    // Whether the canvas stays hidden: paused, under the overlay, no path, door work pending, or the
+    // opening raise of the pantographs still pending.
+    static bool heldBack(bool isPause);
     std::vector<int> shownStatus_;
     static inline engine::Ref<CabController> current_;
 };

@@ -1,7 +1,11 @@
 // The pantographs and wipers of the vehicle models.
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/cab/PantographState.h"
+#include "game/trains/CabController.h"
+#include "game/trains/CompartmentData.h"
 #include "game/trains/PantoAnim.h"
 #include "game/trains/WiperAnim.h"
 
@@ -45,34 +49,56 @@ bool PantoAnim::playClip(float time, float speed) {
     return a->play(kClip);
 }
 
+engine::Routine PantoAnim::followClip() {
+    const engine::Ref<PantoAnim> self(this);
+    co_await engine::nextFrame();
+    if (!self) co_return;
+    // The exterior model that carries the pantograph is hidden in the cab views, and a hidden
+    // animation stands still: the raise or lowering goes on all the same.
+    if (engine::Animation* a = anima.get(); a && !(a->enabled() && a->object().activeInHierarchy()))
+        a->advance(engine::Time::deltaTime());
+}
+
 void PantoAnim::PantoMovement() {
     if (_moving == Moving::changing) return;
     const bool players = isPlayers();
     if (players)
         if (engine::AudioSource* a = pantoAudio.get()) a->play();
+    // The vehicle runs the movement: the pantograph's own object is hidden with the exterior model in
+    // the cab views, which would end a routine of its own half-way.
+    engine::Component* owner = this;
+    for (engine::Object* o = object().parent(); o && owner == this; o = o->parent())
+        if (auto* vehicle = o->getComponent<CompartmentData>()) owner = vehicle;
     if (_moving == Moving::up) {
-        startRoutine(CloseRoutine(), "PantoAnim.CloseRoutine");
+        world().startRoutine(owner, CloseRoutine(), "PantoAnim.CloseRoutine");
     } else {
-        startRoutine(OpeningRoutine(), "PantoAnim.OpeningRoutine");
+        world().startRoutine(owner, OpeningRoutine(), "PantoAnim.OpeningRoutine");
     }
     _moving = Moving::changing;
 }
 
 engine::Routine PantoAnim::OpeningRoutine() {
+    const engine::Ref<PantoAnim> self(this);
     if (playClip(0.0f, 0.1f))
-        while (anima && anima->isPlaying(kClip)) co_await engine::nextFrame();
+        while (self && anima && anima->isPlaying(kClip)) co_await followClip();
+    if (!self) co_return;
     if (engine::AudioSource* a = pantoAudio.get()) a->stop();
     const bool players = isPlayers();
     if (players)
         if (engine::AudioSource* s = spark.get()) s->play();
     _moving = Moving::up;
-    if (players && PantographState::pantographStarting) PantographState::pantographStarting = false;
+    if (players && PantographState::pantographStarting) {
+        PantographState::pantographStarting = false;
+        if (CabController* cab = CabController::current()) cab->PantographRaised();
+    }
     if (players) engine::log::debug("pantograph raised");
 }
 
 engine::Routine PantoAnim::CloseRoutine() {
+    const engine::Ref<PantoAnim> self(this);
     if (playClip(kLoweredTime, -0.1f))
-        while (anima && anima->isPlaying(kClip)) co_await engine::nextFrame();
+        while (self && anima && anima->isPlaying(kClip)) co_await followClip();
+    if (!self) co_return;
     if (engine::AudioSource* a = pantoAudio.get()) a->stop();
     _moving = Moving::down;
     if (isPlayers()) engine::log::debug("pantograph lowered");

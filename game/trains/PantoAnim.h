@@ -39,4 +39,6 @@ class PantoAnim : public engine::Component {
     engine::Routine begin();
     // Plays the clip from `time` at `speed`; false when there is none.
     bool playClip(float time, float speed);
+    // One frame of the clip, moved on here while the pantograph's model is hidden.
+    engine::Routine followClip();
 };
