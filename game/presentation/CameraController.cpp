@@ -129,7 +129,7 @@ void CameraController::registerTemplates() {
             auto* a = root->addComponent<AngleClass>();
             a->category = CameraCategory::Environment;
             a->angle = CameraPermitType::Reverse;
-            a->Angle_id = 0;
+            a->Angle_id = kReversePermit;
             return root;
         });
 }
@@ -465,15 +465,20 @@ engine::Routine CameraController::CameraAccess() {
     CameraIconHud.clear();
     for (std::size_t index = 0; index < TotalCameraAngle.size() && index < AllAnglesButton.size(); ++index) {
         const AngleClass* a = TotalCameraAngle[index].get();
-        if (!a) continue;
-        for (std::size_t p = 0; p < temp.size(); ++p)
+        bool permitted = false;
+        for (std::size_t p = 0; a && p < temp.size(); ++p)
             if (temp[p] && temp[p]->permitId == a->Angle_id) {
                 unlocked.push_back(AllAnglesButton[index]);
                 if (AngleButton* b = AllAnglesButton[index].get()) b->permitId = temp[p]->permitId;
                 angleValue.push_back(static_cast<int>(index));
                 CameraIconHud.push_back(static_cast<int>(p));
+                permitted = true;
                 break;
             }
+        // A view without a camera permit gets no set-up: its button would do nothing, so it is not shown.
+        if (!permitted)
+            if (AngleButton* b = AllAnglesButton[index].get())
+                if (engine::Object* o = b->container.get()) o->setActive(false);
     }
     const std::vector<engine::Ref<AngleButton>> buttons = unlocked;
     const std::vector<int> values = angleValue;

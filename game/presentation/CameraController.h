@@ -34,6 +34,8 @@ class CameraController : public engine::Component {
     static constexpr const char* mainCameraPath = "Assets/Main Camera";
     static constexpr const char* environmentPath = "environmentAngles";
     static constexpr const char* reversePath = "Reverse";
+    // The camera permit of the built-in rear view (the permit list "Assets/PermitManager" holds it).
+    static constexpr int kReversePermit = 711;
     static constexpr int kPoolSize = 9;
     enum class SignalAssign { NoSignalAssigned = 0, SignalAssigned = 1, NextSignalFound = 2 };
 

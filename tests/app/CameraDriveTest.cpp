@@ -1,7 +1,7 @@
 // The camera panel in the headless default drive, worked by its keys once the train runs (every
 // view owned): C steps the categories round, each category shows one angle button per view of its
 // list and each number key applies its view; in the exterior views [ and ] go from vehicle to
-// vehicle. And the pantograph view of the opening raise.
+// vehicle; the rear view is chosen by its button. And the pantograph view of the opening raise.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -16,6 +16,7 @@
 #include "game/core/PermitController.h"
 #include "game/presentation/AngleClass.h"
 #include "game/presentation/CameraController.h"
+#include "game/trains/CabController.h"
 #include "game/trains/PantoAnim.h"
 #include "game/trains/PantographData.h"
 #include "game/trains/TrainData.h"
@@ -77,6 +78,17 @@ TEST(CameraDrive, CategoriesAnglesAndArrowsByTheirKeys) {
             EXPECT_EQ(cameras->currentExterior, 1);
             press(engine::Key::LeftBracket);
             EXPECT_EQ(cameras->currentExterior, 0);
+        }
+        if (r.category == CameraCategory::Environment) {
+            // The rear view, the last of them, has its button like the others.
+            for (int i = 0; i < 5; ++i) frame();
+            ASSERT_EQ(list[2]->angle, CameraPermitType::Reverse);
+            const AngleButton* button = cameras->AllAnglesButton[2].get();
+            ASSERT_TRUE(button && button->container && button->container->activeInHierarchy());
+            EXPECT_EQ(button->name->text, "Reverse Camera");
+            press(engine::Key::Digit3);
+            EXPECT_EQ(cameras->currentallAngle, CameraPermitType::Reverse);
+            EXPECT_EQ(cameras->angleText->text, "REVERSE CAMERA");
         }
     }
 }
@@ -158,4 +170,25 @@ TEST(CameraDrive, AtTheLowestQualityTheStartWaitsOneSecondNotForTheRaise) {
         },
         60 * 10));
     EXPECT_NEAR(world.time().time - raised, 1.0, 0.05);
+    // The raise goes on in the driver's view, which hides the model that carries it; a pause while it
+    // is pending hides the cab's canvas, which comes back once the pantograph is up.
+    CabController* cab = CabController::current();
+    ASSERT_NE(cab, nullptr);
+    ASSERT_EQ(pantograph->panto->_moving, PantoAnim::Moving::changing);
+    engine::Input& input = engine::Input::of(world);
+    for (int i = 0; i < 2; ++i) {
+        input.pressKey(engine::Key::Escape);
+        world.runFrame();
+        input.releaseKey(engine::Key::Escape);
+        world.runFrame();
+    }
+    EXPECT_FALSE(cab->canvasShown());
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            driver.step();
+            return pantograph->panto->_moving == PantoAnim::Moving::up;
+        },
+        60 * 10));
+    world.runFrame();
+    EXPECT_TRUE(cab->canvasShown());
 }
