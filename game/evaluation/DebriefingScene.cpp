@@ -66,7 +66,8 @@ ScoreClass* circle(engine::Object* parent, const std::string& name, ScoreType ty
     score->type = type;
     score->scoreParent = o;
     score->scoreText = text("Value", o, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 60.0f}, "0", 34, textColor());
-    text("Caption", o, {0.5f, 0.0f}, {0.0f, -22.0f}, {160.0f, 30.0f}, caption, 18, textColor());
+    // The caption under the circle, on the score row's panel.
+    text("Caption", parent, {0.5f, 0.5f}, {x, -92.0f}, {140.0f, 30.0f}, caption, 18, textColor());
     return score;
 }
 
@@ -94,7 +95,7 @@ void buildStage1(engine::Object* pageRoot, DebriefingStage1* s) {
     panel("status", sample, {1.0f, 0.5f}, {-28.0f, 0.0f}, {30.0f, 30.0f}, kGold);
     sample->setActive(false);
     s->objectiveSample = sample;
-    engine::Object* scores = panel("Scores", pageRoot, {0.5f, 0.0f}, {-300.0f, 150.0f}, {760.0f, 230.0f});
+    engine::Object* scores = panel("Scores", pageRoot, {0.5f, 0.0f}, {-250.0f, 150.0f}, {760.0f, 230.0f});
     s->stage1Objects[2] = scores;
     s->scores[0] = circle(scores, "Accuracy", ScoreType::accuracy, -300.0f, "ACCURACY");
     s->scores[1] = circle(scores, "Timeliness", ScoreType::timeliness, -150.0f, "TIMELINESS");

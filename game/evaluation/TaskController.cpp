@@ -217,9 +217,10 @@ TaskController* TaskController::build(engine::World& world, engine::Object* pare
     panel->agendaCount = uiparts::text("agendaCount", badge, {0.5f, 0.5f}, {0.0f, 0.0f}, {30.0f, 30.0f}, "0",
                                        16, {0.05f, 0.05f, 0.05f, 1.0f});
 
-    // The list, hanging below the button.
+    // The list, below the button's row and left of the driving controls' column at the right edge
+    // (the throttle and its caption stay in sight while it is open).
     engine::Object* menu =
-        uiparts::rect("taskMenu", root, {1.0f, 1.0f}, {-8.0f, -144.0f}, {380.0f, 380.0f}, {1.0f, 1.0f});
+        uiparts::rect("taskMenu", root, {1.0f, 1.0f}, {-370.0f, -144.0f}, {380.0f, 380.0f}, {1.0f, 1.0f});
     menu->setActive(false);
     panel->taskMenu = menu;
     auto* grid = menu->addComponent<engine::GridLayoutGroup>();

@@ -7,7 +7,8 @@
 //   - a word broken (cut with an ellipsis because it does not fit even at the smallest size);
 //   - markup shown as typed, or a language key shown in place of its text;
 //   - two texts, two buttons, or a text and a button not its own, overlapping;
-//   - a text or button partly covered by an opaque picture drawn over it (one wholly covered is hidden).
+//   - a text or button partly covered by a picture drawn over it (one wholly covered is hidden), or
+//     a text across the edge of a picture drawn under it that is not its own.
 #include <algorithm>
 #include <optional>
 #include <regex>
@@ -49,7 +50,7 @@ class LayoutCheck {
     }
 
   private:
-    enum class Kind { text, button, cover };
+    enum class Kind { text, button, cover, panel };  // panel: a see-through one
     struct Item {
         Kind kind;
         const engine::Object* object;
@@ -75,6 +76,11 @@ class LayoutCheck {
             if (o == ancestor) return true;
         return false;
     }
+    static const engine::Object* canvasOf(const engine::Object* o) {
+        for (; o; o = o->parent())
+            if (o->getComponent<engine::Canvas>()) return o;
+        return nullptr;
+    }
     static std::string describe(const engine::Rect& r) {
         return "(" + std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) +
                " " + std::to_string(static_cast<int>(r.width)) + "x" +
@@ -96,6 +102,8 @@ class LayoutCheck {
                     for (Item& under : items_) under.hidden = true;
                 } else if (img->color.a * alpha >= 0.9f && img->fillAmount() >= 1.0f) {
                     items_.push_back({Kind::cover, &o, r, ""});
+                } else if (img->color.a * alpha >= 0.5f) {
+                    items_.push_back({Kind::panel, &o, r, ""});
                 }
             }
             if (const auto* sel = o.getComponent<engine::Selectable>();
@@ -136,15 +144,28 @@ class LayoutCheck {
         if (!inside(layout.bounds, box))
             report(name + " at " + describe(layout.bounds) + " lies outside its box " + describe(box));
         if (!inside(layout.bounds, screen_)) report(name + " lies partly off the screen");
-        // The panel it is drawn on: the nearest picture above it.
-        for (const engine::Object* p = o.parent(); p; p = p->parent()) {
-            const auto* img = p->getComponent<engine::Image>();
-            if (!img || !img->enabled() || img->color.a < 0.05f) continue;
-            const engine::Rect pr = engine::RectTransform::screenRectOf(*p, screen_);
-            if (!inside(layout.bounds, pr))
-                report(name + " at " + describe(layout.bounds) + " lies outside its panel " + path(*p) + " " +
-                       describe(pr));
-            break;
+        // A text lies on its own canvas's panels (the screen's backdrop aside, a panel of another
+        // canvas under it is another system's, laid over it), and wholly on those of its group (a
+        // caption on a sibling picture), not across their edges.
+        const engine::Object* group = o.parent() ? o.parent()->parent() : nullptr;
+        std::size_t from = 0;  // what lies under the text's own panel does not show through it
+        for (std::size_t i = items_.size(); i-- > 0;) {
+            const Item& own = items_[i];
+            if ((own.kind == Kind::cover || own.kind == Kind::panel) && within(&o, own.object) &&
+                inside(layout.bounds, own.rect)) {
+                from = i + 1;
+                break;
+            }
+        }
+        for (std::size_t i = from; i < items_.size(); ++i) {
+            const Item& under = items_[i];
+            if (under.kind == Kind::text || under.kind == Kind::button || within(&o, under.object)) continue;
+            if (!overlap(layout.bounds, under.rect) || inside(screen_, under.rect)) continue;
+            if (canvasOf(under.object) != canvasOf(&o))
+                report(name + " lies on " + path(*under.object) + " " + describe(under.rect) +
+                       ", not its own");
+            else if (group && within(under.object, group) && !inside(layout.bounds, under.rect))
+                report(name + " lies across the edge of " + path(*under.object) + " " + describe(under.rect));
         }
         static const std::regex tag(R"(</?[A-Za-z]+(=[^>]*)?>)");
         for (const std::string& line : layout.lines) {
@@ -154,13 +175,16 @@ class LayoutCheck {
     }
 
     void judge() {
-        // What an opaque picture drawn later covers: wholly, it is hidden; in part, it is covered.
+        // What a picture drawn later covers (opaque, or dark enough to hide a text: half opaque):
+        // wholly, it is hidden; in part, it is covered.
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Item& a = items_[i];
-            if (a.kind == Kind::cover) continue;
+            if (a.kind == Kind::cover || a.kind == Kind::panel) continue;
             for (std::size_t j = i + 1; j < items_.size() && !a.hidden; ++j) {
                 const Item& c = items_[j];
-                if (c.kind != Kind::cover || within(c.object, a.object) || !overlap(a.rect, c.rect)) continue;
+                if ((c.kind != Kind::cover && c.kind != Kind::panel) || within(c.object, a.object) ||
+                    !overlap(a.rect, c.rect))
+                    continue;
                 if (inside(a.rect, c.rect))
                     a.hidden = true;
                 else
@@ -169,10 +193,11 @@ class LayoutCheck {
         }
         for (std::size_t i = 0; i < items_.size(); ++i) {
             const Item& a = items_[i];
-            if (a.kind == Kind::cover || a.hidden) continue;
+            if (a.kind == Kind::cover || a.kind == Kind::panel || a.hidden) continue;
             for (std::size_t j = i + 1; j < items_.size(); ++j) {
                 const Item& b = items_[j];
-                if (b.kind == Kind::cover || b.hidden || !overlap(a.rect, b.rect)) continue;
+                if (b.kind == Kind::cover || b.kind == Kind::panel || b.hidden || !overlap(a.rect, b.rect))
+                    continue;
                 // A button on a button is either part of it or a cover laid wholly over it, in the
                 // same group; a text on a button is its caption (a child, or a sibling it lies within).
                 if (a.kind == Kind::button && b.kind == Kind::button) {

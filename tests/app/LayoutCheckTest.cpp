@@ -14,9 +14,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Paths.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Game.h"
+#include "game/evaluation/DebriefController.h"
+#include "game/evaluation/EndController.h"
+#include "game/evaluation/TripEndHook.h"
 #include "game/menus/UIManager.h"
+#include "game/presentation/PauseMenuManager.h"
 #include "tests/app/LayoutCheck.h"
 #include "tests/app/MenuProgram.h"
 #include "tests/support/TempFolder.h"
@@ -134,6 +140,58 @@ TEST(LayoutCheck, EveryMenuScreenReadsCleanlyInEnglishAndGerman) {
         if (std::string(language) == "German") switchToGerman(program);
         Tour tour{program, language};
         tour.run();
+        problems.insert(problems.end(), tour.problems.begin(), tour.problems.end());
+    }
+    std::string all;
+    for (const std::string& p : problems) all += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems:" << all;
+}
+
+// A career trip's screens: the drive's display with the objectives panel, the pause menu, and the
+// debriefing's stages.
+TEST(LayoutCheck, TheDriveAndTheDebriefingReadCleanlyInEnglishAndGerman) {
+    std::vector<std::string> problems;
+    for (const char* language : {"English", "German"}) {
+        testsupport::TempFolder data;
+        MenuProgram program(data);
+        ASSERT_TRUE(program.bootToMainMenu());
+        if (std::string(language) == "German") switchToGerman(program);
+        Tour tour{program, language};
+        program.click({"CareerButton"});
+        program.frames(30);
+        program.click({"Career", "MapContainer", "Slide", "Map", "Scenarios", "Scenario1"});
+        program.frames(30);
+        tour.next();
+        program.frames(80);
+        program.click({"Career", "MapContainer", "Slide", "Confirmation", "Begin"});
+        ASSERT_TRUE(program.world->runUntil(
+            [] { return Game::player.get() != nullptr && Game::isInitialised; }, 3000));
+        auto press = [&](engine::Key key) {
+            engine::Input::of(*program.world).pressKey(key);
+            program.frames(1);
+            engine::Input::of(*program.world).releaseKey(key);
+        };
+        tour.look("the drive at the start platform", 600);
+        press(engine::Key::O);  // the doors open, and close again: the driving controls come up
+        program.frames(700);
+        press(engine::Key::O);
+        tour.look("the drive", 300);
+        press(engine::Key::Tab);
+        tour.look("the drive, objectives open", 60);
+        press(engine::Key::Tab);
+        PauseMenuManager* pause = PauseMenuManager::current();
+        ASSERT_TRUE(pause);
+        program.escape();
+        tour.look("the pause menu");
+        program.escape();
+        // The trip ends as at its last stop (the pause menu's exit goes back to the menus instead).
+        ASSERT_TRUE(TripEndHook::startEndGame(*pause, EndController::kCompleted));
+        ASSERT_TRUE(program.world->runUntil(
+            [&] { return program.world->activeScene() == 3 && DebriefController::dbControl; }, 60 * 30));
+        for (int stage = 1; stage <= 3; ++stage) {
+            tour.look("debriefing stage " + std::to_string(stage), 300);
+            press(engine::Key::Return);
+        }
         problems.insert(problems.end(), tour.problems.begin(), tour.problems.end());
     }
     std::string all;

@@ -668,10 +668,10 @@ def map_dot(k):
                                                 "fillAmount": 0}], active=False),
         node("Ring", [rect(size=(58, 58)), image("#F2F4F8", False)], active=False),
         node("Dot", [rect(size=(40, 40)), image("#000000", False)]),
-        label("Station", STATIONS[k], rect((0, 0.5), None, (0, 0.5), (46, 0), (360, 50)), size=28, color=MUTED,
+        label("Station", STATIONS[k], rect((0, 0.5), None, (0, 0.5), (60, 0), (360, 50)), size=28, color=MUTED,
               align="MiddleLeft"),
         # The start's and the end's tag, over the station's name on the map's side of the dot.
-        node("NameTag", [rect((0, 0.5), None, (0, 0.5), (46, 0), (360, 56)), image(ACCENT, False)], [
+        node("NameTag", [rect((0, 0.5), None, (0, 0.5), (60, 0), (360, 56)), image(ACCENT, False)], [
             label("Name", STATIONS[k].upper(), stretch(), size=28, bold=True)], active=False),
     ]
     return node("Dot%d" % k, [rect((0, 0.5), None, (0.5, 0.5), (DOT_X, y), (58, 58))], kids), {
