@@ -37,7 +37,7 @@ namespace {
 
 constexpr const char* kObjectives = R"([
   {"agendaName": "StationStop", "numbericalTarget": 2, "title": "Station stops", "phrase": "Stop at # stations"},
-  {"agendaName": "Comfort", "numbericalTarget": 50, "title": "Comfort", "phrase": "Keep the comfort above #"},
+  {"agendaName": "Comfort", "numbericalTarget": 30, "title": "Comfort", "phrase": "Keep the comfort above #"},
   {"agendaName": "Accuracy", "_agendaCategoryScoreType": "Good", "numbericalTarget": 1, "title": "Accuracy",
    "phrase": "Stop # times with good accuracy"},
   {"agendaName": "Headlight", "numbericalTarget": 0, "title": "Headlight", "phrase": "Switch the headlight on"}
