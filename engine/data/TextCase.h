@@ -1,7 +1,6 @@
 #pragma once
-// Upper case for UTF-8 text shown to the player: ASCII and the accented Latin letters of the
-// station names and language files (ü → Ü, é → É); every other character is kept as it is (ß has
-// no single-letter capital and stays).
+// Upper case for UTF-8 text shown to the player: the Latin letters with their accents (ü → Ü,
+// é → É, ł → Ł; ß → SS), Greek and Cyrillic; every other character is kept as it is.
 #include <string>
 #include <string_view>
 

@@ -5,7 +5,8 @@
 //   - a text outside its box or the panel it is drawn on (the nearest picture above it), or off the
 //     screen;
 //   - a word broken (cut with an ellipsis because it does not fit even at the smallest size);
-//   - markup shown as typed, or a language key shown in place of its text;
+//   - markup shown as typed, a language key shown in place of its text, or a text of another
+//     language;
 //   - two texts, two buttons, or a text and a button not its own, overlapping;
 //   - a text or button partly covered by a picture drawn over it (one wholly covered is hidden), or
 //     a text across the edge of a picture drawn under it that is not its own.
@@ -32,7 +33,9 @@ namespace apptest {
 
 class LayoutCheck {
   public:
-    explicit LayoutCheck(std::set<std::string> languageKeys = {}) : keys_(std::move(languageKeys)) {}
+    // `untranslated`: texts that must not show in the language checked (another language's).
+    explicit LayoutCheck(std::set<std::string> languageKeys = {}, std::set<std::string> untranslated = {})
+        : keys_(std::move(languageKeys)), untranslated_(std::move(untranslated)) {}
 
     // What is wrong with the UI shown now, one line each.
     std::vector<std::string> problems(engine::World& world) {
@@ -171,6 +174,7 @@ class LayoutCheck {
         for (const std::string& line : layout.lines) {
             if (std::regex_search(line, tag)) report(name + " shows markup");
             if (keys_.count(line)) report(name + " shows the language key \"" + line + "\"");
+            if (untranslated_.count(line)) report(name + " is not translated");
         }
     }
 
@@ -220,6 +224,7 @@ class LayoutCheck {
     }
 
     std::set<std::string> keys_;
+    std::set<std::string> untranslated_;
     std::vector<Item> items_;
     std::vector<std::string> out_;
 };

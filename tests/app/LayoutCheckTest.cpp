@@ -4,9 +4,11 @@
 // planted broken word.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,28 +31,45 @@
 
 namespace {
 
-// The keys of the language files that differ from their English text: none may be shown in place of it.
-std::set<std::string> languageKeys() {
-    std::set<std::string> keys, plain;
+struct LanguageFiles {
+    std::set<std::string> keys;     // those that differ from their English text: none may be shown
+    std::set<std::string> english;  // English phrases whose German differs: none may show in German
+};
+
+LanguageFiles languageFiles() {
+    std::map<std::string, std::string> texts[2];
+    int n = 0;
     for (const char* file : {"English.json", "German.json"}) {
         std::ifstream in(std::string(VELMORA_SOURCE_ASSETS) + "/streaming/" + file);
         const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-        if (j.is_discarded()) continue;
-        for (const auto& item : j["items"]) {
-            keys.insert(item["key"].get<std::string>());
-            if (std::string(file) == "English.json" && item["key"] == item["value"])
-                plain.insert(item["key"]);
-        }
+        if (!j.is_discarded())
+            for (const auto& item : j["items"]) texts[n].emplace(item["key"], item["value"]);
+        ++n;
     }
-    for (const std::string& k : plain) keys.erase(k);
-    return keys;
+    LanguageFiles out;
+    for (const auto& [key, english] : texts[0]) {
+        if (key != english) out.keys.insert(key);
+        auto german = texts[1].find(key);
+        // Phrases and sentences in mixed case (a word in capitals may be a name or a unit as well).
+        const bool phrase =
+            english.find(' ') != std::string::npos &&
+            std::any_of(english.begin(), english.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        if (german != texts[1].end() && german->second != english && phrase) out.english.insert(english);
+    }
+    for (const auto& [key, german] : texts[1])
+        if (!texts[0].count(key)) out.keys.insert(key);
+    return out;
 }
 
 struct Tour {
-    Tour(MenuProgram& p, std::string l) : program(p), language(std::move(l)) {}
+    Tour(MenuProgram& p, std::string l)
+        : program(p),
+          language(std::move(l)),
+          check(languageFiles().keys,
+                language == "German" ? languageFiles().english : std::set<std::string>{}) {}
     MenuProgram& program;
     std::string language;
-    apptest::LayoutCheck check{languageKeys()};
+    apptest::LayoutCheck check;
     std::vector<std::string> problems;
     std::set<std::string> seen;
 
@@ -204,7 +223,7 @@ TEST(LayoutCheck, FindsAPlantedOverlapAndAPlantedBrokenWord) {
     MenuProgram program(data);
     ASSERT_TRUE(program.bootToMainMenu());
     program.frames(10);
-    apptest::LayoutCheck check(languageKeys());
+    apptest::LayoutCheck check(languageFiles().keys);
     auto reports = [&](const std::string& what) {
         for (const std::string& p : check.problems(*program.world))
             if (p.find(what) != std::string::npos) return true;

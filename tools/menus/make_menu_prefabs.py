@@ -151,14 +151,14 @@ for i, (name, caption, key) in enumerate(menu_buttons):
                               node("Accent", [rect((0, 0), (0, 1), (0, 0.5), (0, 0), (14, 0)), image(ACCENT, False)])]))
 
 
-def card(name, y, title, body):
+def card(name, y, title, body, key):
     return node(name, [rect((1, 0.5), None, (1, 0.5), (-80, y), (860, 300)), image(PANEL)], [
         node("Viewport", [stretch(), {"type": "RectMask"}], [
             node("Content", [stretch()], [
                 label("Title", title, rect((0, 1), (1, 1), (0.5, 1), (0, -30), (-60, 70)), size=44, bold=True,
-                      color=ACCENT, align="MiddleLeft"),
+                      color=ACCENT, align="MiddleLeft", key=key + "Title"),
                 label("Body", body, rect((0, 0), (1, 1), (0.5, 0.5), (0, -40), (-60, -140)), size=32,
-                      color=LIGHT, align="UpperLeft"),
+                      color=LIGHT, align="UpperLeft", key=key + "Body"),
             ]),
         ]),
     ])
@@ -174,35 +174,37 @@ main_menu = screen_root("MainMenu", {
     label("Header", "VELMORA", rect((0, 1), None, (0, 1), (80, -40), (900, 130)), size=110, bold=True,
           align="MiddleLeft"),
     label("Subtitle", "Train driving", rect((0, 1), None, (0, 1), (86, -165), (900, 60)), size=40,
-          color=MUTED, align="MiddleLeft"),
+          color=MUTED, align="MiddleLeft", key="VLM_Subtitle"),
     node("Buttons", [rect((0, 1), None, (0, 1), (80, -290), (640, 700))], buttons),
     node("Cards", [stretch()], [
-        card("NewsCard", 120, "Drive the line", "Choose a locomotive, a route and the weather, then keep to the timetable."),
-        card("TipCard", -220, "Earn permits", "Stops on time earn credits and gems; permits unlock trains and routes."),
+        card("NewsCard", 120, "Drive the line", "Choose a locomotive, a route and the weather, then keep to the timetable.",
+             "VLM_News"),
+        card("TipCard", -220, "Earn permits", "Stops on time earn credits and gems; permits unlock trains and routes.",
+             "VLM_Tip"),
     ]),
 ])
 write("MainMenu", main_menu)
 
 
 # --- the settings screen: gameplay, language and graphics pages side by side
-def panel(name, x, width, title, controller, rows):
+def panel(name, x, width, title, controller, rows, key=None):
     return node(name, [rect((0, 0), None, (0, 0), (x, 165), (width, 640)), image(PANEL), controller],
                 [label("Heading", title, rect((0, 1), (1, 1), (0.5, 1), (0, -20), (-40, 70)), size=42, bold=True,
-                       color=ACCENT, align="MiddleLeft")] + rows)
+                       color=ACCENT, align="MiddleLeft", key=key)] + rows)
 
 
-def row_node(name, i, caption, children):
+def row_node(name, i, caption, children, key=None):
     return node(name, [rect((0, 1), (1, 1), (0.5, 1), (0, -110 - i * 130), (-40, 120))],
                 [label("Caption", caption, rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 50)), size=32,
-                       align="MiddleLeft")] + children)
+                       align="MiddleLeft", key=key)] + children)
 
 
-def choice(name, i, caption, width, extra=()):
+def choice(name, i, caption, width, extra=(), key=None):
     # The caption is the third child of the button's parent.
     return node(name, [rect((0, 0), None, (0, 0), (i * (width + 16), 0), (width, 62))], [
         node("Frame", [stretch(-3), image("#00000000", False)]),
         node("Button", [stretch(), image(UNSEL), {"type": "Button"}]),
-        label("Label", caption, stretch(), size=26, color="#000000", bold=True),
+        label("Label", caption, stretch(), size=26, color="#000000", bold=True, key=key),
     ] + list(extra))
 
 
@@ -213,10 +215,12 @@ def toggle(path):
 
 
 gameplay_rows = [
-    row_node("Difficulty", 0, "Difficulty", [choice(n, i, n.upper(), 176) for i, n in enumerate(["Low", "Medium", "High"])]),
-    row_node("Driving_Control", 1, "Realistic driving controls", [toggle("Gameplay/Driving_Control")]),
-    row_node("Rail_Traffic", 2, "Light rail traffic", [toggle("Gameplay/Rail_Traffic")]),
-    row_node("Speed_Unit", 3, "Speed in MPH (off: km/h)", [toggle("Gameplay/Speed_Unit")]),
+    row_node("Difficulty", 0, "Difficulty", [choice(n, i, n.upper(), 176, key="VLM_" + n)
+                                             for i, n in enumerate(["Low", "Medium", "High"])], key="VLM_Difficulty"),
+    row_node("Driving_Control", 1, "Realistic driving controls", [toggle("Gameplay/Driving_Control")],
+             key="VLM_RealisticControls"),
+    row_node("Rail_Traffic", 2, "Light rail traffic", [toggle("Gameplay/Rail_Traffic")], key="VLM_LightTraffic"),
+    row_node("Speed_Unit", 3, "Speed in MPH (off: km/h)", [toggle("Gameplay/Speed_Unit")], key="VLM_SpeedUnit"),
 ]
 gameplay = panel("Gameplay", 60, 620, "GAMEPLAY", {
     "type": "OptionsGamePlayScreenController",
@@ -225,14 +229,14 @@ gameplay = panel("Gameplay", 60, 620, "GAMEPLAY", {
         {"GamePlayToggle": ["Gameplay/Driving_Control/Toggle"], "GamePlayButtons": []},
         {"GamePlayToggle": ["Gameplay/Rail_Traffic/Toggle"], "GamePlayButtons": []},
         {"GamePlayToggle": ["Gameplay/Speed_Unit/Toggle"], "GamePlayButtons": []},
-    ]}, gameplay_rows)
+    ]}, gameplay_rows, key="VLM_Gameplay")
 
 qualities = ["Low", "Medium", "High"]
 graphics_rows = [
     row_node("Quality", 0, "Quality", [choice(n, i, n.upper(), 160, extra=[
-        node("Marker", [rect((0.5, 0), None, (0.5, 1), (0, -6), (60, 8)), image("#4CD964", False)], active=False)])
-        for i, n in enumerate(qualities)]),
-    row_node("Shadow", 1, "Shadows off", [toggle("Graphics/Shadow")]),
+        node("Marker", [rect((0.5, 0), None, (0.5, 1), (0, -6), (60, 8)), image("#4CD964", False)], active=False)],
+        key="VLM_" + n) for i, n in enumerate(qualities)], key="VLM_Quality"),
+    row_node("Shadow", 1, "Shadows off", [toggle("Graphics/Shadow")], key="VLM_ShadowsOff"),
     label("RecommendedGraphics", "", rect((0, 1), (1, 1), (0.5, 1), (0, -380), (-40, 44)), size=21, color=MUTED,
           align="MiddleLeft"),
     label("RecommendedSetting", "", rect((0, 1), (1, 1), (0.5, 1), (0, -430), (-40, 44)), size=21, color=MUTED,
@@ -248,7 +252,7 @@ graphics = panel("Graphics", 720, 560, "GRAPHICS", {
     "description": ["Low", "Medium", "High"],
     "Status": ["Graphics/Quality/" + n + "/Marker" for n in qualities],
     "recommendedGraphics": "Graphics/RecommendedGraphics",
-    "recommendedSetting": "Graphics/RecommendedSetting"}, graphics_rows)
+    "recommendedSetting": "Graphics/RecommendedSetting"}, graphics_rows, key="VLM_Graphics")
 
 languages = [("English", "English"), ("German", "Deutsch")]
 language_rows = []
@@ -262,18 +266,19 @@ language_rows.append(button("Confirm", rect((0.5, 0), None, (0.5, 0), (0, 30), (
 language = panel("Language", 1320, 540, "LANGUAGE", {
     "type": "OptionsLanguageScreenController",
     "Language": ["Language/" + n + "/Button" for n, _ in languages],
-    "confirm": "Language/Confirm"}, language_rows)
+    "confirm": "Language/Confirm"}, language_rows, key="VLM_Language")
 
 # The cloud-save page: a strip above the other pages.
 cloud_buttons = [("SignIn", "SIGN IN"), ("Load", "LOAD"), ("Save", "SAVE"), ("Downloads", "DOWNLOADS")]
+cloud_keys = {"SignIn": "VLM_SignIn", "Load": "VLM_Load", "Save": "VLM_Save", "Downloads": "VLM_Downloads"}
 cloud = node("Cloud", [rect((0, 0), None, (0, 0), (60, 835), (1480, 170)), image(PANEL), {
     "type": "OptionsStoreScreenController",
     "signIn": "Cloud/SignIn", "loadGame": "Cloud/Load", "saveGame": "Cloud/Save", "downloads": "Cloud/Downloads",
     "downloadList": "DownloadList#DownloadList"}],
     [label("Heading", "CLOUD SAVE", rect((0, 0.5), None, (0, 0.5), (30, 0), (290, 130)), size=34, bold=True,
-           color=ACCENT, align="MiddleLeft")] +
-    [button(n, rect((0, 0.5), None, (0, 0.5), (330 + i * 285, 0), (270, 90)), DARK_BUTTON, caption, size=26)
-     for i, (n, caption) in enumerate(cloud_buttons)])
+           color=ACCENT, align="MiddleLeft", key="VLM_CloudSave")] +
+    [button(n, rect((0, 0.5), None, (0, 0.5), (330 + i * 285, 0), (270, 90)), DARK_BUTTON, caption, size=26,
+            key=cloud_keys[n]) for i, (n, caption) in enumerate(cloud_buttons)])
 
 # The download list behind the cloud page's Downloads button: a panel over the settings with one row
 # per package not on the device, copied from the hidden row template.
@@ -302,13 +307,14 @@ download_list = node("DownloadList", [stretch(), image("#000000C0"), {
     "back": "DownloadList/Panel/Close"}], [
     node("Panel", [rect(pos=(0, 40), size=(1300, 860)), image(PANEL)], [
         label("Heading", "DOWNLOADS", rect((0.5, 1), None, (0.5, 1), (0, -20), (900, 80)), size=48, bold=True,
-              color=ACCENT),
+              color=ACCENT, key="VLM_Downloads"),
         node("Rows", [rect((0, 1), (1, 1), (0.5, 1), (0, -120), (-60, 560)),
                       {"type": "VerticalLayoutGroup", "spacing": 12, "childForceExpandHeight": False,
                        "childControlHeight": False, "childForceExpandWidth": False, "childControlWidth": False}]),
         download_row,
-        button("Download", rect((0.5, 0), None, (0.5, 0), (0, 40), (460, 100)), ACCENT, "DOWNLOAD ALL", size=32),
-        button("Close", rect((0, 0), None, (0, 0), (40, 40), (260, 100)), DARK_BUTTON, "CLOSE", size=36),
+        button("Download", rect((0.5, 0), None, (0.5, 0), (0, 40), (460, 100)), ACCENT, "DOWNLOAD ALL", size=32,
+               key="VLM_DownloadAll"),
+        button("Close", rect((0, 0), None, (0, 0), (40, 40), (260, 100)), DARK_BUTTON, "CLOSE", size=36, key="VLM_Close"),
     ]),
 ], active=False)
 
@@ -340,8 +346,10 @@ for i, (n, caption, note, colour) in enumerate(community_buttons):
     x = -380 + (i % 2) * 760
     y = 60 - (i // 2) * 300  # the top row clear of the credit bar
     community_kids.append(node(n, [rect(pos=(x, y), size=(700, 260)), image(colour), {"type": "Button"}], [
-        label("Label", caption, rect((0, 0.5), (1, 1), (0.5, 0.5), (0, 0), (-40, 0)), size=40, bold=True),
-        label("Note", note, rect((0, 0), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 0)), size=30, color="#F2F4F8CC"),
+        label("Label", caption, rect((0, 0.5), (1, 1), (0.5, 0.5), (0, 0), (-40, 0)), size=40, bold=True,
+              key="VLM_" + n),
+        label("Note", note, rect((0, 0), (1, 0.5), (0.5, 0.5), (0, 0), (-40, 0)), size=30, color="#F2F4F8CC",
+              key="VLM_" + n + "Note"),
     ]))
 community = screen_root("Community", {
     "type": "CommunityScreenController",
@@ -364,8 +372,8 @@ def tab_y(k):
 
 tabs = node("Tabs", [stretch()], [
     node("Highlight", [rect(pos=(-743, tab_y(0)), size=(300, 100)), image(ACCENT, False)]),
-] + [button(name, rect(pos=(-743, tab_y(k)), size=(270, 86)), UNSEL, caption, caption_color="#000000", size=24)
-     for k, (name, caption) in enumerate(tab_names)])
+] + [button(name, rect(pos=(-743, tab_y(k)), size=(270, 86)), UNSEL, caption, caption_color="#000000", size=24,
+            key="VLM_" + name) for k, (name, caption) in enumerate(tab_names)])
 
 
 def top_left(x, y, w, h):
@@ -629,7 +637,7 @@ DOT_TOP, DOT_STEP, DOT_X = 420, 128, 1180
 
 def career_tab(name, k, caption):
     return node(name + "Holder", [rect((0, 1), None, (0, 1), (20, -40 - k * 120), (300, 100))], [
-        button(name, stretch(), UNSEL, caption, caption_color="#000000", size=28)])
+        button(name, stretch(), UNSEL, caption, caption_color="#000000", size=28, key="VLM_" + name)])
 
 
 side_panel = node("SidePanel", [rect((0, 0.5), None, (0, 0.5), (0, 0), (340, 420)), image(PANEL)], [
@@ -861,7 +869,7 @@ def permit_tab(k, name):
     # A tab: its button and, beside it under the tab's own parent, its label.
     return node(name, [top_left(80 + k * 184, -40, 172, 80)], [
         node("Button", [stretch(), image(UNSEL), {"type": "Button"}]),
-        label("Label", name.upper(), stretch(), size=21, color="#000000", bold=True),
+        label("Label", name.upper(), stretch(), size=21, color="#000000", bold=True, key="VLM_Permit" + name),
     ])
 
 

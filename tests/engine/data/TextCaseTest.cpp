@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(TextCase, UpperCaseKeepsUtf8WholeAndCapitalisesAccentedLatinLetters) {
+TEST(TextCase, UpperCaseKeepsUtf8WholeAndCapitalisesTheLettersOfTheLanguageFiles) {
     const struct {
         const char* in;
         const char* out;
@@ -10,7 +10,10 @@ TEST(TextCase, UpperCaseKeepsUtf8WholeAndCapitalisesAccentedLatinLetters) {
         {"Kirchwald", "KIRCHWALD"},
         {"Aldenbrück", "ALDENBRÜCK"},
         {"café à côté", "CAFÉ À CÔTÉ"},
-        {"Straße", "STRAßE"},        // no single-letter capital
+        {"Straße", "STRASSE"},  // no single-letter capital in use
+        {"Łódź, Dvořák, Øresund", "ŁÓDŹ, DVOŘÁK, ØRESUND"},
+        {"ÿ", "Ÿ"},
+        {"Москва, Αθηνα", "МОСКВА, ΑΘΗΝΑ"},
         {"3 × 4 ÷ 2", "3 × 4 ÷ 2"},  // signs stay
         {"ÄÖÜ", "ÄÖÜ"},
         {"", ""},
