@@ -381,7 +381,7 @@ void UiRenderer::drawDebugPanels(World& world, const Painter& painter, glm::vec2
         Rect inner = r;
         switch (c.kind) {
             case ImmediateGui::Control::Kind::box:
-                painter.rect(r, IM_COL32(20, 24, 32, 235));
+                painter.rect(r, IM_COL32(20, 24, 32, 255));  // opaque: nothing under it shows through
                 painter.frame(r, IM_COL32(224, 138, 30, 255), 2.0f);
                 t.fontSize = 22;
                 t.fontStyle = FontStyle::Bold;

@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/services/GameServices.h"
+#include "game/core/LocalizationManager.h"
 #include "game/core/PlayerData.h"
 
 ENGINE_REGISTER_COMPONENT(GameService)
@@ -23,8 +24,19 @@ std::int64_t GameService::scoreFor(std::string_view name, const PlayerData& p) {
 }
 
 void GameService::awake() {
+    registerTitles();
+}
+
+// Each leaderboard titled by its name in the current language ("VLM_Board" and the name), or by the
+// name itself while the language file has none.
+void GameService::registerTitles() {
     auto& services = engine::GameServices::current();
-    for (const Board& b : kBoards) services.registerLeaderboard(b.id, b.name);
+    const LocalizationManager* words = LocalizationManager::instance.get();
+    for (const Board& b : kBoards) {
+        const std::string key = std::string("VLM_Board") + b.name;
+        std::string title = words ? words->GetLocalizedValue(key) : key;
+        services.registerLeaderboard(b.id, title == key ? std::string(b.name) : title);
+    }
 }
 
 void GameService::LoadLeaderBoard(const std::string& name, int score) {
@@ -42,6 +54,7 @@ void GameService::SubmitProfile(const PlayerData& profile) {
 }
 
 void GameService::ShowLeaderBoard(const std::string&) {
+    registerTitles();  // in the language chosen since
     engine::GameServices::current().showLeaderboards([](bool ok) {
         if (!ok) engine::log::debug("the leaderboards could not be shown");
     });

@@ -32,6 +32,7 @@ class GameService : public engine::Component {
     static std::int64_t scoreFor(std::string_view name, const PlayerData& profile);
 
     // Registers the leaderboards with the game services (their list shows them by name).
+    // Registers the leaderboards with the game services, titled in the current language.
     void awake() override;
     // Submits the score twice: a plain submission, then an immediate one whose failure is logged
     // as "Failed to Submit Score Immediate " and the error.
@@ -43,4 +44,7 @@ class GameService : public engine::Component {
 
     template <class V>
     void fields(V&) {}
+
+  private:
+    void registerTitles();
 };

@@ -17,8 +17,10 @@
 
 #include "engine/data/Paths.h"
 #include "engine/input/Input.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/GameService.h"
 #include "game/core/Game.h"
 #include "game/evaluation/DebriefController.h"
 #include "game/evaluation/EndController.h"
@@ -95,6 +97,22 @@ struct Tour {
     }
     void next() { program.click({"BottomBar", "NextGroup", "Next"}); }
 
+    // The leaderboards' panel (drawn by the window over the screens) names each board as the
+    // language file does, not by its id.
+    void leaderboardRows() {
+        int rows = 0;
+        for (const engine::ImmediateGui::Control& c : engine::ImmediateGui::of(*program.world).controls()) {
+            if (c.kind != engine::ImmediateGui::Control::Kind::label) continue;
+            ++rows;
+            for (const GameService::Board& b : GameService::kBoards)
+                if (c.text.rfind(std::string(b.name) + " ", 0) == 0)
+                    problems.push_back(language + ", leaderboards: \"" + c.text +
+                                       "\" names the board by its id");
+        }
+        if (rows != static_cast<int>(GameService::kBoards.size()))
+            problems.push_back(language + ", leaderboards: " + std::to_string(rows) + " rows");
+    }
+
     void run() {
         // The main menu's cards turn their texts over: look at them through a whole turn.
         for (int i = 0; i < 6; ++i) look("main menu", 60);
@@ -110,6 +128,7 @@ struct Tour {
         look("community");
         program.click({"Community", "LeaderBoard"});
         look("leaderboards");
+        leaderboardRows();
         home();
 
         program.click({"DriveButton"});
