@@ -133,11 +133,14 @@ Result<FileHandle> openFolderOf(const std::filesystem::path& file) {
 Result<std::vector<std::uint8_t>> Files::readBytes(const Path& path, std::size_t maxBytes) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return fail("cannot read " + quoted(path) + ": is a folder");
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened without waiting (a FIFO would block the open until a writer came) and read only when
+    // it is a plain file: a FIFO, a device or a socket in its place is no file to read.
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file) return fail("cannot open " + quoted(path) + ": " + errnoText());
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) return fail("cannot read " + quoted(path) + ": " + errnoText());
-    const auto size = S_ISREG(info.st_mode) ? static_cast<std::uintmax_t>(info.st_size) : 0;
+    if (!S_ISREG(info.st_mode)) return fail("cannot read " + quoted(path) + ": not a regular file");
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > maxBytes) return tooLarge(path, size, maxBytes);
     // The file may grow while it is read: never take more than the limit and one byte.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));

@@ -4,7 +4,8 @@
 // in the target's folder ("<name>.<16 hex digits>.tmp", created exclusively and never through a
 // link), are flushed to disk and then renamed over the target, and the folder is flushed too, so
 // a failed write leaves the old file intact. Below the data folder no write goes through a folder
-// that is a link. Every read has a size limit, checked before the bytes are read.
+// that is a link. Every read takes a regular file only (a FIFO or a device in its place
+// is refused without waiting on it) and has a size limit, checked before the bytes are read.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -1,0 +1,67 @@
+// Damaged or strange files in the data folder, met by the program's start: each is kept aside or
+// left alone, and the start goes on to the main menu with the player's own records untouched.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/data/Files.h"
+#include "engine/services/GameServices.h"
+#include "game/core/MainController.h"
+#include "game/core/PlayerData.h"
+#include "game/core/SerializationCorvantis.h"
+#include "tests/app/MenuProgram.h"
+#include "tests/support/RunProgram.h"
+
+namespace {
+
+struct DamagedData : ::testing::Test {
+    testsupport::TempFolder data;
+    std::filesystem::path cloud = data.path() / "cloud";
+
+    DamagedData() { std::filesystem::create_directories(cloud); }
+
+    // A start of the program's menus to the end of the sign-in's cloud pass.
+    std::unique_ptr<MenuProgram> start(engine::LogCapture& log) {
+        auto program = std::make_unique<MenuProgram>(data);
+        EXPECT_TRUE(program->bootToMainMenu());
+        EXPECT_TRUE(program->world->runUntil([&] { return log.contains("cloud CareerData: "); }, 120));
+        program->frames(4);
+        return program;
+    }
+    nlohmann::json leaderboards() const {
+        return nlohmann::json::parse(engine::Files::readText(cloud / "leaderboards.json").value());
+    }
+};
+
+// A FIFO in place of the profile or of its cloud copy: the start neither waits on it for ever nor
+// loses the way to the main menu; the local one is kept aside like a damaged record.
+TEST_F(DamagedData, AFifoInPlaceOfARecordIsNoFileToWaitOn) {
+    for (const char* record : {"PlayerData.dat", "cloud/PlayerData"}) {
+        SCOPED_TRACE(record);
+        testsupport::TempFolder folder;
+        std::filesystem::create_directories(folder.path() / "cloud");
+        ASSERT_EQ(::mkfifo((folder.path() / record).c_str(), 0644), 0);
+        const auto run = testsupport::runProgram("timeout", {"20", VELMORA_PROGRAM, "--headless", "--frames",
+                                                             "120", "--data-dir", folder.path().string()});
+        ASSERT_EQ(run.exitCode, 0) << "124: the start waited on the FIFO\n" << run.output;
+        EXPECT_NE(run.output.find("main menu open"), std::string::npos);
+        EXPECT_NE(run.output.find("not a regular file"), std::string::npos) << run.output;
+        if (std::string(record) == "PlayerData.dat") {
+            EXPECT_TRUE(std::filesystem::is_fifo(folder.path() / "PlayerData.dat.bad"));
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / "PlayerData.dat"))
+                << "a fresh profile";
+        }
+    }
+}
+
+}  // namespace
