@@ -22,20 +22,25 @@ std::filesystem::path metaPath(const std::filesystem::path& folder, const std::s
     return folder / (name + ".meta");
 }
 
-nlohmann::json readLeaderboards() {
+// The stored leaderboards. A file that cannot be read or is no leaderboard list (damaged, too
+// large, no plain file) is kept aside as "leaderboards.json.bad" and the lists start afresh;
+// nothing when it cannot be kept aside either, and then it is not written over.
+std::optional<nlohmann::json> readLeaderboards() {
     auto path = GameServices::cloudFolder() / leaderboardFile;
-    if (!Files::exists(path)) return nlohmann::json::object();
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path))) return nlohmann::json::object();
     auto text = Files::readText(path);
-    if (!text) {
-        log::warning("GameServices: cannot read the leaderboards: " + text.error());
-        return nlohmann::json::object();
+    auto json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (json.is_object()) return json;
+    const std::string reason = text ? "damaged" : text.error();
+    auto aside = Files::moveAside(path, ".bad");
+    if (!aside) {
+        log::error("GameServices: the leaderboards file is unreadable (" + reason +
+                   ") and cannot be kept aside (" + aside.error() + "); it is left as it is");
+        return std::nullopt;
     }
-    auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) {
-        log::warning("GameServices: the leaderboards file is damaged; starting afresh");
-        return nlohmann::json::object();
-    }
-    return json;
+    log::warning("GameServices: the leaderboards file is unreadable (" + reason + "); kept as " +
+                 aside->filename().string() + ", starting afresh");
+    return nlohmann::json::object();
 }
 
 }  // namespace
@@ -158,7 +163,7 @@ void GameServices::registerLeaderboard(std::string id, std::string title) {
 }
 
 std::vector<std::string> GameServices::leaderboardRows() const {
-    auto stored = readLeaderboards();
+    auto stored = readLeaderboards().value_or(nlohmann::json::object());
     std::vector<std::string> rows;
     for (const auto& [id, title] : boards_) {
         auto it = stored.find(id);
@@ -195,7 +200,9 @@ void GameServices::closeLeaderboardPanel() {
 void GameServices::recordScore(std::string leaderboardId, std::int64_t score, bool immediate, bool accepted) {
     submissions_.push_back(ScoreSubmission{leaderboardId, score, immediate, accepted});
     if (!accepted) return;
-    auto boards = readLeaderboards();
+    auto stored = readLeaderboards();
+    if (!stored) return;
+    auto& boards = *stored;
     auto& entry = boards[leaderboardId];
     if (!entry.is_object()) entry = nlohmann::json::object();
     auto number = [&](const char* key, std::int64_t fallback) {
@@ -210,7 +217,7 @@ void GameServices::recordScore(std::string leaderboardId, std::int64_t score, bo
 }
 
 std::optional<std::int64_t> GameServices::bestScore(const std::string& leaderboardId) const {
-    auto boards = readLeaderboards();
+    auto boards = readLeaderboards().value_or(nlohmann::json::object());
     auto it = boards.find(leaderboardId);
     if (it == boards.end() || !it->is_object() || !it->contains("best") || !(*it)["best"].is_number_integer())
         return std::nullopt;

@@ -64,4 +64,30 @@ TEST_F(DamagedData, AFifoInPlaceOfARecordIsNoFileToWaitOn) {
     }
 }
 
+// The sign-in submits the scores: a damaged or oversized leaderboard file is kept aside before the
+// lists start afresh.
+TEST_F(DamagedData, ALeaderboardFileThatIsNoListIsKeptAsideBeforeTheListsStartAfresh) {
+    const std::string damaged = "{\"CgkIvlmr0SimulComp\": {\"best\": 4";
+    for (const bool oversized : {false, true}) {
+        SCOPED_TRACE(oversized ? "oversized" : "damaged");
+        std::filesystem::remove_all(cloud);
+        std::filesystem::create_directories(cloud);
+        if (oversized) {
+            { std::ofstream out(cloud / "leaderboards.json"); }
+            std::filesystem::resize_file(cloud / "leaderboards.json", engine::Files::defaultReadLimit + 1);
+        } else {
+            ASSERT_TRUE(engine::Files::writeAtomic(cloud / "leaderboards.json", damaged));
+        }
+        const auto size = std::filesystem::file_size(cloud / "leaderboards.json");
+        engine::LogCapture log;
+        auto program = start(log);
+        ASSERT_TRUE(std::filesystem::exists(cloud / "leaderboards.json.bad"));
+        EXPECT_EQ(std::filesystem::file_size(cloud / "leaderboards.json.bad"), size);
+        if (!oversized) {
+            EXPECT_EQ(engine::Files::readText(cloud / "leaderboards.json.bad").value(), damaged);
+        }
+        EXPECT_FALSE(leaderboards().empty()) << "afresh, with the sign-in's scores";
+    }
+}
+
 }  // namespace
