@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <span>
 
 #include "engine/core/Log.h"
@@ -211,7 +212,10 @@ void GameServices::recordScore(std::string leaderboardId, std::int64_t score, bo
     };
     entry["best"] = std::max(number("best", score), score);
     entry["last"] = score;
-    entry["submissions"] = number("submissions", 0) + 1;
+    // The count stops at the largest value rather than wrap round.
+    const std::int64_t submissions = number("submissions", 0);
+    entry["submissions"] =
+        submissions < std::numeric_limits<std::int64_t>::max() ? submissions + 1 : submissions;
     auto written = Files::writeAtomic(cloudFolder() / leaderboardFile, boards.dump(2));
     if (!written) log::error("GameServices: cannot write the leaderboards: " + written.error());
 }

@@ -90,4 +90,22 @@ TEST_F(DamagedData, ALeaderboardFileThatIsNoListIsKeptAsideBeforeTheListsStartAf
     }
 }
 
+// A count of submissions at the largest value stays there.
+TEST_F(DamagedData, ACountOfSubmissionsStopsAtTheLargestValue) {
+    {
+        engine::LogCapture log;
+        auto program = start(log);
+    }
+    constexpr auto kMost = std::numeric_limits<std::int64_t>::max();
+    nlohmann::json boards = leaderboards();
+    ASSERT_FALSE(boards.empty());
+    for (auto& [id, board] : boards.items()) board["submissions"] = kMost;
+    ASSERT_TRUE(engine::Files::writeAtomic(cloud / "leaderboards.json", boards.dump(2)));
+    engine::LogCapture log;
+    auto program = start(log);
+    const nlohmann::json after = leaderboards();
+    for (const auto& [id, board] : after.items())
+        EXPECT_EQ(board.at("submissions").get<std::int64_t>(), kMost) << id;
+}
+
 }  // namespace
