@@ -140,6 +140,12 @@ std::string progressText(const PlayerData& p) {
 void mergeProfile(const std::string& text) {
     auto cloud = cloudRecord<PlayerData>("PlayerData", text);
     if (!cloud) return;
+    if (!cloud->inRange()) {
+        cloudLog("PlayerData", "the cloud copy is out of range (" + progressText(*cloud) + ", " +
+                                   std::to_string(cloud->availableCredits) + " credits, " +
+                                   std::to_string(cloud->availableGems) + " gems); nothing changed");
+        return;
+    }
     auto& local = MainController::playerdata;
     // The profile in memory is the newest local state: the file is brought up to it, never the
     // other way round (a trip end's counters are saved only with the next save).

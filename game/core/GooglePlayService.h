@@ -5,12 +5,13 @@
 //
 // A cloud pass opens one snapshot per saved record ("PlayerData", "PermitData", "CareerData",
 // "OptionData", "DriverData"). An empty snapshot gets the local record; a filled one is merged:
-// the profile goes by driver level, then experience within the level, the career list by its scenario counter
-// (the cloud copy wins only when it is ahead), the permits entry by entry (a purchased local permit never
-// changes). The records in memory stay the ones the game holds: the merge first writes them to their files,
-// so what a drive has not saved yet is kept, and only a winning cloud copy replaces one. Cloud bytes that do
-// not read as the expected record (damaged, another class, oversized) change nothing. Headless runs log one
-// line per record: opened, the winner, uploaded.
+// the profile goes by driver level, then by experience within the level, the career list by its
+// scenario counter (the cloud copy wins only when it is ahead), the permits entry by entry (a
+// purchased local permit never changes). The records in memory stay the ones the game holds: the
+// merge first writes them to their files, so what a drive has not saved yet is kept, and only a
+// winning cloud copy replaces one. Cloud bytes that do not read as the expected record (damaged,
+// another class, oversized, a profile whose level, experience or balances are out of range)
+// change nothing. Headless runs log one line per record: opened, the winner, uploaded.
 #include <cstddef>
 #include <cstdint>
 #include <string>

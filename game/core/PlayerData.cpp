@@ -15,3 +15,9 @@ engine::Status PlayerData::SerializedPlayerData() {
 bool PlayerData::DeSerializedPlayerData() {
     return SaveTextFile::LoadHeld(SaveGameEnum::PlayerData, MainController::playerdata);
 }
+
+bool PlayerData::inRange() const {
+    if (driverLevel < 1 || driverLevel > kMaxDriverLevel) return false;
+    const int levelRange = static_cast<int>(200.0f * static_cast<float>(driverLevel) * 0.75f);
+    return playerXp >= 0 && playerXp <= levelRange && availableCredits >= 0 && availableGems >= 0;
+}

@@ -63,6 +63,13 @@ class PlayerData : public SerializationCorvantis {
     float rewardAdsCount = 0.0f;
     bool isRewardAds = false;
 
+    // Far above any level play reaches: a profile beyond it is damaged.
+    static constexpr int kMaxDriverLevel = 999;
+    // Whether the level (1 to kMaxDriverLevel), the experience (0 up to the level's range, 150 XP
+    // a level at the experience base of 200 the debriefing and the profile page use) and the
+    // balances (not below 0) are in their ranges.
+    bool inRange() const;
+
     // Saves the app-wide profile (whichever profile this is called on) as "PlayerData". Does
     // nothing, with a log line, while there is no app-wide profile.
     engine::Status SerializedPlayerData();

@@ -108,4 +108,38 @@ TEST_F(DamagedData, ACountOfSubmissionsStopsAtTheLargestValue) {
         EXPECT_EQ(board.at("submissions").get<std::int64_t>(), kMost) << id;
 }
 
+// A cloud profile whose level, experience or balances are out of their ranges changes nothing: the
+// local profile stays and the cloud copy is not written over.
+TEST_F(DamagedData, ACloudProfileOutOfRangeChangesNothing) {
+    struct Case {
+        const char* what;
+        int level, xp, credits, gems;
+    };
+    for (const Case c : {Case{"level -3", -3, 10, 100, 3}, Case{"a level beyond the table", 5000, 10, 100, 3},
+                         Case{"negative experience", 2, -1, 100, 3},
+                         Case{"more experience than the level holds", 2, 100000, 100, 3},
+                         Case{"negative credits", 2, 10, -50, 3}, Case{"negative gems", 2, 10, 100, -1}}) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(data.path());
+        std::filesystem::create_directories(cloud);
+        PlayerData copy;
+        copy.driverLevel = c.level;
+        copy.playerXp = c.xp;
+        copy.availableCredits = c.credits;
+        copy.availableGems = c.gems;
+        const auto bytes = SerializationCorvantis::Encode(copy);
+        ASSERT_TRUE(engine::Files::writeAtomic(cloud / "PlayerData", std::span<const std::uint8_t>(bytes)));
+        engine::LogCapture log;
+        auto program = start(log);
+        EXPECT_TRUE(log.contains("cloud PlayerData: the cloud copy is out of range")) << log.text();
+        const PlayerData& p = *MainController::playerdata;
+        EXPECT_EQ(p.driverLevel, 1);
+        EXPECT_EQ(p.playerXp, 0);
+        EXPECT_EQ(p.availableCredits, 100);
+        EXPECT_EQ(p.availableGems, 3);
+        EXPECT_EQ(engine::Files::readBytes(cloud / "PlayerData").value(), bytes)
+            << "the cloud copy was written over";
+    }
+}
+
 }  // namespace
