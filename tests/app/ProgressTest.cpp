@@ -186,12 +186,22 @@ TEST_F(Progress, TheMenusShowTheProfilesBalancesAfterADrive) {
 // The program run with the rename counter loaded (its environment set for this run only).
 testsupport::ProgramRun runCounted(const std::vector<std::string>& args, const std::string& env) {
     ::setenv("LD_PRELOAD", VELMORA_KILL_AT_RENAME, 1);
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 0);
+    // Under the address sanitizer its run-time must come first: told the counter comes before it.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const bool hadAsan = asan != nullptr;
+    const std::string asanBefore = asan ? asan : "";
+    ::setenv("ASAN_OPTIONS",
+             (asanBefore.empty() ? "" : asanBefore + ":").append("verify_asan_link_order=0").c_str(), 1);
     const auto equals = env.find('=');
     ::setenv(env.substr(0, equals).c_str(), env.substr(equals + 1).c_str(), 1);
     auto run = testsupport::runProgram(VELMORA_PROGRAM, args);
     ::unsetenv(env.substr(0, equals).c_str());
     ::unsetenv("LD_PRELOAD");
+    if (hadAsan) {
+        ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
     return run;
 }
 
