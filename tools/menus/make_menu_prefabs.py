@@ -6,6 +6,7 @@ window); y grows upwards from the bottom-left. Edit the layout here and run the 
     python3 tools/menus/make_menu_prefabs.py
 """
 import json
+import math
 import os
 import struct
 import zlib
@@ -67,15 +68,16 @@ def screen_root(name, controller, children, comps=()):
                 children)
 
 
-def write_png(path, width, height, pixel):
-    # A small picture of its own: `pixel(x, y)` gives the (r, g, b) of a pixel, y from the top.
+def write_png(path, width, height, pixel, alpha=False):
+    # A small picture of its own: `pixel(x, y)` gives the (r, g, b) of a pixel, y from the top, or
+    # (r, g, b, a) with `alpha`.
     rows = b"".join(b"\0" + bytes(c for x in range(width) for c in pixel(x, y)) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
 
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)) +
                 chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
@@ -86,18 +88,72 @@ def write(name, prefab):
 
 
 # --- the chrome: bottom bar, credit bars, the yes/no box
+def icon(what):
+    # The credit bar's pictures (drawn below): a coin for credits, a gem, a star for the level.
+    return {"type": "Image", "color": "#FFFFFF", "raycastTarget": False, "sprite": "Menus/" + what + "Icon"}
+
+
+def star_points(cx, cy, outer, inner):
+    return [(cx + (outer if k % 2 == 0 else inner) * math.sin(k * math.pi / 5),
+             cy - (outer if k % 2 == 0 else inner) * math.cos(k * math.pi / 5)) for k in range(10)]
+
+
+def in_polygon(x, y, pts):
+    inside = False
+    for i in range(len(pts)):
+        (x0, y0), (x1, y1) = pts[i], pts[i - 1]
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            inside = not inside
+    return inside
+
+
+def credit_icon(x, y):
+    d = math.hypot(x - 31.5, y - 31.5)
+    if d > 30:
+        return (0, 0, 0, 0)
+    if d > 26 or 17 < d < 20:
+        return (176, 124, 20, 255)
+    return (244, 197, 66, 255) if x + y < 70 else (226, 174, 44, 255)
+
+
+def gem_icon(x, y):
+    cx, top, girdle, bottom = 31.5, 10, 24, 56
+    if y < top or y > bottom:
+        return (0, 0, 0, 0)
+    half = 28 * (1 - (girdle - y) / 40) if y < girdle else 28 * (bottom - y) / (bottom - girdle)
+    if abs(x - cx) > half:
+        return (0, 0, 0, 0)
+    if y < girdle:
+        return (170, 240, 250, 255) if x < cx else (110, 215, 235, 255)
+    return (60, 180, 210, 255) if abs(x - cx) < half / 2 else (40, 150, 185, 255)
+
+
+STAR = star_points(31.5, 34, 30, 13)
+
+
+def level_icon(x, y):
+    if not in_polygon(x + 0.5, y + 0.5, STAR):
+        return (0, 0, 0, 0)
+    return (150, 230, 120, 255) if y < 30 else (100, 195, 80, 255)
+
+
+for what, draw in [("Credit", credit_icon), ("Gem", gem_icon), ("Level", level_icon)]:
+    write_png(os.path.join(OUT, what + "Icon.png"), 64, 64, draw, alpha=True)
+
+
+
 def credit_bar(name, r, vertical):
     rows = [("Credit", "#F4C542", "0"), ("Gem", "#4FD1E8", "0"), ("Level", "#8BE37A", "1")]
     kids = []
     for i, (what, colour, value) in enumerate(rows):
         if vertical:
             y = -30 - i * 80
-            kids.append(node(what + "Icon", [rect((0, 1), None, (0, 1), (24, y), (50, 50)), image(colour, False)]))
+            kids.append(node(what + "Icon", [rect((0, 1), None, (0, 1), (24, y), (50, 50)), icon(what)]))
             kids.append(label(what + "Text", value, rect((0, 1), None, (0, 1), (94, y + 6), (170, 62)), size=40,
                               align="MiddleLeft", bold=True))
         else:
             x = 24 + i * 250
-            kids.append(node(what + "Icon", [rect((0, 0.5), None, (0, 0.5), (x, 0), (50, 50)), image(colour, False)]))
+            kids.append(node(what + "Icon", [rect((0, 0.5), None, (0, 0.5), (x, 0), (50, 50)), icon(what)]))
             kids.append(label(what + "Text", value, rect((0, 0.5), None, (0, 0.5), (x + 66, 0), (160, 70)),
                               size=40, align="MiddleLeft", bold=True))
     return node(name, [r, image(BAR)], kids, active=False)
@@ -209,9 +265,13 @@ def choice(name, i, caption, width, extra=(), key=None):
 
 
 def toggle(path):
+    # A switch: off, its knob at the left of the grey track; on, the green track with the knob at
+    # the right laid over it.
     return node("Toggle", [rect((1, 0), None, (1, 0), (0, 0), (120, 62)), image("#3A4658"),
                            {"type": "Toggle", "graphic": path + "/Toggle/Checkmark"}],
-                [node("Checkmark", [stretch(8), image("#4CD964", False)])])
+                [node("Knob", [rect((0, 0.5), None, (0, 0.5), (6, 0), (50, 50)), image("#DBE0E6", False)]),
+                 node("Checkmark", [stretch(), image("#4CD964", False)], [
+                     node("Knob", [rect((1, 0.5), None, (1, 0.5), (-6, 0), (50, 50)), image("#FFFFFF", False)])])])
 
 
 gameplay_rows = [
@@ -413,8 +473,12 @@ def train_card(page):
         node("Icon", [rect((0.5, 1), None, (0.5, 1), (0, -16), (300, 190)), image(MUTED, False)]),
         node("Status", [rect((1, 1), None, (1, 1), (-12, -12), (44, 44)), image("#4CD964", False)]),
         label("Name", "", rect((0, 1), (1, 1), (0.5, 1), (0, -214), (-16, 48)), size=26, color="#000000", bold=True),
-        label("Speed", "", rect((0, 1), (1, 1), (0.5, 1), (0, -268), (-24, 40)), size=26, color="#000000"),
-        label("Weight", "", rect((0, 1), (1, 1), (0.5, 1), (0, -308), (-24, 40)), size=26, color="#000000"),
+        label("Speed", "", rect((0, 1), (1, 1), (0.5, 1), (0, -258), (-24, 40)), size=26, color="#000000"),
+        # The weight beside its caption and unit.
+        label("WeightCaption", "Weight (t)", rect((0, 1), (0.5, 1), (0.5, 1), (-6, -296), (-24, 40)), size=26,
+              color="#000000", align="MiddleRight", key="VLM_WeightTonnes"),
+        label("Weight", "", rect((0.5, 1), (1, 1), (0.5, 1), (6, -296), (-24, 40)), size=26, color="#000000",
+              bold=True, align="MiddleLeft"),
         node("Motive0", [rect((0, 0), None, (0, 0), (16, 14), (40, 28)), image("#F4C542", False)]),
         node("Motive1", [rect((0, 0), None, (0, 0), (64, 14), (40, 28)), image("#F4C542", False)]),
         node("JobPassenger", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), image("#4FD1E8", False)]),
