@@ -14,6 +14,7 @@ import zlib
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "Menus")
 
 BG = "#0D1118"
+CONDITION_PICTURES = ["Clear", "Rain", "Fog", "Thunderstorm", "Morning", "Noon", "Evening", "Night"]
 PANEL = "#1A2230"
 BAR = "#141A24F2"
 DARK_BUTTON = "#2B3A52"
@@ -568,7 +569,10 @@ def condition_card(group, name, kind, colour, permit=0):
                                                      "lockImage": at + "Lock", "button": at[:-1],
                                                      "cardName": at + "Name", "permitId": permit}}
     return node(name, [rect(size=(230, 200)), image(UNSEL), {"type": "Button"}, fields], [
-        node("Icon", [rect((0.5, 1), None, (0.5, 1), (0, -14), (200, 120)), image(colour, False)]),
+        # Its picture (drawn below); the colour stands in until the picture is there.
+        node("Icon", [rect((0.5, 1), None, (0.5, 1), (0, -14), (200, 120)),
+                      dict(image("#FFFFFF" if name in CONDITION_PICTURES else colour, False),
+                           sprite="Menus/Conditions/" + name)]),
         label("Name", name, rect((0, 0), (1, 0), (0.5, 0), (0, 10), (-12, 48)), size=22, color="#000000", bold=True),
         node("Lock", [rect((1, 1), None, (1, 1), (-8, -8), (40, 40)), image(LOCKED, False)], active=False),
     ])
@@ -901,6 +905,71 @@ career = screen_root("Career", {
                                                 "Career/Stops", "Career/Speed", "Career/Pantograph",
                                                 "Career/CabLight", "Career/Headlight", "Career/Wiper"]}])
 write("Career", career)
+
+
+# The weather and start-time cards' pictures: a symbol per weather, a clock face at the start of
+# each time's hours.
+SKY, NIGHT_SKY, CLOUD, DARK_CLOUD = (96, 160, 220), (24, 32, 64), (236, 240, 245), (110, 118, 132)
+
+
+def cloud_at(x, y, cx, cy):
+    return any(math.hypot(x - (cx + dx), y - (cy + dy)) < r for dx, dy, r in
+               [(-14, 4, 11), (0, -4, 15), (15, 4, 11)]) or (abs(x - cx) < 24 and cy + 2 < y < cy + 14)
+
+
+def weather_picture(kind):
+    def pixel(x, y):
+        if kind == "Clear":
+            d = math.hypot(x - 50, y - 30)
+            a = math.atan2(y - 30, x - 50)
+            if d < 13:
+                return (255, 206, 60)
+            if 17 < d < 25 and abs(math.sin(a * 4)) < 0.3:
+                return (255, 190, 40)
+            return SKY
+        if kind == "Fog":
+            if 14 < y < 48 and (y // 6) % 2 == 0 and abs(x - 50) < 36 - (y % 12):
+                return (225, 228, 232)
+            return (160, 170, 180)
+        storm = kind == "Thunderstorm"
+        back = (70, 80, 100) if storm else (120, 150, 190)
+        if cloud_at(x, y, 50, 20):
+            return DARK_CLOUD if storm else CLOUD
+        if storm and 36 <= y <= 56:
+            t = (y - 36) / 20
+            bolt = 54 - 10 * t if t < 0.5 else 49 - 10 * (t - 0.5)
+            if abs(x - bolt) < 3 - t:
+                return (255, 226, 70)
+        if not storm and y > 38 and (x + y // 2) % 12 < 2 and (y // 4) % 3 != 0 and 24 < x < 78:
+            return (70, 130, 230)
+        return back
+    return pixel
+
+
+def clock_picture(hour):
+    night = hour >= 20 or hour < 6
+    def pixel(x, y):
+        d = math.hypot(x - 50, y - 30)
+        if d > 26:
+            return NIGHT_SKY if night else SKY
+        if d > 23:
+            return (40, 48, 60)
+        a = math.atan2(x - 50, 30 - y)  # clockwise from 12
+        hand = lambda angle, length, width: (d < length and abs(math.sin(a - angle)) * d < width
+                                             and math.cos(a - angle) > 0)
+        if hand((hour % 12) / 12 * 2 * math.pi, 13, 1.8) or hand(0.0, 19, 1.2) or d < 2.5:
+            return (30, 34, 44)
+        if d > 19 and abs(math.sin(a * 6)) < 0.12:
+            return (90, 100, 115)
+        return (250, 250, 246)
+    return pixel
+
+
+os.makedirs(os.path.join(OUT, "Conditions"), exist_ok=True)
+for kind in ["Clear", "Rain", "Fog", "Thunderstorm"]:
+    write_png(os.path.join(OUT, "Conditions", kind + ".png"), 100, 60, weather_picture(kind))
+for kind, hour in [("Morning", 7), ("Noon", 11), ("Evening", 17), ("Night", 21)]:
+    write_png(os.path.join(OUT, "Conditions", kind + ".png"), 100, 60, clock_picture(hour))
 
 
 # The profile page's language pictures, one per language of the settings.
