@@ -1,5 +1,7 @@
 #pragma once
-// Frame time of the current world.
+// Frame time of the current world, and the wall clock.
+#include <functional>
+
 namespace engine {
 
 struct TimeState {
@@ -22,6 +24,12 @@ class Time {
     static long long frameCount();
     static float timeScale();
     static void setTimeScale(float scale);
+
+    // Seconds on the machine's steady clock: not the frame time (neither scaled nor the fixed step of
+    // a headless run), but what the world outside keeps, which limits on outside transfers measure.
+    static double wallClock();
+    // Runs the wall clock from `source` (tests); an empty source puts the steady clock back.
+    static void setWallClockSource(std::function<double()> source);
 };
 
 }  // namespace engine

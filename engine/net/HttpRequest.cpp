@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "engine/core/Time.h"
 #include "engine/net/Http.h"
 
 namespace engine {
@@ -49,6 +50,15 @@ HttpRequest::Failure failureOf(CURLcode code, int status) {
 HttpRequest::HttpRequest(std::string url, Method method, std::size_t maxBodyBytes)
     : url_(std::move(url)), method_(method), maxBodyBytes_(maxBodyBytes), curlError_(CURL_ERROR_SIZE, '\0') {
     fileScheme_ = startsWithNoCase(url_, "file:");
+    startedAt_ = lastByteAt_ = Time::wallClock();
+}
+
+double HttpRequest::secondsRunning() const {
+    return (endedAt_ >= 0.0 ? endedAt_ : Time::wallClock()) - startedAt_;
+}
+
+double HttpRequest::secondsSinceLastByte() const {
+    return Time::wallClock() - lastByteAt_;
 }
 
 HttpRequest::~HttpRequest() {
@@ -68,6 +78,7 @@ void HttpRequest::abort() {
     Http* owner = owner_;
     releaseHandle();
     done_ = true;
+    endedAt_ = Time::wallClock();
     error_ = "aborted";
     failure_ = Failure::aborted;
     if (owner) owner->remove(this);
@@ -90,6 +101,7 @@ std::size_t HttpRequest::onBody(char* data, std::size_t size, std::size_t count,
         return 0;  // anything but n stops the transfer
     }
     r->body_.insert(r->body_.end(), data, data + n);
+    if (n > 0) r->lastByteAt_ = Time::wallClock();
     return n;
 }
 
@@ -131,6 +143,7 @@ void HttpRequest::finish(int curlCode) {
     std::string detail(curlError_.data());
     releaseHandle();
     done_ = true;
+    endedAt_ = Time::wallClock();
     bool lengthMatches = contentLength_ < 0 || body_.size() == static_cast<std::uint64_t>(contentLength_);
     complete_ = code == CURLE_OK && lengthMatches;
     if (tooLarge_) {
@@ -155,6 +168,7 @@ void HttpRequest::finish(int curlCode) {
 void HttpRequest::fail(std::string error) {
     releaseHandle();
     done_ = true;
+    endedAt_ = Time::wallClock();
     error_ = std::move(error);
     failure_ = Failure::other;
 }

@@ -44,6 +44,11 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     // Done, a 2xx status (or a file that was read) and the complete body.
     bool succeeded() const { return done_ && error_.empty(); }
 
+    // Wall-clock seconds (engine::Time::wallClock) since the transfer started, up to its end.
+    double secondsRunning() const;
+    // Wall-clock seconds since a body byte last arrived (since the start while none has).
+    double secondsSinceLastByte() const;
+
     // Stops a running transfer: it becomes done with the error "aborted". Does nothing once done.
     void abort();
 
@@ -75,6 +80,9 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
     std::vector<std::uint8_t> body_;
     std::string postBody_;
     std::vector<char> curlError_;
+    double startedAt_ = 0.0;  // wall clock
+    double lastByteAt_ = 0.0;
+    double endedAt_ = -1.0;  // -1 while running
 };
 
 }  // namespace engine

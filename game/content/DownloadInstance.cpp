@@ -7,7 +7,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/data/Files.h"
 #include "engine/net/Http.h"
 #include "game/content/AssetBundleDownload.h"
@@ -82,17 +81,20 @@ void publishProgress(float progress) {
     DownloadInstance::percentage = progress * 100.0f;
 }
 
-// The pace of a running transfer: when the byte count last changed, the bytes of the current rate
-// window, and the first pace failure (a stall, the overall time limit, too slow a rate).
+// The pace of a running transfer, on the wall clock the request keeps (a headless run spends the
+// frame time of a stall in a fraction of a second): when the byte count last changed, the bytes of
+// the current rate window, and the first pace failure (a stall, the overall time limit, too slow a
+// rate).
 struct TransferWatch {
-    TransferWatch(double now, const DownloadInstance::TransferLimits& settings, float stallSeconds)
-        : limits(settings), stallLimit(stallSeconds), lastChange(now), started(now), windowStart(now) {}
+    TransferWatch(const DownloadInstance::TransferLimits& settings, float stallSeconds)
+        : limits(settings), stallLimit(stallSeconds) {}
 
     // False while the transfer keeps pace; true once it fails to.
-    bool outpaced(const engine::HttpRequest& request, double now) {
+    bool outpaced(const engine::HttpRequest& request) {
+        const double now = request.secondsRunning();
         const float received = static_cast<float>(request.receivedBytes());
         if (received == byteMark) {
-            if (std::abs(lastChange - now) > stallLimit) {
+            if (request.secondsSinceLastByte() > stallLimit) {
                 errorState = 2;
                 failure = DownloadFailure::stalled;
                 cause = "stalled: no byte for " + std::to_string(static_cast<int>(stallLimit)) + " s";
@@ -101,7 +103,7 @@ struct TransferWatch {
             lastChange = now;
             byteMark = received;
         }
-        if (failure == DownloadFailure::none && now - started > limits.overallSeconds) {
+        if (failure == DownloadFailure::none && now > limits.overallSeconds) {
             failure = DownloadFailure::timedOut;
             cause = "took longer than " + std::to_string(static_cast<int>(limits.overallSeconds)) + " s";
         }
@@ -134,9 +136,8 @@ struct TransferWatch {
     const float stallLimit;
     int errorState = 0;
     float byteMark = 0.0f;
-    double lastChange;
-    const double started;
-    double windowStart;
+    double lastChange = 0.0;
+    double windowStart = 0.0;
     std::uint64_t windowBytes = 0;
     DownloadFailure failure = DownloadFailure::none;
     std::string cause;
@@ -308,8 +309,8 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
         request = engine::Http::get(*url);
         request_ = request;
         isError = 0;
-        timer = engine::Time::time();
-        TransferWatch watch(timer, limits, stallLimit);
+        timer = 0.0;
+        TransferWatch watch(limits, stallLimit);
 
         // poll once per frame; a request whose instance has gone ends as a failure
         for (;;) {
@@ -329,7 +330,7 @@ engine::Routine DownloadInstance::LoadAsset(const AssetBundleClass& entry, float
                 co_await engine::nextFrame();
                 break;
             }
-            if (watch.outpaced(*request, engine::Time::time())) {
+            if (watch.outpaced(*request)) {
                 watch.mirror(self);
                 co_await engine::nextFrame();
                 break;

@@ -22,9 +22,9 @@
 
 class AssetBundleDownload;
 
-// The pace a download must keep, in game time like the stall limit: a server that sends a byte now
-// and then never stalls, but falls below the minimum rate over the window, and no download runs
-// longer than the overall limit.
+// The pace a download must keep, in wall-clock seconds like the stall limit: a server that sends a
+// byte now and then never stalls, but falls below the minimum rate over the window, and no download
+// runs longer than the overall limit.
 struct DownloadTransferLimits {
     double minBytesPerSecond = 4096.0;
     double rateWindowSeconds = 30.0;
@@ -34,7 +34,7 @@ struct DownloadTransferLimits {
 class DownloadInstance : public engine::Component {
     ENGINE_COMPONENT(DownloadInstance)
 
-    static constexpr float kStallSeconds = 5.0f;            // without a new byte for longer: stalled
+    static constexpr float kStallSeconds = 5.0f;  // without a new byte for longer (wall clock): stalled
     static constexpr float kTemporaryStallSeconds = 12.0f;  // the same for Temporary requests
 
     using TransferLimits = DownloadTransferLimits;
@@ -45,7 +45,7 @@ class DownloadInstance : public engine::Component {
     static float percentage;     // 0..100
     static float progressvalue;  // 0..1
     int isError = 0;             // 0 none, 1 the request reported an error, 2 the download stalled
-    double timer = 0.0;          // game time when the received-byte count last changed
+    double timer = 0.0;          // wall-clock seconds into the transfer when the byte count last changed
     engine::Event<const DownloadResultDataNew&> downloadResultEvent;
     // The catalogue entry of the request (a copy, so that the request does not depend on the
     // catalogue object); null until the routine's first step.

@@ -45,7 +45,10 @@ struct StoreTest : GameWorldTest {
         loco = makeEntry(1002, "engines/freight_diesel.assetBundles", "engines/", "freight_diesel");
         engine::Time::setTimeScale(0.0f);  // nothing stalls unless a case says so
     }
-    ~StoreTest() override { server.stop(); }
+    ~StoreTest() override {
+        engine::Time::setWallClockSource(nullptr);
+        server.stop();
+    }
 
     bool waitForResults(std::size_t n = 1) {
         return testsupport::pumpUntil(world, [&] { return results.size() >= n; });
@@ -176,31 +179,36 @@ TEST_F(StoreTest, EveryRequestEndsWithExactlyOneResultAndTheRightFiles) {
     }
 }
 
-TEST_F(StoreTest, AStalledDownloadFailsAfterTheStallLimitOfGameTime) {
+// The stall limit is wall-clock time: frames without a byte, however many, stall nothing while the
+// clock stands, and the limit passed on the clock fails the download at once.
+TEST_F(StoreTest, AStalledDownloadFailsAfterTheStallLimitOfWallClockTime) {
+    double clock = 1000.0;
+    engine::Time::setWallClockSource([&] { return clock; });
     struct Case {
         BundleType kind;
-        int quietFrames;  // still in flight after these frames without a byte
-        int failedBy;     // failed by then
+        double quiet;     // still in flight after this long without a byte
+        double failedBy;  // failed by then
     };
-    // 60 frames a second: 5 s for Manual, 12 s for Temporary
-    for (const Case& c : {Case{BundleType::Manual, 295, 310}, Case{BundleType::Temporary, 715, 730}}) {
+    for (const Case& c : {Case{BundleType::Manual, 4.9, 5.1}, Case{BundleType::Temporary, 11.9, 12.1}}) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         results.clear();
         server.stallAfter(kLocoPath, 1000);
-        engine::Time::setTimeScale(0.0f);
         store->downloadAsset(*loco, c.kind);
         const DownloadInstance* instance = store->InstanceList.back().get();
         ASSERT_TRUE(testsupport::pumpUntil(
             world, [&] { return instance->request() && instance->request()->receivedBytes() >= 1000; }));
-        world.runFrames(400);  // while the game stands still a download never stalls
+        const double lastByte = clock;
+        world.runFrames(60 * 60);  // a minute of game time, no time on the clock
         EXPECT_TRUE(results.empty());
 
-        engine::Time::setTimeScale(1.0f);
-        world.runFrames(c.quietFrames);
+        clock = lastByte + c.quiet;
+        world.runFrames(3);
         EXPECT_TRUE(results.empty());
-        world.runFrames(c.failedBy - c.quietFrames);
+        clock = lastByte + c.failedBy;
+        world.runFrames(3);
         ASSERT_EQ(results.size(), 1u);
         EXPECT_FALSE(results[0].success);
+        EXPECT_EQ(results[0].failure, DownloadFailure::stalled);
         EXPECT_FALSE(results[0].alreadyExists);
         EXPECT_FALSE(engine::Files::exists(deviceFile(*loco)));
         EXPECT_TRUE(store->InstanceList.empty());
@@ -384,8 +392,7 @@ TEST_F(StoreTest, HostileServersFailWithTheirCauseAndKeepThePreviousPackage) {
         const char* name;
         std::function<void()> serve;
         DownloadFailure failure;
-        const char* cause;  // a fragment of the cause and of the error line
-        bool gameTimeRuns = false;
+        const char* cause;         // a fragment of the cause and of the error line
         double rateWindow = 30.0;  // a drip shows within two seconds
     };
     const std::vector<Case> cases = {
@@ -421,7 +428,7 @@ TEST_F(StoreTest, HostileServersFailWithTheirCauseAndKeepThePreviousPackage) {
              server.respondWith(kLocoPath, [](Request req, Response res) { res.set_redirect(req.path); });
          },
          DownloadFailure::badRedirect, ""},
-        {"a stall", [&] { server.stallAfter(kLocoPath, 1000); }, DownloadFailure::stalled, "stalled", true},
+        {"a stall", [&] { server.stallAfter(kLocoPath, 1000); }, DownloadFailure::stalled, "stalled"},
         {"a drip of a byte now and then",
          [&] {
              server.respondWith(kLocoPath, [&](Request, Response res) {
@@ -433,7 +440,7 @@ TEST_F(StoreTest, HostileServersFailWithTheirCauseAndKeepThePreviousPackage) {
                                           });
              });
          },
-         DownloadFailure::tooSlow, "too slow", true, 2.0},
+         DownloadFailure::tooSlow, "too slow", 2.0},
         {"a huge length",
          [&] {
              server.respondWith(kLocoPath, [&](Request, Response res) {
@@ -451,6 +458,12 @@ TEST_F(StoreTest, HostileServersFailWithTheirCauseAndKeepThePreviousPackage) {
          },
          DownloadFailure::noConnection, ""},
     };
+    // The pace limits on a wall clock running ten times as fast: the stall in half a second.
+    const auto steady = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    engine::Time::setWallClockSource(
+        [steady, start = steady()] { return start + (steady() - start) * 10.0; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         putOnDevice(*loco, good);
@@ -459,7 +472,6 @@ TEST_F(StoreTest, HostileServersFailWithTheirCauseAndKeepThePreviousPackage) {
         MainController::allAssetManager->serverLinks = {server.url("/") + ContentMirrors::folderPath};
         c.serve();
         DownloadInstance::transferLimits.rateWindowSeconds = c.rateWindow;
-        engine::Time::setTimeScale(c.gameTimeRuns ? 1.0f : 0.0f);
         engine::LogCapture log;
         store->downloadAsset(*loco, BundleType::Manual);
         ASSERT_TRUE(waitForResults());
@@ -483,6 +495,7 @@ TEST_F(StoreTest, HostileServersFailWithTheirCauseAndKeepThePreviousPackage) {
         server.clearHandler(kLocoPath);
         world.runFrames(3);
     }
+    engine::Time::setWallClockSource(nullptr);
     results.clear();
     store->loadFromLocal(*loco, BundleType::Temporary);
     ASSERT_TRUE(waitForResults());
