@@ -771,5 +771,10 @@ engine::Routine PlayerTrainManager::SceneReload() {
     if (AssetBundleDownload* store = MainController::assetBundleDownload.get()) store->removeFromMemory();
     co_await engine::seconds(2.0f);
     co_await engine::seconds(2.0f);
-    w.loadScene(2);
+    // Through the scene switcher, as every drive opens: its loading screen, tip and progress.
+    if (DynamicLoad* load = MainController::dynamicLoad.get()) {
+        load->OpenScene(2);
+    } else {
+        w.loadScene(2);
+    }
 }

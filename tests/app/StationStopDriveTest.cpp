@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "app/DriveOptions.h"
 #include "engine/core/Log.h"
@@ -31,6 +33,7 @@
 #include "game/trains/TrainPathFinder.h"
 #include "tests/support/KeyDriver.h"
 #include "tests/support/ProgramDrive.h"
+#include "tests/support/TempFolder.h"
 
 TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
     // A first trip: the one-time hints show on the way, as on a new profile.
@@ -146,4 +149,44 @@ TEST(StationStopDrive, StopsAtKirchwaldIsRatedAndDepartsTowardsHohenfeld) {
     EXPECT_EQ(Game::next_station_index, 2);
     ASSERT_TRUE(Game::gameData);
     EXPECT_EQ(Game::gameData->ScoreData[2], 0.0f);  // no penalty
+}
+
+// Kirchwald to Vilvaux changes route at Hohenfeld (route 2 on the device): the stop there reopens the
+// driving scene through the scene switcher, with its loading screen, tip and progress, and the trip
+// goes on on route 2.
+TEST(StationStopDrive, AChangeOfRouteReopensTheDriveThroughTheLoadingScreen) {
+    testsupport::TempFolder data;
+    std::filesystem::create_directories(data.path() / "assets" / "routes");
+    std::filesystem::copy_file(
+        std::filesystem::path(VELMORA_BUILT_PACKAGES) / "routes" / "ostermeer_branch.assetBundles",
+        data.path() / "assets" / "routes" / "ostermeer_branch.assetBundles");
+    testsupport::ProgramDrive program(data.path(), false, [](app::DriveOptions& drive) {
+        drive.from = 2;
+        drive.to = 6;
+    });
+    engine::World& world = program.world;
+    testsupport::KeyDriver driver(world);
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            driver.step();
+            return StationStopController::stationStoppedCount >= 1 && Game::gameData &&
+                   Game::gameData->route_id == 2;
+        },
+        60 * 60 * 20));
+    DynamicLoad* load = MainController::dynamicLoad.get();
+    ASSERT_NE(load, nullptr);
+    bool tip = false, full = false;
+    ASSERT_TRUE(world.runUntil(
+        [&] {
+            driver.letGo();
+            if (load->isShowing()) {
+                tip = tip || (load->loadingDescription && !load->loadingDescription->text.empty());
+                full = full || (load->progressPercent && load->progressPercent->text == "100%");
+            }
+            const PlayerTrainManager* s = Game::playerTrainManager.get();
+            return tip && full && s && s->instantiated && !load->isShowing();
+        },
+        60 * 60));
+    EXPECT_EQ(Game::gameData->route_id, 2);
+    EXPECT_EQ(Game::gameData->stationid, (std::vector<int>{3, 6}));
 }
