@@ -50,6 +50,7 @@ TEST_F(PlayerDetailsTest, ExperienceOfATrip) {
         {"the half is cut toward zero", scores(50, 50, 50, 0), 1500, 0, 1, 112, 0},
         {"a flawless trip", scores(100, 100, 100, 0), 2000, 1, 1, 305, 1},
         {"no distance: stops only", scores(90, 90, 90, 0), 0, 4, 3, 60, 0},
+        {"a penalty sum of 150 counts whole", scores(90, 90, 90, 150), 1000, 0, 1, 82, 0},
     };
     for (const auto& c : cases) {
         profile() = PlayerData();
