@@ -334,9 +334,11 @@ TEST_F(Progress, ASecondCopyOnTheSameDataFolderExitsAndWritesNothing) {
     testsupport::ProgramRun first;
     std::thread trip([&] { first = tripPastTheStation(data); });
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!lockHeldElsewhere(data.path()) && std::chrono::steady_clock::now() < until)
+    bool held = false;
+    while (!(held = lockHeldElsewhere(data.path())) && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(held) << "the trip's program did not take the folder";
+    for (int i = 0; held && i < 5; ++i) {
         const auto run = testsupport::runProgram(VELMORA_PROGRAM, second);
         EXPECT_EQ(run.exitCode, 1) << run.output;
         EXPECT_NE(run.output.find(busy), std::string::npos) << run.output;
