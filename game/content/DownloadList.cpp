@@ -11,6 +11,7 @@
 #include "game/content/AssetBundleDownload.h"
 #include "game/content/DownloadInstance.h"
 #include "game/core/AllAssetManager.h"
+#include "game/core/CoachClass.h"
 #include "game/core/ConditionClass.h"
 #include "game/core/EngineClass.h"
 #include "game/core/MainController.h"
@@ -106,9 +107,14 @@ void DownloadList::AssetClass(const AssetBundleClass& entry) {
         case AssetBundleType::route:
             if (auto* r = entry.getComponent<RouteClass>()) AssetName = r->name;
             break;
+        case AssetBundleType::coach:
+            if (auto* c = entry.getComponent<CoachClass>()) AssetName = engine::upperCase(c->nameValue);
+            break;
         default:
             break;
     }
+    // A row needs a name a player can read: the other kinds (payloads ...) go by their entry's.
+    if (AssetName.empty() && entry.hasObject()) AssetName = entry.object().name;
 }
 
 void DownloadList::armDownloadButton() {

@@ -121,6 +121,11 @@ struct Tour {
         look("settings");
         program.click({"Cloud", "Downloads"});
         look("downloads", 60);
+        // Every download is named.
+        for (engine::Object* row : MenuProgram::at({"DownloadList", "Panel", "Rows"}).children())
+            if (engine::Object* name = row->child("Model_Name"); name && row->activeSelf())
+                if (name->getComponent<engine::Text>()->text.empty())
+                    problems.push_back(language + ", downloads: " + row->name + " has no name");
         program.click({"DownloadList", "Panel", "Close"});
         home();
 

@@ -103,7 +103,7 @@ TEST_F(DownloadListTest, ThreeEntriesDownloadInOrderWithThreeCounterReports) {
     EXPECT_EQ(first->name, "DownloadList 1");
     EXPECT_EQ(list->btns[2]->name, "DownloadList 3");
     EXPECT_EQ(text(first, "Model_Name"), "FREIGHT DIESEL");
-    EXPECT_EQ(text(list->btns[1].get(), "Model_Name"), "") << "a payload has no display name";
+    EXPECT_EQ(text(list->btns[1].get(), "Model_Name"), "Entry3001") << "a payload goes by its entry's name";
     EXPECT_EQ(text(list->btns[2].get(), "Model_Name"), "Ostermeer branch");
     EXPECT_EQ(text(first, "Asset_Size"), "12.50MB");
     EXPECT_EQ(text(first, "Category_Name"), "ENGINE");
