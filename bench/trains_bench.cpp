@@ -4,7 +4,8 @@
 // coach points, with the track registry updates, then the placing of every vehicle body);
 // BM_WholeFrame the whole world frame, most of which is the engine visiting the network's components.
 // BM_SoundFrame times a frame of the player's train and 20 computer trains near the main camera, the
-// same world with its sound on and off; BM_SoundStep the sound's own step alone.
+// same world with its sound on and off; BM_SoundStep the sound's own step alone, with a device that
+// takes the mix (device:1) and without one, as headless runs are (device:0: the sources only move on).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -264,10 +265,13 @@ BENCHMARK(BM_SoundFrame)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMic
 // Only the sound's step, the world's frame run untimed between steps.
 void BM_SoundStep(benchmark::State& state) {
     SoundScene s;
+    engine::AudioSystem& audio = engine::AudioSystem::of(s.scene->world);
+    audio.setDeviceAttached(state.range(0) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         s.follow();
         s.scene->world.runFrame();
+        audio.takeOutput();
         state.ResumeTiming();
         s.soundStep();
     }
@@ -276,7 +280,7 @@ void BM_SoundStep(benchmark::State& state) {
     for (const TrainSoundManager* t : s.trainSounds) active += t->activeCoaches();
     state.counters["active_coaches"] = active;
 }
-BENCHMARK(BM_SoundStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoundStep)->ArgName("device")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

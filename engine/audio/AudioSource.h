@@ -91,6 +91,8 @@ class AudioSource : public Component {
     // Mixing (AudioSystem): adds `frames` stereo frames at `rate` with the given gain and pan,
     // and moves the playback on; a clip that ends without looping stops the source.
     void mixInto(float* out, int frames, int rate, float gain, float pan);
+    // The same move on for a mix nobody hears: no sample is read or written.
+    void advance(int frames, int rate) { mixInto(nullptr, frames, rate, 0.0f, 0.0f); }
 
   private:
     struct Shot {

@@ -47,13 +47,24 @@ AudioListener* AudioSystem::mainListener() const {
     return nullptr;
 }
 
+void AudioSystem::advance(int frames) {
+    if (paused || frames <= 0) return;
+    // Indexed: a source that ends here only stops, it stays in the list.
+    for (std::size_t i = 0; i < sources_.size(); ++i)
+        if (sources_[i]->isSounding()) sources_[i]->advance(frames, sampleRate_);
+}
+
 void AudioSystem::mix(World&, float* out, int frames) {
     std::fill(out, out + static_cast<std::size_t>(frames) * channels, 0.0f);
     if (paused || frames <= 0) return;
+    const float master = std::clamp(masterVolume, 0.0f, 1.0f);
+    if (master <= 0.0f) {
+        advance(frames);  // nothing can be heard: only the positions move
+        return;
+    }
     AudioListener* listener = mainListener();
     glm::vec3 ears = listener ? listener->transform().position() : glm::vec3(0.0f);
     glm::vec3 right = listener ? listener->transform().right() : glm::vec3(1, 0, 0);
-    const float master = std::clamp(masterVolume, 0.0f, 1.0f);
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         AudioSource* s = sources_[i];
         if (!s->isSounding()) continue;
@@ -76,12 +87,15 @@ void AudioSystem::step(World& world, double seconds) {
     carry_ += std::max(0.0, seconds) * sampleRate_;
     int frames = static_cast<int>(carry_);
     carry_ -= frames;
+    if (!attached_) {
+        // No device plays the output: the sources move on as if heard, and no sample is made.
+        pending_.clear();
+        advance(frames);
+        return;
+    }
     scratch_.assign(static_cast<std::size_t>(frames) * channels, 0.0f);
     if (frames > 0) mix(world, scratch_.data(), frames);
-    if (attached_)
-        pending_.insert(pending_.end(), scratch_.begin(), scratch_.end());
-    else
-        pending_.swap(scratch_);
+    pending_.insert(pending_.end(), scratch_.begin(), scratch_.end());
 }
 
 void AudioSystem::setDeviceAttached(bool attached) {

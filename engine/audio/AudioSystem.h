@@ -1,7 +1,9 @@
 #pragma once
 // The mixer of a world: every frame it mixes that frame's share of sound from the playing sources
-// (stereo, float) and moves them on. A device back end takes the mixed output; without one the
-// output of each frame replaces the last, so that headless runs play on the same clock.
+// (stereo, float) and moves them on. A device back end takes the mixed output. When nothing can
+// hear it (no device attached, or the master volume at 0) no sample is made: the sources only
+// move on, to the very position the mix would leave them at, so that headless runs play on the
+// same clock and a device attached or a volume raised later hears the same.
 #include <vector>
 
 namespace engine {
@@ -25,17 +27,20 @@ class AudioSystem {
     void setSampleRate(int rate);
 
     // Mixes `frames` stereo frames of the world's playing sources into `out` (2 × frames values,
-    // overwritten) and moves the sources on.
+    // overwritten) and moves the sources on; at master volume 0 `out` is silence and only the
+    // sources move.
     void mix(World& world, float* out, int frames);
+    // Moves the playing sources `frames` stereo frames on without mixing them.
+    void advance(int frames);
     // One frame's share: `seconds` of sound (fractions of a sample carry to the next frame).
     void step(World& world, double seconds);
 
-    // A back end that takes the output (takeOutput every frame) attaches itself; detached, each
-    // step's output replaces the last.
+    // A back end that takes the output (takeOutput every frame) attaches itself; detached, a step
+    // makes no output.
     void setDeviceAttached(bool attached);
     bool deviceAttached() const { return attached_; }
     std::vector<float> takeOutput();
-    // The output waiting for the device (or, detached, the last step's).
+    // The output waiting for the device (empty while detached).
     const std::vector<float>& pendingOutput() const { return pending_; }
 
     // Enabled sources and listeners on active objects join while they are (onEnable to onDisable),

@@ -88,7 +88,7 @@ TEST_F(MixFixture, FramesMoveSourcesOnTheirRealTimeAndOneShotsEnd) {
     s->playOneShot(AudioClip::tone("click", 441.0f, 0.05f, 0.1f));
     world.runFrames(30);  // half a second of frames, even with the game paused
     EXPECT_NEAR(s->time(), 0.5f, 1e-3f);
-    EXPECT_EQ(audio.pendingOutput().size(), 735u * 2u);  // the last frame's share
+    EXPECT_TRUE(audio.pendingOutput().empty());  // no device: nothing is mixed
     Time::setTimeScale(0);
     world.runFrames(30);
     EXPECT_NEAR(s->time(), 1.0f, 0.02f);
@@ -162,8 +162,9 @@ TEST_F(MixFixture, TheMixHearsSourcesFromTheirEnablingAndNeverOnceDestroyed) {
     AudioSource* later = source(AudioClip::tone("later", 441.0f, 5.0f, 0.5f));
     later->setEnabled(false);
     AudioSource* doomed = source(AudioClip::tone("doomed", 441.0f, 5.0f, 0.5f));
+    audio.setDeviceAttached(true);
     world.runFrames(2);
-    const float oneSource = AudioSystem::peak(audio.pendingOutput());
+    const float oneSource = AudioSystem::peak(audio.takeOutput());
     EXPECT_GT(oneSource, 0.4f);
 
     struct Step {
@@ -191,8 +192,9 @@ TEST_F(MixFixture, TheMixHearsSourcesFromTheirEnablingAndNeverOnceDestroyed) {
     for (const auto& step : steps) {
         midFrame->change = step.change;
         world.runFrame();
-        EXPECT_EQ(AudioSystem::peak(audio.pendingOutput()) > 0.1f, step.heard) << step.name;
-        EXPECT_LT(AudioSystem::peak(audio.pendingOutput()), oneSource + 0.01f) << step.name;
+        const float level = AudioSystem::peak(audio.takeOutput());
+        EXPECT_EQ(level > 0.1f, step.heard) << step.name;
+        EXPECT_LT(level, oneSource + 0.01f) << step.name;
     }
     EXPECT_EQ(audio.sources().size(), 1u);
 }
@@ -275,6 +277,7 @@ TEST(SilentPlayback, SilentSourcesAddNothingAndMoveOnAsHeardOnesDo) {
         // The audible source, and the speakers silent or heard, as asked.
         enum Speakers { none, silenced, heard };
         Rig(bool withAudible, Speakers kind) {
+            audio.setDeviceAttached(true);
             world.createObject("ears")->addComponent<AudioListener>();
             if (withAudible) audible = add(AudioClip::tone("hum", 220.0f, 0.5f, 0.4f), true, 1.1f);
             if (kind == none) return;
@@ -302,7 +305,8 @@ TEST(SilentPlayback, SilentSourcesAddNothingAndMoveOnAsHeardOnesDo) {
             if (!r->speakers.empty()) r->speakers[0]->pitch = 1.0f + 0.013f * static_cast<float>(k % 11);
             r->audio.step(r->world, seconds);
         }
-        ASSERT_EQ(quiet.audio.pendingOutput(), alone.audio.pendingOutput());
+        ASSERT_EQ(quiet.audio.takeOutput(), alone.audio.takeOutput());
+        heard.audio.takeOutput();
         for (std::size_t i = 0; i < quiet.speakers.size(); ++i) {
             ASSERT_EQ(quiet.speakers[i]->isSounding(), heard.speakers[i]->isSounding()) << i;
             ASSERT_EQ(quiet.speakers[i]->position(), heard.speakers[i]->position()) << i;
@@ -311,4 +315,66 @@ TEST(SilentPlayback, SilentSourcesAddNothingAndMoveOnAsHeardOnesDo) {
     EXPECT_FALSE(quiet.speakers[1]->isPlaying()) << "the muted one played to its end";
     EXPECT_FALSE(quiet.speakers[3]->isSounding()) << "the one-shot ended";
     EXPECT_TRUE(quiet.speakers[0]->isPlaying());
+}
+
+// Nobody hears the mix (no device, or the master volume at 0): no sample is made, yet every source,
+// its one-shots and its end move exactly as a heard twin's, so a device attached or the volume
+// raised later hears the very same output.
+TEST(SilentPlayback, AMixNobodyHearsMovesSourcesAsAHeardOneAndHearsTheSameLater) {
+    struct Rig {
+        World world;
+        AudioSystem& audio = AudioSystem::of(world);
+        std::vector<AudioSource*> speakers;
+        explicit Rig(bool device) {
+            audio.setDeviceAttached(device);
+            world.createObject("ears")->addComponent<AudioListener>();
+            const float pitches[] = {1.0f, 1.17707f, 0.83f};
+            for (int i = 0; i < 3; ++i) {
+                auto* s = world.createObject("speaker")->addComponent<AudioSource>();
+                s->playOnAwake = false;
+                s->clip =
+                    AudioClip::tone("t", 220.0f + 110.0f * static_cast<float>(i), 0.4f + 0.3f * i, 0.3f);
+                s->loop = i != 2;  // the last one ends on the way
+                s->pitch = pitches[i];
+                s->spatialBlend = static_cast<float>(i) * 0.5f;
+                s->object().transform.localPosition = {10.0f * static_cast<float>(i), 0, 0};
+                s->play();
+                speakers.push_back(s);
+            }
+            speakers[0]->playOneShot(AudioClip::tone("click", 880.0f, 0.3f), 0.7f);
+        }
+        void expectSameAs(Rig& other) {
+            for (std::size_t i = 0; i < speakers.size(); ++i) {
+                ASSERT_EQ(speakers[i]->isSounding(), other.speakers[i]->isSounding()) << i;
+                ASSERT_EQ(speakers[i]->position(), other.speakers[i]->position()) << i;
+            }
+        }
+    };
+    struct Case {
+        const char* name;
+        bool device;   // the silent rig's device until the switch
+        float volume;  // its master volume until the switch
+    };
+    const Case cases[] = {{"no device, then one attached", false, 1.0f},
+                          {"master volume 0, then raised", true, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig silent(c.device), heard(true);
+        silent.audio.masterVolume = c.volume;
+        for (int k = 0; k < 90; ++k) {
+            silent.world.runFrame();
+            heard.world.runFrame();
+            EXPECT_FLOAT_EQ(AudioSystem::peak(silent.audio.takeOutput()), 0.0f) << k;
+            EXPECT_GT(AudioSystem::peak(heard.audio.takeOutput()), 0.0f) << k;
+            silent.expectSameAs(heard);
+        }
+        EXPECT_FALSE(silent.speakers[2]->isPlaying()) << "the one that does not loop ended unheard";
+        silent.audio.setDeviceAttached(true);
+        silent.audio.masterVolume = 1.0f;
+        for (int k = 0; k < 5; ++k) {
+            silent.world.runFrame();
+            heard.world.runFrame();
+            ASSERT_EQ(silent.audio.takeOutput(), heard.audio.takeOutput()) << k;
+        }
+    }
 }

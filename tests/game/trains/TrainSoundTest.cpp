@@ -286,14 +286,17 @@ TEST(TrainSoundTrain, ABridgeZoneSwapsTheLayersForItsLoopAndLeavingStopsIt) {
 TEST(TrainSoundTrain, TheMixGetsLouderWithTheThrottleAndTheHorn) {
     SoundTrain t(1, true);
     t.camera->addComponent<engine::AudioListener>();
+    engine::AudioSystem& audio = engine::AudioSystem::of(t.w.world);
+    audio.setDeviceAttached(true);  // a device to hear the mix
     t.w.drive(t.train, 50.0f);
     t.w.world.runFrames(30);
     auto level = [&] {
         float sum = 0.0f;
         for (int i = 0; i < 20; ++i) {
             t.camera->transform.setPosition(t.vehicle(0)->transform.position() + glm::vec3(4, 0, 0));
+            audio.takeOutput();
             t.w.world.runFrames(1);
-            sum += engine::AudioSystem::rms(engine::AudioSystem::of(t.w.world).pendingOutput());
+            sum += engine::AudioSystem::rms(audio.takeOutput());
         }
         return sum / 20.0f;
     };
