@@ -68,6 +68,9 @@ class DriveSession : public engine::Component {
   public:
     DriveOptions drive;
     bool started = false;
+    bool listOnly = false;  // --list: print the catalogue once the menu is open, then quit
+    bool listed = false;
+    double startedAt = -1;  // game time at which the drive began; -1 before
     bool trainBuilt = false;
     bool pathFound = false;
     std::string failure;
@@ -77,11 +80,21 @@ class DriveSession : public engine::Component {
     int watchedState = -1;
 
     void update() override {
+        if (listOnly) {
+            if (!listed && menuOpen()) {
+                listed = true;
+                printCatalogue();
+                world().quit(0);
+            }
+            return;
+        }
         if (!started) {
+            if (!failure.empty()) return;  // refused: said once, in the summary too
             if (!drive.enabled) {
                 // A drive the player set up in the menus: reported from its scene on.
                 if (world().activeScene() == 2 && Game::gameData) {
                     started = true;
+                    startedAt = engine::Time::time();
                     note(tripText(*Game::gameData) + " (set up in the menus)");
                 }
             } else if (menuOpen()) {
@@ -171,13 +184,15 @@ class DriveSession : public engine::Component {
     }
 
     void begin() {
-        started = true;
         std::string error;
         if (!fillScenario(error)) {
             failure = error;
             note("drive not started: " + error);
+            world().quit(1);  // nothing to drive: the run ends with the reason
             return;
         }
+        started = true;
+        startedAt = engine::Time::time();
         note(tripText(*Game::gameData));
         if (DynamicLoad* load = MainController::dynamicLoad.get()) {
             load->OpenScene(2);
@@ -235,6 +250,10 @@ class DriveSession : public engine::Component {
                 if (auto* e = coaches->coachClass.front()->getComponent<AssetBundleClass>()) coach = e->id;
         const bool mixable = engine->formationType == FormationType::mixable;
         const CoachClass* coachRecord = catalogue.GetRecordFromID<CoachClass>(coach);
+        if (!mixable && drive.coach) {
+            error = "locomotive " + std::to_string(loco) + " runs as a fixed set and takes no --coach";
+            return false;
+        }
         if (mixable && !coachRecord) {
             error = "coach set " + std::to_string(coach) + " is not in the catalogue";
             return false;
@@ -294,6 +313,37 @@ class DriveSession : public engine::Component {
         return true;
     }
 
+    // The ids --drive, --loco and --coach take, with the names a player sees in the menus.
+    static void printCatalogue() {
+        AllAssetManager& catalogue = *MainController::allAssetManager;
+        std::printf("routes (--drive ROUTE:FROM:TO):\n");
+        if (Routeinfo* routes = catalogue.routeInfo())
+            for (std::size_t id = 0; id < routes->routeClass.size(); ++id) {
+                const RouteClass* route = routes->routeClass[id].get();
+                if (!route) continue;
+                std::printf("  %zu %s, stations:", id, route->name.c_str());
+                for (CityClass* c : catalogue.GetCityClassesFromRouteId(static_cast<int>(id), false))
+                    if (!c->isJunction()) std::printf(" %d %s;", c->stationid, c->cityName().c_str());
+                std::printf("\n");
+            }
+        std::printf("locomotives (--loco ID):\n");
+        if (auto* engines = catalogue.info<EngineInfo>(AssetBundleType::engine))
+            for (const auto& e : engines->engineClass)
+                if (const EngineClass* record = e.get())
+                    if (auto* entry = record->getComponent<AssetBundleClass>())
+                        std::printf("  %d %s%s\n", entry->id, record->nameValue.c_str(),
+                                    record->formationType == FormationType::mixable
+                                        ? ""
+                                        : " (a fixed set: no --coach)");
+        std::printf("coach sets (--coach ID):\n");
+        if (auto* coaches = catalogue.info<CoachInfo>(AssetBundleType::coach))
+            for (const auto& c : coaches->coachClass)
+                if (const CoachClass* record = c.get())
+                    if (auto* entry = record->getComponent<AssetBundleClass>())
+                        std::printf("  %d %s\n", entry->id, record->nameValue.c_str());
+        std::fflush(stdout);
+    }
+
     void reportTrain(engine::Object& point, TrainController* train) {
         std::ostringstream text;
         text << "train built at ";
@@ -350,7 +400,8 @@ DriveSession* sessionOf(engine::World& world) {
 std::string driveUsage() {
     return "  --drive [ROUTE:FROM:TO]  start a drive without the menus (default: route 1, first to last\n"
            "                 station); with --loco ID and --coach ID for the train, --weather NAME\n"
-           "                 (Clear, Overcast, Rain, Thunderstorm, Fog, Snow) and --hour H (0 to 24)\n"
+           "                 (Clear, Overcast, Rain, Thunderstorm, Fog, Snow) and --hour H\n"
+           "                 (from 0 up to, not including, 24: 8.5 is half past eight)\n"
            "  --objectives FILE  with --drive: a career drive with the objectives of FILE (a JSON list)\n";
 }
 
@@ -460,7 +511,14 @@ void startDrive(engine::World& world, const DriveOptions& drive, Options& option
         options.gameMinutes = 2.0;
     engine::Object* holder = world.createObject("DriveSession");
     holder->dontDestroyOnLoad();
-    holder->addComponent<DriveSession>()->drive = drive;
+    auto* session = holder->addComponent<DriveSession>();
+    session->drive = drive;
+    session->listOnly = options.list;
+}
+
+double driveStartedAt(engine::World& world) {
+    const DriveSession* session = sessionOf(world);
+    return session ? session->startedAt : -1.0;
 }
 
 // The player's train sound, while the drive has one.
@@ -471,10 +529,15 @@ const TrainSoundManager* playerSound() {
 
 int finishDrive(engine::World& world) {
     DriveSession* session = sessionOf(world);
+    if (session && session->listOnly) {
+        if (session->listed) return 0;
+        std::fprintf(stderr, "velmora: --list: the catalogue did not load\n");
+        return 1;
+    }
     if (!session || (!session->drive.enabled && !session->started)) return 0;
     const bool ok = session->trainBuilt && session->pathFound && session->failure.empty();
     std::string summary = "drive summary: ";
-    summary += session->started ? "started" : "never started";
+    summary += session->started ? "started" : "not started";
     summary += session->trainBuilt ? ", train built" : ", no train";
     summary += session->pathFound ? ", first path found" : ", no path";
     if (!session->failure.empty()) summary += ", failed: " + session->failure;

@@ -50,6 +50,10 @@ std::string driveUsage();
 // time). Without --drive the object only reports a drive the player sets up in the menus.
 void startDrive(engine::World& world, const DriveOptions& drive, Options& options);
 
+// The game time at which the drive (from --drive or from the menus) began; -1 while none has.
+double driveStartedAt(engine::World& world);
+
+// With --list, once the menu is open: prints the catalogue's ids and quits.
 // After the run: writes the drive's summary and returns 0 when the player's train was built and
 // found its first path, 1 otherwise (0 with nothing written when no drive was asked for or started).
 int finishDrive(engine::World& world);

@@ -9,7 +9,7 @@ namespace app {
 
 // Beyond these a run would, for every purpose, never end.
 constexpr long long kMaxFrames = 100'000'000;  // about 19 days at 60 frames a second
-constexpr double kMaxMinutes = 100'000;       // about 69 days of game time
+constexpr double kMaxMinutes = 100'000;        // about 69 days of game time
 
 struct Options {
     bool headless = false;
@@ -21,6 +21,7 @@ struct Options {
     double gameMinutes = -1;  // stop after this much game time (-1: no limit)
     long long drawFrom = 0;   // in a window, the scene is drawn from this frame on (--draw-from N)
     bool help = false;
+    bool list = false;              // print the catalogue's ids and exit (--list)
     std::vector<std::string> rest;  // options later features take out (e.g. --drive)
 };
 

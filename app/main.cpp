@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/data/Paths.h"
+#include "engine/input/Input.h"
 #include "engine/services/AdPanel.h"
 #include "engine/ui/UiPointer.h"
 #ifdef VELMORA_HAS_DESKTOP
@@ -66,6 +67,8 @@ std::optional<int> readCommandLine(int argc, char** argv, app::Options& options,
 
 // Runs headless without a display (or without the desktop front end); a screenshot needs a window.
 bool chooseFrontEnd(app::Options& options, const std::string& screenshot) {
+    // The catalogue is printed from a headless run: a window would only flash.
+    if (options.list) options.headless = true;
     if (!options.headless) {
 #ifdef VELMORA_HAS_DESKTOP
         if (!engine::desktop::DesktopWindow::displayAvailable()) options.headless = true;
@@ -132,13 +135,27 @@ std::optional<int> runWindow(engine::World& world, const app::Options& options,
 }
 #endif
 
+// How long a drive runs headless when nothing limits it, counted from its start.
+constexpr double kDriveSeconds = 120.0;
+
+// Without --frames or --minutes, an input script runs to its last event and a drive it started
+// then runs to its own end; true when such a run is over.
+bool scriptRunOver(engine::World& world) {
+    if (engine::Input::of(world).pendingScriptEvents() > 0) return false;
+    const double driveStart = app::driveStartedAt(world);
+    return driveStart < 0 || world.time().time >= driveStart + kDriveSeconds;
+}
+
 int runHeadless(engine::World& world, const app::Options& options) {
     const double limitSeconds = options.gameMinutes >= 0 ? options.gameMinutes * 60.0 : -1.0;
     long long frames = options.frames;
-    if (frames < 0 && limitSeconds < 0) frames = 600;  // a headless run without limits stops after 10 s
+    const bool toScriptEnd = frames < 0 && limitSeconds < 0 && !options.inputFile.empty();
+    // A headless run without limits or script stops after 10 s.
+    if (frames < 0 && limitSeconds < 0 && !toScriptEnd) frames = 600;
     while (true) {
         if (frames >= 0 && world.time().frameCount >= frames) break;
         if (limitSeconds >= 0 && world.time().time >= limitSeconds) break;
+        if (toScriptEnd && scriptRunOver(world)) break;
         if (world.quitRequested()) break;
         world.runFrame();
     }

@@ -30,6 +30,10 @@ TEST(ProgramOptions, BadOptionsAreUsageErrorsAndAnUnusableDataFolderStopsTheStar
         {{"--headless", "--minutes", "1e308"}, 2, "--minutes needs"},
         {{"--headless", "--minutes", "-1"}, 2, "--minutes needs"},
         {{"--headless", "--frames", "9223372036854775807"}, 2, "--frames needs"},
+        // An option where a value belongs is no value: no folder or script named "--headless".
+        {{"--data-dir", "--headless", "--frames", "1"}, 2, "--data-dir needs a folder"},
+        {{"--headless", "--input", "--frames", "1"}, 2, "--input needs a file"},
+        {{"--headless", "--drive", "--hour", "24"}, 2, "--hour needs an hour from 0 up to 24"},
         {{"--headless", "--data-dir", aFile, "--frames", "1"}, 1, "cannot be used: it is not a folder"},
         {{"--headless", "--data-dir", aFile + "/below", "--frames", "1"}, 1, "cannot be used"},
         {{"--headless", "--data-dir", data, "--frames", "2"}, 0, ""},
@@ -50,6 +54,53 @@ TEST(ProgramOptions, BadOptionsAreUsageErrorsAndAnUnusableDataFolderStopsTheStar
     }
     // Nothing was written anywhere but the one good run's folder.
     EXPECT_EQ(engine::Files::readText(aFile).value(), "not a folder");
+    EXPECT_FALSE(std::filesystem::exists("--headless"));
+}
+
+TEST(ProgramOptions, TheHelpShowsEveryOptionAndListPrintsTheIdsTheDriveTakes) {
+    const auto help = testsupport::runProgram(VELMORA_PROGRAM, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    const std::string synopsis = help.output.substr(0, help.output.find("\n  --"));
+    for (const char* option : {"--headless", "--data-dir", "--input", "--list", "--drive", "--loco",
+                               "--coach", "--weather", "--hour", "--objectives", "--screenshot"})
+        EXPECT_NE(synopsis.find(option), std::string::npos) << option << " missing from\n" << synopsis;
+
+    testsupport::TempFolder dir;
+    const auto list =
+        testsupport::runProgram(VELMORA_PROGRAM, {"--list", "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(list.exitCode, 0) << list.output;
+    for (const char* shown :
+         {"routes (--drive ROUTE:FROM:TO):\n  1 ", "locomotives (--loco ID):\n", "  1003 ",
+          "(a fixed set: no --coach)", "coach sets (--coach ID):\n", "  1402 "})
+        EXPECT_NE(list.output.find(shown), std::string::npos) << shown << " missing from\n" << list.output;
+}
+
+TEST(ProgramOptions, ADriveThatCannotStartSaysWhyAndAScriptPlaysToItsEnd) {
+    testsupport::TempFolder dir;
+    const std::string data = (dir / "data").string();
+    // A locomotive that runs as a fixed set takes no coaches.
+    const auto fixed = testsupport::runProgram(
+        VELMORA_PROGRAM, {"--headless", "--data-dir", data, "--drive", "--loco", "1003", "--coach", "1402"});
+    EXPECT_EQ(fixed.exitCode, 1) << fixed.output;
+    EXPECT_NE(fixed.output.find("drive summary: not started"), std::string::npos) << fixed.output;
+    EXPECT_NE(fixed.output.find("locomotive 1003 runs as a fixed set and takes no --coach"),
+              std::string::npos)
+        << fixed.output;
+    EXPECT_EQ(fixed.output.find("coaches -1"), std::string::npos) << fixed.output;
+    // Said once, and the run ends there instead of idling through the drive's two minutes.
+    std::size_t said = 0;
+    for (std::size_t at = 0; (at = fixed.output.find("drive not started:", at)) != std::string::npos; ++at)
+        ++said;
+    EXPECT_LE(said, 2u) << fixed.output;
+
+    // Without --frames or --minutes the checked-in free drive plays its doors and throttle (its
+    // last events, a minute in) and the drive then runs on: the train gets away.
+    const auto script =
+        testsupport::runProgram(VELMORA_PROGRAM, {"--headless", "--data-dir", (dir / "other").string(),
+                                                  "--input", VELMORA_FIXTURES "/menus/free-drive.input"});
+    EXPECT_EQ(script.exitCode, 0) << script.output;
+    EXPECT_NE(script.output.find("drive summary: started, train built"), std::string::npos) << script.output;
+    EXPECT_EQ(script.output.find("top speed 0 km/h"), std::string::npos) << script.output;
 }
 
 }  // namespace
