@@ -542,9 +542,14 @@ int finishDrive(engine::World& world) {
     summary += session->pathFound ? ", first path found" : ", no path";
     if (!session->failure.empty()) summary += ", failed: " + session->failure;
     if (const GameData* data = Game::gameData.get(); data && session->trainBuilt)
-        summary += ", clock at " + TimeData::formatReadout(data->timer);
-    if (session->trainBuilt)
-        summary += ", top speed " + std::to_string(PlayerTrainManager::speedData * 2) + " km/h";
+        summary += ", clock at " + TimeData::formatClock(data->timer, ":");
+    if (session->trainBuilt) {
+        // In the unit the settings show, as the speed lines of the log.
+        const PlayerTrainManager* player = Game::playerTrainManager.get();
+        const bool kmh = !player || player->speed_unitRange == 2.0f;
+        summary += ", top speed " + std::to_string(PlayerTrainManager::speedData * (kmh ? 2 : 1)) +
+                   (kmh ? " km/h" : " mph");
+    }
     if (session->watchedWeather)
         summary += ", lightning flashes " + std::to_string(session->lightningFlashes());
     if (const GameData* data = Game::gameData.get(); data && Game::gamemode == GameMode::career_mode) {

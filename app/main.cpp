@@ -1,4 +1,5 @@
 // The velmora program: a desktop window when a display exists, else a headless run.
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -66,13 +67,19 @@ std::optional<int> readCommandLine(int argc, char** argv, app::Options& options,
 }
 
 // Runs headless without a display (or without the desktop front end); a screenshot needs a window.
-bool chooseFrontEnd(app::Options& options, const std::string& screenshot) {
+// `why` is the start line that says which way the program runs.
+bool chooseFrontEnd(app::Options& options, const std::string& screenshot, std::string& why) {
+    why = options.headless ? "velmora: running headless (--headless)" : "velmora: running in a window";
     // The catalogue is printed from a headless run: a window would only flash.
     if (options.list) options.headless = true;
     if (!options.headless) {
 #ifdef VELMORA_HAS_DESKTOP
-        if (!engine::desktop::DesktopWindow::displayAvailable()) options.headless = true;
+        if (!engine::desktop::DesktopWindow::displayAvailable()) {
+            options.headless = true;
+            why = "velmora: running headless: no display";
+        }
 #else
+        why = "velmora: running headless: this build has no desktop front end";
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((display && *display) || (wayland && *wayland))
@@ -89,7 +96,8 @@ bool chooseFrontEnd(app::Options& options, const std::string& screenshot) {
 
 // The scenes, the drive and the input script set up in the world, the first scene loaded; an exit
 // code when that fails.
-std::optional<int> setUpWorld(engine::World& world, app::Options& options, const app::DriveOptions& drive) {
+std::optional<int> setUpWorld(engine::World& world, app::Options& options, const app::DriveOptions& drive,
+                              const std::string& why) {
     if (!options.dataDir.empty()) engine::Paths::setPersistentData(options.dataDir);
     // A folder that cannot hold the player's records, or that another copy of the program is
     // using, stops the program before anything runs.
@@ -97,6 +105,7 @@ std::optional<int> setUpWorld(engine::World& world, app::Options& options, const
         std::cerr << "velmora: " << usable.error() << "\n";
         return 1;
     }
+    if (!options.list) std::printf("%s\n", why.c_str());
     app::registerComponentTypes();
     app::registerScenes(world, options);
     app::startDrive(world, drive, options);
@@ -170,13 +179,14 @@ int main(int argc, char** argv) {
     std::string screenshot;
     app::DriveOptions drive;
     if (std::optional<int> code = readCommandLine(argc, argv, options, screenshot, drive)) return *code;
-    if (!chooseFrontEnd(options, screenshot)) return 2;
+    std::string why;
+    if (!chooseFrontEnd(options, screenshot, why)) return 2;
 
     engine::WorldOptions worldOptions;
     worldOptions.seed = options.seed;
     worldOptions.developer = options.developer;
     engine::World world(worldOptions);
-    if (std::optional<int> code = setUpWorld(world, options, drive)) return *code;
+    if (std::optional<int> code = setUpWorld(world, options, drive, why)) return *code;
 #ifdef VELMORA_HAS_DESKTOP
     if (!options.headless)
         if (std::optional<int> code = runWindow(world, options, screenshot)) return *code;

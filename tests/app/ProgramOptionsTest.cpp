@@ -36,7 +36,7 @@ TEST(ProgramOptions, BadOptionsAreUsageErrorsAndAnUnusableDataFolderStopsTheStar
         {{"--headless", "--drive", "--hour", "24"}, 2, "--hour needs an hour from 0 up to 24"},
         {{"--headless", "--data-dir", aFile, "--frames", "1"}, 1, "cannot be used: it is not a folder"},
         {{"--headless", "--data-dir", aFile + "/below", "--frames", "1"}, 1, "cannot be used"},
-        {{"--headless", "--data-dir", data, "--frames", "2"}, 0, ""},
+        {{"--headless", "--data-dir", data, "--frames", "2"}, 0, "velmora: running headless (--headless)"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -100,7 +100,15 @@ TEST(ProgramOptions, ADriveThatCannotStartSaysWhyAndAScriptPlaysToItsEnd) {
                                                   "--input", VELMORA_FIXTURES "/menus/free-drive.input"});
     EXPECT_EQ(script.exitCode, 0) << script.output;
     EXPECT_NE(script.output.find("drive summary: started, train built"), std::string::npos) << script.output;
-    EXPECT_EQ(script.output.find("top speed 0 km/h"), std::string::npos) << script.output;
+    EXPECT_EQ(script.output.find("top speed 0 "), std::string::npos) << script.output;
+    // The log says first which way the program runs, and its speeds and clock read as the
+    // settings show them: one unit throughout, the clock as "08:00".
+    EXPECT_EQ(script.output.rfind("velmora: running headless (--headless)\n", 0), 0u) << script.output;
+    EXPECT_NE(script.output.find("clock at 08:"), std::string::npos) << script.output;
+    const bool mph = script.output.find(" mph\n") != std::string::npos;
+    const bool kmh = script.output.find(" km/h\n") != std::string::npos;
+    EXPECT_TRUE(mph != kmh) << script.output;
+    EXPECT_NE(script.output.find(mph ? "mph, " : "km/h, "), std::string::npos) << script.output;
 }
 
 }  // namespace
