@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/AcceptedRoute.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/spline/SplineController.h"
@@ -131,6 +132,7 @@ struct PlanningScene {
 
 void BM_PlanningRun(benchmark::State& state) {
     engine::log::setEcho(false);
+    if (!acceptedRoute(state, routeFor(static_cast<int>(state.range(0))).description)) return;
     PlanningScene scene(state);
     if (!scene.planner) return;
     engine::World& world = scene.world;
@@ -164,6 +166,7 @@ BENCHMARK(BM_PlanningRun)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->Meas
 // run that happens within one frame.
 void BM_RankSelectReserve(benchmark::State& state) {
     engine::log::setEcho(false);
+    if (!acceptedRoute(state, routeFor(static_cast<int>(state.range(0))).description)) return;
     PlanningScene scene(state);
     if (!scene.planner) return;
     engine::World& world = scene.world;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AcceptedRoute.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/track/PathFinder.h"
@@ -52,8 +53,10 @@ RouteBuildOptions quietBuild() {
 void BM_ReachableTargets(benchmark::State& state) {
     engine::log::setEcho(false);
     const int which = static_cast<int>(state.range(0));
+    const RouteDescription route = routeFor(which);
+    if (!acceptedRoute(state, route)) return;
     engine::World world;
-    BuiltRoute built = RouteBuilder::build(routeFor(which), nullptr, quietBuild());
+    BuiltRoute built = RouteBuilder::build(route, nullptr, quietBuild());
     PathFinder finder;
     RouteBuilder::connect(built.network, nullptr, finder);
     std::size_t ids = 0;
@@ -103,6 +106,7 @@ void BM_BuildAndRegister(benchmark::State& state) {
     engine::log::setEcho(false);
     const int which = static_cast<int>(state.range(0));
     const RouteDescription route = routeFor(which);
+    if (!acceptedRoute(state, route)) return;
     const std::size_t items = timeBuildAndRegister(state, route);
     state.SetLabel(labelFor(which));
     state.counters["items"] = static_cast<double>(items);
@@ -111,8 +115,14 @@ BENCHMARK(BM_BuildAndRegister)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // A route of two stations whose main track carries this many signals, listed in a shuffled order
 // (as an editor may write them): the cost of sorting items into their tracks must stay near-linear.
+// The signals are named and spaced as the route rules want them (farther apart than a frame's
+// travel at top speed), on a line long enough for 100,000 of them, whose own block signal is left
+// out.
 RouteDescription routeWithSignals(int signals) {
-    RouteDescription route = RouteGenerator::loopLine(2, 400'000.0f);
+    constexpr float kSpacing = 6.5f;
+    constexpr float kLeg = 700'000.0f;
+    RouteDescription route = RouteGenerator::loopLine(2, kLeg);
+    std::erase_if(route.signals, [](const RouteSignal& s) { return !s.at.fromEnd && s.at.value > 1'000.0f; });
     const RouteTrack& main = route.tracks.front();
     std::vector<int> order(static_cast<std::size_t>(signals));
     for (int i = 0; i < signals; ++i) order[static_cast<std::size_t>(i)] = i;
@@ -120,8 +130,9 @@ RouteDescription routeWithSignals(int signals) {
     std::shuffle(order.begin(), order.end(), random);
     for (int i : order) {
         RouteSignal s;
+        s.name = "Bench Signal " + std::to_string(i);
         s.track = main.name;
-        s.at.value = 1'000.0f + 3.9f * static_cast<float>(i);
+        s.at.value = 1'000.0f + kSpacing * static_cast<float>(i);
         route.signals.push_back(std::move(s));
     }
     return route;
@@ -130,6 +141,7 @@ RouteDescription routeWithSignals(int signals) {
 void BM_BuildRouteWithManySignals(benchmark::State& state) {
     engine::log::setEcho(false);
     const RouteDescription route = routeWithSignals(static_cast<int>(state.range(0)));
+    if (!acceptedRoute(state, route)) return;
     const std::size_t items = timeBuildAndRegister(state, route);
     state.counters["items"] = static_cast<double>(items);
     state.counters["per_item"] =

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/AcceptedRoute.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -47,6 +48,7 @@ void BM_LoadRouteWithWorld(benchmark::State& state) {
     engine::log::setEcho(false);
     const int which = static_cast<int>(state.range(0));
     const RouteDescription route = routeFor(which);
+    if (!acceptedRoute(state, route)) return;
     std::size_t renderers = 0;
     for (auto _ : state) {
         auto world = std::make_unique<engine::World>();
@@ -79,6 +81,7 @@ bool inView(const glm::mat4& viewProj, const engine::Bounds& b) {
 void BM_GatherValleyLine(benchmark::State& state) {
     engine::log::setEcho(false);
     const RouteDescription route = routeFor(0);
+    if (!acceptedRoute(state, route)) return;
     engine::World world;
     BuiltRoute built = RouteBuilder::build(route, nullptr, quietBuild());
     WorldBuilder::build(route, built, nullptr);

@@ -95,17 +95,21 @@ int segmentOf(float u, int n) {
 }  // namespace
 
 glm::vec3 Spline::evaluate(float u) const {
+    return evaluate(u, glm::vec3(0.0f));
+}
+
+glm::vec3 Spline::evaluate(float u, const glm::vec3& origin) const {
     const int n = static_cast<int>(points_.size());
-    if (n == 0) return glm::vec3(0.0f);
-    if (n == 1) return points_[0];
+    if (n == 0) return glm::vec3(0.0f) - origin;
+    if (n == 1) return points_[0] - origin;
     if (std::isnan(u)) u = 0.0f;
     int seg = segmentOf(u, n);
     float t = std::clamp(u - static_cast<float>(seg), 0.0f, 1.0f);
-    const glm::vec3& p1 = points_[seg];
-    const glm::vec3& p2 = points_[seg + 1];
+    const glm::vec3 p1 = points_[seg] - origin;
+    const glm::vec3 p2 = points_[seg + 1] - origin;
     // Phantom points beyond the ends continue the end segments straight on.
-    glm::vec3 p0 = seg > 0 ? points_[seg - 1] : 2.0f * p1 - p2;
-    glm::vec3 p3 = seg + 2 < n ? points_[seg + 2] : 2.0f * p2 - p1;
+    glm::vec3 p0 = seg > 0 ? points_[seg - 1] - origin : 2.0f * p1 - p2;
+    glm::vec3 p3 = seg + 2 < n ? points_[seg + 2] - origin : 2.0f * p2 - p1;
     if (glm::length(p2 - p1) < 1e-6f) return p1;
     return centripetal(p0, p1, p2, p3, t);
 }
@@ -160,6 +164,11 @@ glm::vec3 Spline::pointAt(float distance) const {
     return evaluate(uAt(distance));
 }
 
+namespace {
+// Beyond this distance from the origin floats lie 1/128 apart or more.
+constexpr float kFarFromOrigin = 65'536.0f;
+}  // namespace
+
 glm::vec3 Spline::tangentAt(float distance) const {
     sync();
     const int n = static_cast<int>(points_.size());
@@ -167,7 +176,13 @@ glm::vec3 Spline::tangentAt(float distance) const {
     float u = uAt(distance);
     const float h = 1e-3f;
     float maxU = static_cast<float>(n - 1);
-    glm::vec3 d = evaluate(std::min(u + h, maxU)) - evaluate(std::max(u - h, 0.0f));
+    // Far from the world's origin the step between the two points is about the spacing of floats
+    // there, and the difference of absolute points is mostly rounding: out there both are worked
+    // out relative to the segment's start. Nearer in, where the routes lie, the absolute points
+    // are kept (what the tangents have always been).
+    const glm::vec3& start = points_[segmentOf(u, n)];
+    const glm::vec3 origin = glm::length(start) > kFarFromOrigin ? start : glm::vec3(0.0f);
+    glm::vec3 d = evaluate(std::min(u + h, maxU), origin) - evaluate(std::max(u - h, 0.0f), origin);
     // A zero or non-finite difference (points beyond float range) falls back to the chord, then to
     // straight ahead, so the tangent is always a unit vector.
     auto usable = [](float l) { return l >= 1e-9f && std::isfinite(l); };

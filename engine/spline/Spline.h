@@ -58,6 +58,8 @@ class Spline : public Component {
     void sync() const;
     void rebuild() const;
     glm::vec3 evaluate(float u) const;
+    // The curve point at u less `origin`, worked out from the control points less `origin`.
+    glm::vec3 evaluate(float u, const glm::vec3& origin) const;
     float uAt(float distance) const;
 
     std::vector<glm::vec3> points_;

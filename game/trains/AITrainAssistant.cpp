@@ -1,11 +1,13 @@
 #include "game/trains/AITrainAssistant.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/AssetBundleClass.h"
 #include "game/core/CommonFunctions.h"
@@ -118,9 +120,12 @@ engine::Routine AITrainAssistant::DepartStateHandler() {
         co_await engine::seconds(0.1f);
         if (!alive()) co_return;
     }
+    readySince_ = engine::Time::time();
+    waitLogged_ = false;
     for (;;) {
         TrainPathFinder* p = plannerOf(trainController.get());
         if (p && p->completion_state != PathCompletionState::no_path) break;
+        noteWait();
         co_await engine::seconds(0.1f);
         if (!alive()) co_return;
     }
@@ -135,16 +140,53 @@ engine::Routine AITrainAssistant::DepartStateHandler() {
         const bool ownAspect = signal && train && signal->getSubscribedNumber() > 0 &&
                                signal->getSubscribedItem(0) == train->ownItem();
         if (controller && controller->state() != SignalState::Red && ownAspect) break;
+        noteWait();
         co_await engine::seconds(0.1f);
         if (!alive()) co_return;
     }
     stationState = StationState::signal_free;
+    if (waitLogged_) {
+        const auto waited = static_cast<long>(std::lround(engine::Time::time() - readySince_));
+        engine::log::debug("computer train " + object().name + " goes on after " + std::to_string(waited) +
+                           " s");
+        waitLogged_ = false;
+    }
     if (departTimerRoutine) stopRoutine(departTimerRoutine);
     departTimerRoutine = {};
     co_await engine::nextFrame();
     if (!alive()) co_return;
     if (AITrainManager* driver = aitrainmanager.get()) driver->ReadyToDepart();
     stationState = StationState::cruising;
+}
+
+std::string AITrainAssistant::holderName(const TrainController& holder) {
+    return holder.isPlayer ? std::string("the player's train") : holder.object().name;
+}
+
+std::string AITrainAssistant::waitItemName(const TrackItem& item) {
+    if (item.trackItemType == TrackItemType::trackchange)
+        if (const engine::Object* sw = item.object().parent()) return sw->name;
+    return item.name();
+}
+
+// What holds the train is what its planner waits for (the train the waiting-train overlay shows for
+// the player's train, and the item where it holds this one).
+void AITrainAssistant::noteWait() {
+    if (engine::Time::time() - readySince_ < kWaitLogAfter) return;
+    TrainPathFinder* p = plannerOf(trainController.get());
+    TrainController* holder = p ? p->dependantTrain.get() : nullptr;
+    TrackItem* at = p ? p->dependantItem.get() : nullptr;
+    if (!holder || !at) return;
+    if (waitLogged_ && loggedHolder_.get() == holder && loggedItem_.get() == at) return;
+    std::string line = "computer train " + object().name + " waits at " + waitItemName(*at) + ": held by " +
+                       holderName(*holder);
+    loggedHolder_.reset(holder);
+    loggedItem_.reset(at);
+    // The other end of the same switch, held by the same train, is the same wait.
+    if (waitLogged_ && line == loggedLine_) return;
+    waitLogged_ = true;
+    loggedLine_ = line;
+    engine::log::debug(line);
 }
 
 // ---------------------------------------------------------------- planning

@@ -82,6 +82,13 @@ class AITrainAssistant : public engine::Component {
     const std::vector<std::string>& logLines() const { return log_; }
     // The route map of the drive: the app's route information, else the catalogue's.
     static Routeinfo* routeMap();
+    // A train ready to leave that has waited this long for its path or its first signal logs what
+    // holds it: "computer train NAME waits at ITEM: held by TRAIN", again only when that changes.
+    static constexpr double kWaitLogAfter = 20.0;
+    // How a wait line names a holder: "the player's train" or the train's name; the item: a switch
+    // end by its switch.
+    static std::string holderName(const TrainController& holder);
+    static std::string waitItemName(const TrackItem& item);
 
     template <class V>
     void fields(V& v) {
@@ -99,8 +106,15 @@ class AITrainAssistant : public engine::Component {
 
   private:
     engine::Routine departTimer(StationState first);
+    // The wait log of the departure handler, at each of its looks while the train is held.
+    void noteWait();
     // The player's route (GameData::route_id); 0 without a scenario record.
     static int playerRoute();
     static bool onPlayerRoute(const CityClass& city, int route);
     std::vector<std::string> log_;
+    double readySince_ = 0.0;  // game time at which the handler began waiting for a path
+    bool waitLogged_ = false;
+    engine::Ref<TrainController> loggedHolder_;
+    engine::Ref<TrackItem> loggedItem_;
+    std::string loggedLine_;
 };

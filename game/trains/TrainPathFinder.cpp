@@ -231,6 +231,8 @@ engine::Routine TrainPathFinder::refreshTimer() {
         refreshState = RefreshState::recently_refreshed;
         co_await engine::seconds(4.0f);
         if (refreshState == RefreshState::recently_refreshed) refreshState = RefreshState::not_refreshed;
+        // A train without a path plans again after 2 s: nothing else may ever wake it (a train
+        // waiting for a platform that trains standing still hold would otherwise wait for good).
         while (refreshState == RefreshState::not_refreshed) {
             if (selected_path) {
                 co_await engine::seconds(engine::Random::range(1.1f, 2.2f));
@@ -499,7 +501,7 @@ void TrainPathFinder::noteReservation(TrackItem& item, int i) {
     setPathState(PathSelectState::subscription, i);
     for (int k = 0; k < n; ++k)
         if (TrackItem* holder = item.getSubscribedItem(k)) details.trains.push_back(holder->name());
-    if (TrackItem* head = item.getSubscribedItem(0)) dependantTrain.reset(head->getTrainController());
+    if (TrackItem* head = item.getSubscribedItem(0)) waitFor(head->getTrainController(), &item);
 }
 
 bool TrainPathFinder::stationBlocked(TrackItem& item, int i, const std::string& platform) {
@@ -507,6 +509,8 @@ bool TrainPathFinder::stationBlocked(TrackItem& item, int i, const std::string& 
         setPathState(PathSelectState::no_way, i);
         log(std::to_string(i) + "not selected, station subscribed by train" +
             nameOf(item.subscribed.front().get()) + "   platform:" + platform);
+        // The train waits for whoever holds the platform, as it would at a reserved signal.
+        if (TrackItem* holder = item.subscribed.front().get()) waitFor(holder->getTrainController(), &item);
         return true;
     }
     // A train standing next to the platform: the item after it, then the one before.
@@ -520,6 +524,7 @@ bool TrainPathFinder::stationBlocked(TrackItem& item, int i, const std::string& 
             setPathState(PathSelectState::no_way, i);
             log(std::to_string(i) + "not selected due to Station with train nearby" +
                 (other ? other->object().name : std::string("none")) + "   platform:" + platform);
+            waitFor(other, &item);
             return true;
         } catch (const std::exception& e) {
             if (side == 1) {
@@ -597,7 +602,7 @@ PathType* TrainPathFinder::selectPath() {
     // The first free candidate.
     for (PathType& p : paths) {
         if (detailsOf(p).path_state == PathSelectState::free) {
-            dependantTrain.reset();
+            waitFor(nullptr, nullptr);
             return &p;
         }
     }
@@ -686,7 +691,7 @@ bool TrainPathFinder::blockedByTrainBeside(int i, TrainController* tc, TrackItem
     TrainController* other = neighbour->getTrainController();
     if (!other || other == tc) return false;
     if (signalsBefore < 3) train_state = TrainPathStatus::train_stop;
-    dependantTrain.reset(other);
+    waitFor(other, item);
     if (neighbour->getDirection() == static_cast<int>(d)) {
         TrainPathFinder* otherPlanner = plannerOf(other);
         if (otherPlanner && otherPlanner->selected_path) {
@@ -704,7 +709,7 @@ bool TrainPathFinder::blockedByHolder(TrackItem& item, const TrackItem* own) {
         return false;
     TrackItem* first = item.getSubscribedNumber() >= 1 ? item.getSubscribedItem(0) : nullptr;
     if (!first || first == own) return false;
-    dependantTrain.reset(first->getTrainController());
+    waitFor(first->getTrainController(), &item);
     log(trainName() + "- Refresh: Signal/Station Wait" + item.name());
     return true;
 }
@@ -716,7 +721,7 @@ bool TrainPathFinder::blockedAtSwitch(TrackItem& item, TrackItem* own) {
         sw->compareWithFirstElement(own, &item))
         return false;
     TrackItem* head = sw->subscription.front().train.get();
-    dependantTrain.reset(head ? head->getTrainController() : nullptr);
+    waitFor(head ? head->getTrainController() : nullptr, &item);
     log(trainName() + "- Refresh: Track Changer Wait" + sw->name());
     return true;
 }
@@ -727,7 +732,7 @@ void TrainPathFinder::showPathClear(const std::vector<SignalController*>& signal
         const SignalState s = k + 1 == signals.size() ? SignalState::Yellow : SignalState::Green;
         setAspect(signals[k], s, trainName() + ":" + signals[k]->object().name);
     }
-    dependantTrain.reset();
+    waitFor(nullptr, nullptr);
 }
 
 void TrainPathFinder::showPathBlocked(const std::vector<SignalController*>& signals) {
@@ -772,6 +777,11 @@ bool TrainPathFinder::checkIfSubscribedBefore(TrackItem* train1, TrackItem* trai
         if (holder == train2) return false;
     }
     return false;
+}
+
+void TrainPathFinder::waitFor(TrainController* holder, TrackItem* at) {
+    dependantTrain.reset(holder);
+    dependantItem.reset(holder ? at : nullptr);
 }
 
 // ---------------------------------------------------------------- passages

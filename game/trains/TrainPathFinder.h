@@ -62,6 +62,7 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
     std::optional<PathType> selected_path_temp;  // the candidate chosen by the latest selection
     TrainPathStatus train_state = TrainPathStatus::no_path;
     engine::Ref<TrainController> dependantTrain;  // the train this train waits for
+    engine::Ref<TrackItem> dependantItem;         // the item dependantTrain holds (or stands at)
     engine::Event<> pathFoundEvent;
     std::int32_t pathFinder_threads = 0;     // search branches still running in the current search
     std::int32_t last_station_in_route = 0;  // player's train: last station of the planned route
@@ -107,6 +108,9 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
     void setNextSignalToRed(bool isSelected);
     TrackItem* getFirstSubscribedItem() const;
     static bool checkIfSubscribedBefore(TrackItem* train1, TrackItem* train2, TrackItem* item);
+
+    // Sets dependantTrain and the item at which it holds this train; none clears both.
+    void waitFor(TrainController* holder, TrackItem* at);
 
     // --- timer and passages
     engine::Routine refreshTimer();

@@ -30,6 +30,7 @@
 #include "game/presentation/CameraController.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "game/track/SignalController.h"
+#include "tests/app/TrafficLog.h"
 #include "tests/support/HintsSeen.h"
 #include "tests/support/KeyDriver.h"
 #include "tests/support/ProgramDrive.h"
@@ -147,11 +148,23 @@ TEST(TripEndDrive, ADebriefingAfterTheTripLeadsThroughItsStagesBackToTheMenus) {
 
 // The default drive, route 1 from Aldenbrück to the terminus Belcourt. A computer train that ends
 // its run at Belcourt's other platform turns there; it neither holds the player's train off the
-// free platform nor leaves towards it while the player holds the line.
+// free platform nor leaves towards it while the player holds the line. The computer trains keep
+// running through the trip: each departs again and again, and a wait ends once the player's train,
+// which held them at the start, has gone on.
 TEST(TripEndDrive, TheDefaultDriveEndsCompletedAtTheTerminus) {
     KeyDrive drive(0, 0);
     ASSERT_TRUE(drive.untilDebriefing(60 * 60 * 80));
     drive.print("stop ");
+    traffictest::TrafficLog traffic;
+    traffic.read(drive.log);
+    ASSERT_EQ(traffic.trains.size(), 2u) << "two computer trains on route 1";
+    for (const auto& [name, train] : traffic.trains) {
+        std::printf("  %s: %d departures\n", name.c_str(), train.departures);
+        EXPECT_GE(train.departures, 4) << name;
+    }
+    EXPECT_TRUE(drive.log.contains(": held by the player's train"))
+        << "the computer train at the start platform";
+    EXPECT_TRUE(drive.log.contains(" goes on after "));
     EXPECT_EQ(MainController::endResult, 22);
     EXPECT_TRUE(drive.log.contains("card 5: Reached Belcourt"));
     EXPECT_FALSE(drive.log.contains("card 2: ")) << "a signal was passed at red";

@@ -5,6 +5,7 @@
 // then the boot. `withView` builds the scenes as for a window; `adjust` changes the drive's options
 // (stations, career objectives) before it starts. `log` holds what the program logged from its
 // set-up on. The drive fixtures of the end-to-end tests derive from it.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -37,8 +38,10 @@ struct ProgramDrive {
     engine::LogCapture log;
 
     // `firstTrip`: the one-time hints are still to show; otherwise the profile has seen them.
-    explicit ProgramDrive(bool withView = true, const Adjust& adjust = {}, bool firstTrip = false)
-        : fresh_(std::in_place), dataFolder(fresh_->path()) {
+    // `seed`: the random generator's seed, as the program's --seed sets it.
+    explicit ProgramDrive(bool withView = true, const Adjust& adjust = {}, bool firstTrip = false,
+                          std::uint32_t seed = 0)
+        : fresh_(std::in_place), dataFolder(fresh_->path()), world(engine::WorldOptions{.seed = seed}) {
         start(withView, adjust, firstTrip);
     }
     // On the profile in `existing`, which outlives the drive.

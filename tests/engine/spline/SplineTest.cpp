@@ -89,6 +89,19 @@ TEST(Spline, PointAndTangentAtDistances) {
     EXPECT_NEAR(arc.nearestDistance(arc.pointAt(123.0f) + glm::vec3(0, 3, 0)), 123.0f, 0.05f);
 }
 
+// Far from the origin (800,000 units out, where floats lie 0.06 apart) a short curve turns as the
+// same curve does at the origin: a switch's connecting track of 20-unit segments leaves along its
+// track wherever the line runs.
+TEST(Spline, TangentsFarFromTheOriginAreTheTangentsNearIt) {
+    const std::vector<glm::vec3> shape{{0, 0, 0}, {0.3f, 0, 20}, {4.7f, 0, 40}, {5, 0, 60}};
+    std::vector<glm::vec3> moved;
+    for (const glm::vec3& p : shape) moved.push_back(p + glm::vec3(0, 0, 800'000.0f));
+    Spline near(shape);
+    Spline far(moved);
+    for (float f : {0.0f, 0.1f, 0.5f, 0.9f, 1.0f})
+        expectNear(far.tangentAt(f * near.length()), near.tangentAt(f * near.length()), 0.02f, "tangent");
+}
+
 TEST(Spline, PointsBeyondFloatRangeAnswerWithoutOverflow) {
     // Chords overflow to infinity, so the distance table holds infinities and the parameters
     // interpolated from it are not numbers; every query must still answer (the sanitizer build

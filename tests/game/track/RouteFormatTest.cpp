@@ -127,8 +127,9 @@ TEST(RouteValidator, AcceptsTheSampleRoutesAndTheFixtures) {
         auto errors = RouteValidator::validateFile(fixturePath(fixture));
         EXPECT_TRUE(errors.empty()) << fixture << ": " << (errors.empty() ? "" : errors[0].text());
     }
-    // Generated networks: one line, and four side by side.
+    // Generated networks: one line, the long line the benchmarks time, and four side by side.
     for (const auto& [name, generated] : {std::pair{"12 stations", RouteGenerator::loopLine(12)},
+                                          std::pair{"200 stations", RouteGenerator::loopLine(200)},
                                           std::pair{"4 lines", RouteGenerator::parallelLines(4, 30)}}) {
         auto errors = RouteValidator::validate(generated);
         EXPECT_TRUE(errors.empty()) << name << ": " << errors.size() << " faults, the first "
