@@ -15,6 +15,7 @@
 class ConnectingTrack;
 class TrackManager;
 class TrainController;
+class TrainPoint;
 
 ENGINE_ENUM(TrackItemType, trackchange = 0, speedlimit = 1, station = 2, Signal = 3, Train = 4,
             Compartment = 5);
@@ -68,6 +69,11 @@ class TrackItem : public engine::Component {
         v("isInitialized", isInitialized);
         v("subscribed", subscribed);
     }
+
+    // TrainPoint::of's finding, kept: the component on this object that is the train point. A copy
+    // of the object keeps the original's, which the object check passes over.
+    mutable engine::Ref<engine::Component> pointComponent;
+    mutable TrainPoint* pointFound = nullptr;
 
   private:
     engine::Routine registration();

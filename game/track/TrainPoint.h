@@ -31,5 +31,18 @@ class TrainPoint {
             if (auto* p = dynamic_cast<TrainPoint*>(c.get())) return p;
         return nullptr;
     }
-    static TrainPoint* of(const TrackItem* item) { return item ? of(&item->object()) : nullptr; }
+    // The same for a track item, found once and kept while its component lasts, so that the
+    // frame steps that walk a train's points cast nothing.
+    static TrainPoint* of(const TrackItem* item) {
+        if (!item) return nullptr;
+        if (engine::Component* c = item->pointComponent.get(); c && &c->object() == &item->object())
+            return item->pointFound;
+        for (auto& c : item->object().components())
+            if (auto* p = dynamic_cast<TrainPoint*>(c.get())) {
+                item->pointComponent.reset(c.get());
+                item->pointFound = p;
+                return p;
+            }
+        return nullptr;
+    }
 };

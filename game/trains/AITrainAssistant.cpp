@@ -28,7 +28,8 @@ namespace {
 constexpr std::size_t kLogLines = 32;
 
 TrainPathFinder* plannerOf(TrainController* train) {
-    return train ? dynamic_cast<TrainPathFinder*>(train->planner()) : nullptr;
+    TrainPlanner* planner = train ? train->planner() : nullptr;
+    return planner ? planner->asPathFinder() : nullptr;
 }
 }  // namespace
 

@@ -92,7 +92,8 @@ AITrainManager::AITrainManager(const AITrainManager& other)
 
 TrainPathFinder* AITrainManager::planner() const {
     TrainController* train = trainController.get();
-    return train ? dynamic_cast<TrainPathFinder*>(train->planner()) : nullptr;
+    TrainPlanner* planner = train ? train->planner() : nullptr;
+    return planner ? planner->asPathFinder() : nullptr;
 }
 
 // ---------------------------------------------------------------- frame step

@@ -26,7 +26,8 @@ void TrackManager::refreshAllTrains(TrackItem* except) {
 
 namespace {
 TrainPathFinder* plannerOf(TrainController* train) {
-    return train ? dynamic_cast<TrainPathFinder*>(train->planner()) : nullptr;
+    TrainPlanner* planner = train ? train->planner() : nullptr;
+    return planner ? planner->asPathFinder() : nullptr;
 }
 
 // Calls visit(item) for every item of every track. Each track's list is copied first: what visit

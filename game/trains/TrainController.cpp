@@ -31,7 +31,9 @@ engine::Routine TrainController::startSteps() {
         mysplinewalkerdistance.reset(controller);
         current_track.reset(controller->spline());
     }
-    pathFinder.reset(TrainPlanner::attach(object()));
+    engine::Component* planner = TrainPlanner::attach(object());
+    pathFinder.reset(planner);
+    planner_ = dynamic_cast<TrainPlanner*>(planner);
     initCompartments();
     if (TrackManager* manager = registry()) manager->AddTrain(this);
     co_await engine::nextFrame();
@@ -41,7 +43,7 @@ engine::Routine TrainController::startSteps() {
 TrainPlanner* TrainController::planner() const {
     engine::Component* c = pathFinder.get();
     if (!c || c->isDestroyed()) return nullptr;
-    return dynamic_cast<TrainPlanner*>(c);
+    return planner_;
 }
 
 CompartmentController* TrainController::firstCoach() const {

@@ -39,7 +39,7 @@ class TrainController : public engine::Component, public TrainPoint {
     // Along the connecting track: forward when entered at its "CP0000" end.
     Direction connecting_spline_direction = Direction::forward;
     engine::Ref<ConnectingTrack> connectingTrack;
-    engine::Ref<engine::Component> pathFinder;  // the train's planner (a TrainPlanner)
+    engine::Ref<engine::Component> pathFinder;  // the train's planner (a TrainPlanner), set by start
     engine::Ref<engine::SplineController> mysplinewalkerdistance;
     int target_station = -1;
     bool isLog = false;
@@ -125,6 +125,7 @@ class TrainController : public engine::Component, public TrainPoint {
     }
 
   private:
+    TrainPlanner* planner_ = nullptr;  // pathFinder as the planner, cast once when start attaches it
     engine::Routine startSteps();
     void handlePassedItem(TrackItem* item, bool& entered);
     void reportSwitchEnd(TrackItem* end);

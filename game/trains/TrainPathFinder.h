@@ -118,6 +118,7 @@ class TrainPathFinder : public engine::Component, public TrainPlanner {
     void itemCrossed(TrackItem* item) override;
     void ItemCrossedEvent(TrackItem* item) { trackItemCrossed.raise(item); }
     engine::Event<TrackItem*>& trackItemCrossedEvent() override { return trackItemCrossed; }
+    TrainPathFinder* asPathFinder() override { return this; }
 
     // --- path queries (none changes anything)
     TrackItem* getNextItem(TrackItem* from) const;

@@ -10,9 +10,14 @@
 #include "engine/core/Event.h"
 #include "game/track/TrackItem.h"
 
+class TrainPathFinder;
+
 class TrainPlanner {
   public:
     virtual ~TrainPlanner() = default;
+
+    // The planner as the path finder; null for any other planner.
+    virtual TrainPathFinder* asPathFinder() { return nullptr; }
 
     // A vehicle of the train has passed `item`. `_train` is the train's locomotive item;
     // `isCompartemnt` is true when the train's last coach point reports the passage. Releases the

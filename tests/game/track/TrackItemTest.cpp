@@ -93,3 +93,25 @@ TEST(TrackItem, MapDirectionTextAndBoardSlots) {
     EXPECT_FALSE(board.isBufferStop(Direction::backward));
     EXPECT_EQ(board.limitFor(Direction::backward), 80);
 }
+
+// A train point's item finds its point once and keeps it; a copy of the object finds the copy's own
+// point, and a point destroyed and replaced gives way to the new one.
+TEST(TrackItem, ItsTrainPointIsKeptFollowsACopyAndGivesWayToAReplacement) {
+    BuiltNetwork net(RouteDescription::load(fixturePath("two_stations.json")));
+    TrackItem* loco = net.trainPoint("A", "Line", 20);
+    auto* original = loco->getComponent<FakeTrainPoint>();
+    EXPECT_EQ(TrainPoint::of(loco), original);
+    EXPECT_EQ(TrainPoint::of(loco), original);  // kept
+
+    engine::Object* copy = engine::instantiate(loco->object());
+    TrackItem* copied = copy->getComponent<TrackItem>();
+    EXPECT_EQ(TrainPoint::of(copied), copy->getComponent<FakeTrainPoint>());
+    EXPECT_NE(TrainPoint::of(copied), original);
+
+    original->destroy();
+    net.world.runFrame();  // gone at the end of the frame
+    EXPECT_EQ(TrainPoint::of(loco), nullptr);
+    auto* replacement = loco->object().addComponent<FakeTrainPoint>();
+    EXPECT_EQ(TrainPoint::of(loco), replacement);
+    EXPECT_EQ(TrainPoint::of(copied), copy->getComponent<FakeTrainPoint>());
+}
