@@ -10,6 +10,7 @@
 #include "app/InputFile.h"
 #include "app/Options.h"
 #include "app/Registration.h"
+#include "app/RunLog.h"
 #include "app/Scenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -106,6 +107,8 @@ std::optional<int> setUpWorld(engine::World& world, app::Options& options, const
         return 1;
     }
     if (!options.list) std::printf("%s\n", why.c_str());
+    // Only the copy that holds the folder keeps its log there.
+    app::startRunLog(why);
     app::registerComponentTypes();
     app::registerScenes(world, options);
     app::startDrive(world, drive, options);

@@ -11,6 +11,10 @@ std::vector<LogCapture*>& captures() {
 }
 bool g_echo = true;
 bool g_verbose = false;
+std::function<void(std::string_view)>& sink() {
+    static std::function<void(std::string_view)> f;
+    return f;
+}
 
 const char* prefix(LogLevel level) {
     switch (level) {
@@ -29,6 +33,10 @@ namespace log {
 void write(LogLevel level, std::string_view text) {
     for (LogCapture* c : captures()) c->lines_.push_back({level, std::string(text)});
     if (g_echo && (level != LogLevel::Debug || g_verbose)) std::cerr << prefix(level) << text << '\n';
+    if (sink()) sink()(std::string(prefix(level)).append(text));
+}
+void setSink(std::function<void(std::string_view)> f) {
+    sink() = std::move(f);
 }
 void debug(std::string_view text) {
     write(LogLevel::Debug, text);

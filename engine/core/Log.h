@@ -22,6 +22,9 @@ void write(LogLevel level, std::string_view text);
 // Lines at or above this level are echoed to stderr (debug lines are echoed only when verbose).
 void setEcho(bool echo);
 void setVerbose(bool verbose);
+// Receives every line, with its level's prefix, whatever the echo; an empty function removes it.
+// The program uses it to keep each run's log in a file.
+void setSink(std::function<void(std::string_view line)> sink);
 }  // namespace log
 
 // Records every line written while it exists (captures nest; each sees all lines).

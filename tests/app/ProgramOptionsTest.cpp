@@ -57,6 +57,23 @@ TEST(ProgramOptions, BadOptionsAreUsageErrorsAndAnUnusableDataFolderStopsTheStar
     EXPECT_FALSE(std::filesystem::exists("--headless"));
 }
 
+TEST(ProgramOptions, EachRunKeepsItsLogInTheDataFolderWithTheRunsBefore) {
+    testsupport::TempFolder dir;
+    const std::string data = (dir / "data").string();
+    for (const char* seed : {"1", "2", "3", "4", "5"}) {
+        const auto run = testsupport::runProgram(
+            VELMORA_PROGRAM, {"--headless", "--data-dir", data, "--frames", "30", "--seed", seed});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+    }
+    const auto log = engine::Files::readText(dir / "data" / "velmora.log");
+    ASSERT_TRUE(log.ok());
+    EXPECT_EQ(log.value().rfind("velmora: running headless (--headless)\n", 0), 0u) << log.value();
+    EXPECT_NE(log.value().find("scene 1 (menus) loaded"), std::string::npos) << log.value();
+    for (const char* kept : {"velmora.1.log", "velmora.2.log", "velmora.3.log"})
+        EXPECT_TRUE(std::filesystem::exists(dir / "data" / kept)) << kept;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data" / "velmora.4.log"));
+}
+
 TEST(ProgramOptions, TheHelpShowsEveryOptionAndListPrintsTheIdsTheDriveTakes) {
     const auto help = testsupport::runProgram(VELMORA_PROGRAM, {"--help"});
     EXPECT_EQ(help.exitCode, 0);
