@@ -9,8 +9,11 @@
 //     language;
 //   - two texts, two buttons, or a text and a button not its own, overlapping;
 //   - a text or button partly covered by a picture drawn over it (one wholly covered is hidden), or
-//     a text across the edge of a picture drawn under it that is not its own.
+//     a text across the edge of a picture drawn under it that is not its own;
+//   - a picture shown whose sprite no file of the resources provides (it would draw as a flat block).
 #include <algorithm>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -19,6 +22,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/data/Paths.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -100,6 +104,9 @@ class LayoutCheck {
             const std::optional<engine::Rect> clip = engine::RectMask::clipOf(o, screen_);
             if (clip) r = cut(r, *clip);
             if (const auto* img = o.getComponent<engine::Image>(); img && img->enabled()) {
+                if (!img->sprite.empty() && !img->texture && img->color.a * alpha > 0.05f &&
+                    overlap(r, screen_) && !provided(img->sprite))
+                    report("the picture \"" + img->sprite + "\" (" + path(o) + ") is provided by no file");
                 // A veil over the whole screen (a box's dimmed background) hides what is under it.
                 if (img->color.a * alpha >= 0.5f && inside(screen_, r)) {
                     for (Item& under : items_) under.hidden = true;
@@ -117,6 +124,12 @@ class LayoutCheck {
                 text(o, *t, engine::RectTransform::screenRectOf(o, screen_), clip);
         }
         for (int i = 0; i < o.childCount(); ++i) walk(*o.childAt(i));
+    }
+
+    bool provided(const std::string& sprite) {
+        auto [it, fresh] = provided_.try_emplace(sprite, false);
+        if (fresh) it->second = std::filesystem::exists(engine::Paths::resources() / (sprite + ".png"));
+        return it->second;
     }
 
     // What of `r` a mask lets through.
@@ -227,6 +240,7 @@ class LayoutCheck {
     std::set<std::string> untranslated_;
     std::vector<Item> items_;
     std::vector<std::string> out_;
+    std::map<std::string, bool> provided_;
 };
 
 }  // namespace apptest

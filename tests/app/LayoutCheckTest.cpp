@@ -1,7 +1,7 @@
 // Every screen and page of the menus, in English and in German, headless as the window lays them out:
 // no text leaves its box or its panel, nothing a player reads or presses overlaps or is covered, no
-// word is broken, no markup or language key is shown. And the check finds a planted overlap and a
-// planted broken word.
+// word is broken, no markup or language key is shown, every picture shown is provided. And the check
+// finds a planted overlap, a planted broken word and a planted missing picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,9 +172,9 @@ void switchToGerman(MenuProgram& program) {
     program.frames(10);
 }
 
-}  // namespace
-
-TEST(LayoutCheck, EveryMenuScreenReadsCleanlyInEnglishAndGerman) {
+// Takes `walk` through a program of its own in English, then in German, and expects no problem
+// found on the way.
+void inBothLanguages(const std::function<void(MenuProgram&, Tour&)>& walk) {
     std::vector<std::string> problems;
     for (const char* language : {"English", "German"}) {
         testsupport::TempFolder data;
@@ -182,7 +182,8 @@ TEST(LayoutCheck, EveryMenuScreenReadsCleanlyInEnglishAndGerman) {
         ASSERT_TRUE(program.bootToMainMenu());
         if (std::string(language) == "German") switchToGerman(program);
         Tour tour{program, language};
-        tour.run();
+        walk(program, tour);
+        if (::testing::Test::HasFatalFailure()) return;
         problems.insert(problems.end(), tour.problems.begin(), tour.problems.end());
     }
     std::string all;
@@ -190,16 +191,16 @@ TEST(LayoutCheck, EveryMenuScreenReadsCleanlyInEnglishAndGerman) {
     EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems:" << all;
 }
 
+}  // namespace
+
+TEST(LayoutCheck, EveryMenuScreenReadsCleanlyInEnglishAndGerman) {
+    inBothLanguages([](MenuProgram&, Tour& tour) { tour.run(); });
+}
+
 // A career trip's screens: the drive's display with the objectives panel, the pause menu, and the
 // debriefing's stages.
 TEST(LayoutCheck, TheDriveAndTheDebriefingReadCleanlyInEnglishAndGerman) {
-    std::vector<std::string> problems;
-    for (const char* language : {"English", "German"}) {
-        testsupport::TempFolder data;
-        MenuProgram program(data);
-        ASSERT_TRUE(program.bootToMainMenu());
-        if (std::string(language) == "German") switchToGerman(program);
-        Tour tour{program, language};
+    inBothLanguages([](MenuProgram& program, Tour& tour) {
         program.click({"CareerButton"});
         program.frames(30);
         program.click({"Career", "MapContainer", "Slide", "Map", "Scenarios", "Scenario1"});
@@ -235,11 +236,7 @@ TEST(LayoutCheck, TheDriveAndTheDebriefingReadCleanlyInEnglishAndGerman) {
             tour.look("debriefing stage " + std::to_string(stage), 300);
             press(engine::Key::Return);
         }
-        problems.insert(problems.end(), tour.problems.begin(), tour.problems.end());
-    }
-    std::string all;
-    for (const std::string& p : problems) all += "\n  " + p;
-    EXPECT_TRUE(problems.empty()) << problems.size() << " layout problems:" << all;
+    });
 }
 
 TEST(LayoutCheck, FindsAPlantedOverlapAndAPlantedBrokenWord) {
@@ -277,4 +274,9 @@ TEST(LayoutCheck, FindsAPlantedOverlapAndAPlantedBrokenWord) {
     word->fontSize = 44;
     program.frames(1);
     EXPECT_TRUE(reports("is cut: a word broken")) << "no broken word found";
+    // A picture nobody draws.
+    EXPECT_FALSE(reports("is provided by no file"));
+    narrow->addComponent<engine::Image>()->sprite = "Menus/NoSuchPicture";
+    program.frames(1);
+    EXPECT_TRUE(reports("the picture \"Menus/NoSuchPicture\"")) << "no missing picture found";
 }

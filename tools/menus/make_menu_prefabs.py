@@ -46,6 +46,11 @@ def image(color, raycast=True):
     return {"type": "Image", "color": color, "raycastTarget": raycast}
 
 
+def picture():
+    # A picture of scripts/menu-pictures in its own colours, its shape kept.
+    return {"type": "Image", "color": "#FFFFFF", "raycastTarget": False, "preserveAspect": True}
+
+
 def text(value, size=32, color=LIGHT, align="MiddleCenter", bold=False, key=None):
     comps = [{"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
               "fontStyle": "Bold" if bold else "Normal", "raycastTarget": False}]
@@ -1011,8 +1016,9 @@ def permit_button(name, path, size, active=False):
     return node(name, [rect(size=size), image(UNSEL), {"type": "Button"},
                        {"type": "PermitButtonData", "button": path, "icon": at + "Icon", "name": at + "Name",
                         "status": at + "Status"}], [
-        node("Icon", [rect((0.5, 1), None, (0.5, 1), (0, -12), (size[0] - 40, size[1] - 76)), image(MUTED, False)]),
-        node("Status", [rect((1, 1), None, (1, 1), (-10, -10), (40, 40)), image("#4CD964", False)]),
+        node("Icon", [rect((0.5, 1), None, (0.5, 1), (0, -12), (size[0] - 40, size[1] - 76)), picture()]),
+        # no mark until the screen gives the permit's state one
+        node("Status", [rect((1, 1), None, (1, 1), (-10, -10), (40, 40)), image("#4CD96400", False)]),
         label("Name", "", rect((0, 0), (1, 0), (0.5, 0), (0, 6), (-12, 56)), size=22, color="#000000", bold=True),
         
     ], active=active)
@@ -1037,7 +1043,7 @@ permit_card = node("Card", [rect((1, 1), None, (1, 1), (-40, -320), (600, 630)),
     "downloadSize": "Card/Progress/Size", "downloadassetCount": "Card/Progress/Package",
     "sample": "Card/PrerequisiteSample#PermitButtonData", "contentAreaDependency": "Card/Prerequisites"}], [
     label("Name", "", rect((0, 1), (1, 1), (0.5, 1), (0, -12), (-40, 60)), size=40, bold=True, color=ACCENT),
-    node("Picture", [rect((0.5, 1), None, (0.5, 1), (0, -76), (300, 120)), image(MUTED, False)]),
+    node("Picture", [rect((0.5, 1), None, (0.5, 1), (0, -76), (300, 120)), picture()]),
     info_row("Level", -205, "Driver level"),
     info_row("Gems", -262, "Gems"),
     node("Free", [rect((0, 1), (1, 1), (0.5, 1), (0, -322), (-60, 70))], [
