@@ -171,14 +171,17 @@ ImFont* fontFor(bool bold) {
 constexpr float kItalicSlant = 0.2f;
 
 // Draws the runs of the text's layout (TextLayout, which headless layout checks read too), kept to
-// the text's rectangle.
-void drawText(const Painter& p, const Text& t, const Rect& r, float alpha, float pixelsPerUnit = 1.0f) {
+// the text's rectangle; the layout is the cache's, worked out again only when the text changes.
+// `dim` darkens it (the text of a widget that cannot be worked).
+void drawText(const Painter& p, TextLayoutCache& layouts, const Text& t, const Rect& r, float alpha,
+              float pixelsPerUnit = 1.0f, float dim = 1.0f) {
     if (t.text.empty()) return;
-    const TextLayout layout = layoutText(t, r, pixelsPerUnit);
+    const TextLayout& layout = layouts.layout(t, r, pixelsPerUnit);
     ImVec4 clip(r.x - 1, p.height - r.yMax() - 1, r.xMax() + 1, p.height - r.yMin() + 1);
     for (const TextRun& run : layout.runs) {
         Color c = run.color;
         if (c != t.color) c.a *= t.color.a;
+        c = Color(glm::vec3(c) * dim, c.a);
         const int first = p.list->VtxBuffer.Size;
         p.list->AddText(fontFor(run.bold), run.size, p.p({run.x, run.top}), Painter::col(c, alpha),
                         run.text.c_str(), run.text.c_str() + run.text.size(), 0.0f, &clip);
@@ -217,9 +220,8 @@ struct Walk {
                                                                     : ui.sprite(img->sprite);
                 drawImage(painter, shaded, r, alpha, s);
             } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-                Text shaded = *text;
-                shaded.color = glm::vec4(glm::vec3(text->color) * dim, text->color.a);
-                drawText(painter, shaded, r, alpha, RectTransform::screenScaleOf(o, screen).y);
+                drawText(painter, ui.layouts(), *text, r, alpha, RectTransform::screenScaleOf(o, screen).y,
+                         dim);
             }
         }
         if (auto* slider = o.getComponent<Slider>()) {
@@ -336,6 +338,7 @@ void UiRenderer::draw(World& world, glm::ivec2 screenSize) {
     drawDialog(world, painter, screen, pointer);
     drawToast(painter, screen);
     evictRuntimeSprites();
+    layouts_.endFrame();
 }
 
 void UiRenderer::drawCanvases(World& world, const Painter& painter, const Rect& screen) {
@@ -363,7 +366,7 @@ void UiRenderer::drawOpenList(World& world, const Painter& painter, const Rect& 
         Rect inner = row;
         inner.x += 6;
         inner.width -= 12;
-        drawText(painter, t, inner, 1.0f);
+        drawText(painter, layouts_, t, inner, 1.0f);
     }
 }
 
@@ -400,7 +403,7 @@ void UiRenderer::drawDebugPanels(World& world, const Painter& painter, glm::vec2
                 t.alignment = TextAnchor::UpperLeft;
                 break;
         }
-        drawText(painter, t, inner, alpha);
+        drawText(painter, layouts_, t, inner, alpha);
     }
 }
 
@@ -419,12 +422,12 @@ void UiRenderer::drawDialog(World& world, const Painter& painter, const Rect& sc
     title.fontSize = 22;
     title.color = colors::black;
     title.fontStyle = FontStyle::Bold;
-    drawText(painter, title, layout.title, 1.0f);
+    drawText(painter, layouts_, title, layout.title, 1.0f);
     Text message;
     message.text = dialog->message;
     message.fontSize = 16;
     message.color = {0.15f, 0.15f, 0.15f, 1};
-    drawText(painter, message, layout.message, 1.0f);
+    drawText(painter, layouts_, message, layout.message, 1.0f);
     const Rect& buttonRect = layout.button;
     dialogButton_ = buttonRect;
     bool hover = buttonRect.contains(pointer);
@@ -434,7 +437,7 @@ void UiRenderer::drawDialog(World& world, const Painter& painter, const Rect& sc
     label.fontSize = 18;
     label.color = colors::white;
     label.alignment = TextAnchor::MiddleCenter;
-    drawText(painter, label, buttonRect, 1.0f);
+    drawText(painter, layouts_, label, buttonRect, 1.0f);
 }
 
 // The toast: a short line near the bottom.
@@ -446,12 +449,12 @@ void UiRenderer::drawToast(const Painter& painter, const Rect& screen) {
     t.fontSize = 18;
     t.color = colors::white;
     t.alignment = TextAnchor::MiddleCenter;
-    const Rect extent = layoutText(t, Rect{0, 0, screen.width * 0.8f, screen.height * 0.8f}).bounds;
+    const Rect extent = layouts_.layout(t, Rect{0, 0, screen.width * 0.8f, screen.height * 0.8f}).bounds;
     Rect box{(screen.width - extent.width) / 2 - 18, screen.height * 0.1f, extent.width + 36,
              extent.height + 20};
     painter.list->AddRectFilled(painter.p({box.xMin(), box.yMax()}), painter.p({box.xMax(), box.yMin()}),
                                 IM_COL32(40, 40, 40, 220), 12.0f);
-    drawText(painter, t, box, 1.0f);
+    drawText(painter, layouts_, t, box, 1.0f);
 }
 
 }  // namespace engine::desktop

@@ -13,6 +13,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine {
 class Component;
@@ -44,6 +45,8 @@ class UiRenderer {
     const Sprite* runtimeSprite(const std::shared_ptr<Texture>& texture);
     // Frees the sprites' textures (while the GL context is still current).
     void releaseTextures();
+    // The layouts of the texts drawn: a text is laid out again only when it changes.
+    TextLayoutCache& layouts() { return layouts_; }
 
   private:
     struct RuntimeSprite {
@@ -62,6 +65,7 @@ class UiRenderer {
     void evictRuntimeSprites();
 
     Rect dialogButton_;
+    TextLayoutCache layouts_;
     std::map<std::string, Sprite> sprites_;  // texture 0: no picture for that name
     std::unordered_map<const Texture*, RuntimeSprite> runtime_;
     long long frame_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <string_view>
 
 #include "engine/data/Utf8.h"
@@ -285,8 +287,65 @@ class Layouter {
 
 }  // namespace
 
+namespace {
+std::uint64_t layoutsMade = 0;
+}  // namespace
+
 TextLayout layoutText(const Text& text, const Rect& box, float pixelsPerUnit) {
+    ++layoutsMade;
     return Layouter(text, box, pixelsPerUnit).run();
+}
+
+std::uint64_t textLayoutsMade() {
+    return layoutsMade;
+}
+
+bool TextLayoutCache::Key::operator==(const Key& o) const {
+    return text == o.text && font == o.font && fontSize == o.fontSize && fontStyle == o.fontStyle &&
+           alignment == o.alignment && lineSpacing == o.lineSpacing && pixelsPerUnit == o.pixelsPerUnit &&
+           std::equal(std::begin(color), std::end(color), std::begin(o.color)) &&
+           std::equal(std::begin(box), std::end(box), std::begin(o.box));
+}
+
+std::size_t TextLayoutCache::Hash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>{}(k.font));
+    mix(static_cast<std::size_t>(k.fontSize) * 31u + static_cast<std::size_t>(k.fontStyle) * 7u +
+        static_cast<std::size_t>(k.alignment));
+    for (float v : k.box) mix(std::hash<float>{}(v));
+    for (float v : k.color) mix(std::hash<float>{}(v));
+    mix(std::hash<float>{}(k.lineSpacing));
+    mix(std::hash<float>{}(k.pixelsPerUnit));
+    return h;
+}
+
+const TextLayout& TextLayoutCache::layout(const Text& text, const Rect& box, float pixelsPerUnit) {
+    Key key;
+    key.text = text.text;
+    key.font = text.font;
+    key.fontSize = text.fontSize;
+    key.fontStyle = static_cast<int>(text.fontStyle);
+    key.alignment = static_cast<int>(text.alignment);
+    key.lineSpacing = text.lineSpacing;
+    key.pixelsPerUnit = pixelsPerUnit;
+    for (int i = 0; i < 4; ++i) key.color[i] = text.color[i];
+    key.box[0] = box.x;
+    key.box[1] = box.y;
+    key.box[2] = box.width;
+    key.box[3] = box.height;
+    auto it = entries_.find(key);
+    if (it == entries_.end())
+        it = entries_.emplace(std::move(key), Entry{layoutText(text, box, pixelsPerUnit)}).first;
+    it->second.lastUsed = frame_;
+    return it->second.layout;
+}
+
+void TextLayoutCache::endFrame() {
+    // Swept once every kKeptFrames frames, not each frame.
+    if (++frame_ % kKeptFrames != 0) return;
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = frame_ - it->second.lastUsed > kKeptFrames ? entries_.erase(it) : std::next(it);
 }
 
 }  // namespace engine

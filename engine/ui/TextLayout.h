@@ -3,7 +3,9 @@
 // as laid out here): the markup drawn as looks, lines broken between words only, the whole text
 // shrunk (down to `kTextFitFloor` of its size) when a word is wider than the box or the lines are
 // taller than it, and what still does not fit cut with an ellipsis.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Color.h"
@@ -39,5 +41,41 @@ struct TextLayout {
 
 // Lays `text` out in `box` (screen pixels), its sizes scaled by `pixelsPerUnit`.
 TextLayout layoutText(const Text& text, const Rect& box, float pixelsPerUnit = 1.0f);
+
+// How many layouts `layoutText` has worked out since the start (what a frame of unchanged texts
+// should not add to).
+std::uint64_t textLayoutsMade();
+
+// The layouts of the texts a renderer draws, each kept until what it depends on changes: the
+// string, the look (font, size, style, alignment, spacing, colour), the box and the scale. A layout
+// not asked for in `kKeptFrames` frames is let go.
+class TextLayoutCache {
+  public:
+    static constexpr int kKeptFrames = 120;
+
+    const TextLayout& layout(const Text& text, const Rect& box, float pixelsPerUnit = 1.0f);
+    // Ends a frame: lets go of the layouts not asked for lately.
+    void endFrame();
+    std::size_t size() const { return entries_.size(); }
+
+  private:
+    struct Key {
+        std::string text, font;
+        int fontSize = 0, fontStyle = 0, alignment = 0;
+        float lineSpacing = 0, pixelsPerUnit = 0;
+        float color[4] = {};
+        float box[4] = {};
+        bool operator==(const Key& o) const;
+    };
+    struct Hash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        TextLayout layout;
+        long long lastUsed = 0;
+    };
+    std::unordered_map<Key, Entry, Hash> entries_;
+    long long frame_ = 0;
+};
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -339,4 +340,45 @@ TEST_F(UiFixture, TextIsDrawnAsTheHeadlessLayoutPlacesItMarkupAsLooksAndInsideIt
     const TextLayout layout = layoutText(*t, box);
     EXPECT_TRUE(layout.cut);
     for (const std::string& line : layout.lines) EXPECT_EQ(line.find('<'), std::string::npos) << line;
+}
+
+// A drawn frame lays out only the texts that changed since the last: their string, box or size.
+TEST_F(UiFixture, AFrameLaysOutOnlyTheTextsThatChanged) {
+    auto label = [&](const char* name, const char* words, glm::vec2 offset) {
+        Object* o = widget(name, {0.5f, 0.5f}, offset, {220, 80}, colors::black);
+        auto* t = world.createObject("Text", o)->addComponent<Text>();
+        t->object().addComponent<RectTransform>()->stretch();
+        t->text = words;
+        t->fontSize = 22;
+        return t;
+    };
+    Text* rich = label("Rich", "<b>Stop at</b> <size=30>3</size> stations before Aldenbrück", {-200, 100});
+    Text* plain = label("Plain", "Thunderstorm over the valley line", {200, 100});
+    label("Still", "Nothing changes here", {0, -150});
+    ASSERT_TRUE(fe.step());
+    const std::uint64_t first = textLayoutsMade();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(fe.step());
+    EXPECT_EQ(textLayoutsMade(), first) << "unchanged texts laid out again";
+
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"its string", [&] { rich->text = "<b>Stop at</b> <size=30>4</size> stations before Aldenbrück"; }},
+        {"its box",
+         [&] {
+             plain->object().parent()->getComponent<RectTransform>()->sizeDelta = {180, 90};
+         }},
+        {"its size", [&] { plain->fontSize = 18; }},
+        {"its style", [&] { rich->fontStyle = FontStyle::Italic; }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        const std::uint64_t before = textLayoutsMade();
+        ASSERT_TRUE(fe.step());
+        EXPECT_EQ(textLayoutsMade() - before, 1u) << "after a change of " << c.what;
+        ASSERT_TRUE(fe.step());
+        EXPECT_EQ(textLayoutsMade() - before, 1u) << "the frame after a change of " << c.what;
+    }
 }
