@@ -25,6 +25,16 @@ bool isInside(const std::filesystem::path& inner, const std::filesystem::path& r
     return !rel.empty() && *rel.begin() != ".." && rel.is_relative();
 }
 
+// Whether `inner` still lies inside `root` once every link on the way to it is followed: a file
+// named inside the source folder may be a link (or sit below a linked folder) that leaves it.
+bool staysInside(const std::filesystem::path& inner, const std::filesystem::path& root) {
+    std::error_code ec;
+    auto a = std::filesystem::weakly_canonical(inner, ec);
+    if (ec) return false;
+    auto b = std::filesystem::weakly_canonical(root, ec);
+    return !ec && isInside(a, b);
+}
+
 std::string text(const nlohmann::json& object, const char* key) {
     auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -97,6 +107,8 @@ Result<PackageSource> ContentPackageBuilder::readManifest(const std::filesystem:
         if (file.find('\\') != std::string::npos || std::filesystem::path(file).is_absolute() ||
             !isInside(path, sourceRoot))
             return fail(at + "the file " + file + " lies outside the source folder");
+        if (!staysInside(path, sourceRoot))
+            return fail(at + "the file " + file + " is reached through a link that leaves the source folder");
         auto data = Files::readText(path);
         if (!data) return fail(at + data.error());
         if (asset.kind == ContentPackage::prefabKind) {

@@ -4,12 +4,8 @@
 // moment in which the server does not answer. A headless run is not paced, so its frame time runs
 // far ahead of the clock; the downloads' limits keep to the clock.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
+
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,60 +17,14 @@
 #include "game/content/DownloadList.h"
 #include "game/core/WebServices.h"
 #include "tests/app/MenuProgram.h"
-
-extern char** environ;
+#include "tests/support/ContentServerProcess.h"
 
 namespace {
 
-// A port on 127.0.0.1 that nothing listens on just now.
-int freePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t n = sizeof a;
-    int port = -1;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
-
-bool listening(int port) {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(s);
-    return ok;
-}
-
 // The content server on a port of its own, for the life of the fixture.
-struct ContentServer {
-    int port = freePort();
-    pid_t pid = -1;
-
-    explicit ContentServer(const std::filesystem::path& counts) {
-        std::vector<std::string> args = {VELMORA_CONTENT_SERVER, "--port", std::to_string(port), "--counts",
-                                         counts.string()};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid = -1;
-        for (int i = 0; i < 500 && pid > 0 && !listening(port); ++i) ::usleep(10000);
-    }
-    ~ContentServer() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+struct ContentServer : testsupport::ContentServerProcess {
+    explicit ContentServer(const std::filesystem::path& counts)
+        : ContentServerProcess(VELMORA_CONTENT_SERVER, {"--counts", counts.string()}) {}
 };
 
 }  // namespace
@@ -83,7 +33,7 @@ TEST(DownloadListProgram, DownloadFetchesEveryPackageFromTheContentServer) {
     testsupport::TempFolder data;
     ContentServer server(data.path() / "download-counts.json");
     ASSERT_GT(server.pid, 0);
-    ASSERT_TRUE(listening(server.port));
+    ASSERT_TRUE(testsupport::listening(server.port));
     const std::string mirrors = R"({"mirrors": [")" + server.url("/mirror1/") + ContentMirrors::folderPath +
                                 R"(", ")" + server.url("/mirror2/") + ContentMirrors::folderPath + R"("]})";
     ASSERT_TRUE(engine::Files::writeAtomic(data.path() / ContentMirrors::fileName, mirrors));

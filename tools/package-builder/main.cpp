@@ -7,20 +7,43 @@
 // manifest's "output" path. Nothing is written when a manifest is broken.
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/assets/ContentPackageBuilder.h"
 #include "engine/core/World.h"
 #include "game/track/RoutePackage.h"
 #include "game/track/RouteValidator.h"
 
+namespace {
+const char* kUsage =
+    "usage: package-builder [SOURCE_FOLDER [OUTPUT_FOLDER]]\n"
+    "  SOURCE_FOLDER  the package sources (default: " VELMORA_SOURCE_ASSETS
+    "/packages)\n"
+    "  OUTPUT_FOLDER  where the packages are written (default: ./packages)\n";
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc > 3 || (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
-        std::cout << "usage: package-builder [SOURCE_FOLDER [OUTPUT_FOLDER]]\n";
-        return argc > 3 ? 2 : 0;
+    std::vector<std::filesystem::path> folders;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::cerr << "package-builder: unknown option " << arg << "\n" << kUsage;
+            return 2;
+        }
+        if (folders.size() == 2) {
+            std::cerr << "package-builder: one folder too many: " << arg << "\n" << kUsage;
+            return 2;
+        }
+        folders.emplace_back(arg);
     }
     const std::filesystem::path source =
-        argc > 1 ? argv[1] : std::filesystem::path(VELMORA_SOURCE_ASSETS) / "packages";
-    const std::filesystem::path output = argc > 2 ? argv[2] : std::filesystem::path("packages");
+        folders.size() > 0 ? folders[0] : std::filesystem::path(VELMORA_SOURCE_ASSETS) / "packages";
+    const std::filesystem::path output = folders.size() > 1 ? folders[1] : std::filesystem::path("packages");
     // A route asset must be a route the game can load.
     auto checkRoute = [](const engine::PackageAsset& asset) -> std::string {
         if (asset.kind != RoutePackage::kKind) return {};

@@ -54,6 +54,16 @@ bool parseRules(const char* text, RouteRules& rules) {
     return true;
 }
 
+const char* kUsage =
+    "usage: route-validator [--table] [--rules LONGEST_TRAIN,LARGEST_GAP,TOP_SPEED,LONGEST_FRAME] FILE...\n"
+    "  --table   also print the tracks, the stop points and what each reaches\n"
+    "  --rules   the measures the route is checked against (metres, metres, km/h, seconds)\n";
+
+int misuse(const std::string& problem) {
+    std::fprintf(stderr, "route-validator: %s\n%s", problem.c_str(), kUsage);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,6 +71,10 @@ int main(int argc, char** argv) {
     RouteRules rules;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--table") == 0) {
             table = true;
         } else if (std::strcmp(argv[i], "--rules") == 0 && i + 1 < argc) {
@@ -69,17 +83,15 @@ int main(int argc, char** argv) {
                              "route-validator: --rules wants four numbers above 0 separated by commas\n");
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--rules") == 0) {
+            return misuse("--rules wants a value");
         } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "usage: route-validator [--table] [--rules L,G,S,F] FILE...\n");
-            return 2;
+            return misuse(std::string("unknown option ") + argv[i]);
         } else {
             files.emplace_back(argv[i]);
         }
     }
-    if (files.empty()) {
-        std::fprintf(stderr, "usage: route-validator [--table] [--rules L,G,S,F] FILE...\n");
-        return 2;
-    }
+    if (files.empty()) return misuse("no route file to check");
     engine::log::setEcho(false);
     int broken = 0;
     for (const std::string& file : files) {

@@ -8,13 +8,14 @@
 // is the first point at MAX). RESULT keeps its number of points and becomes a track of its own points.
 // The route description goes to FILE (written atomically) or to standard output.
 //
-// Exit status 0 when the track was placed, 1 when the route or the tracks do not allow it, 2 on
-// wrong usage.
+// The placed route is checked as route-validator checks it; a placement it would refuse is
+// reported and nothing is written. Exit status 0 when the track was placed, 1 when the route or the
+// tracks do not allow it, 2 on wrong usage.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@
 #include "engine/spline/SplineController.h"
 #include "game/track/RouteBuilder.h"
 #include "game/track/RouteDescription.h"
+#include "game/track/RouteValidator.h"
 #include "game/track/SplineItemPlacement.h"
 
 namespace {
@@ -41,12 +43,17 @@ struct Options {
     std::string output;
 };
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: spline-placement ROUTE.json SOURCE RESULT [--offset D] [--ramp MIN MAX START END] "
-                 "[--output FILE]\n");
-    return 2;
-}
+const char* kUsage =
+    "usage: spline-placement ROUTE.json SOURCE RESULT [--offset D] [--ramp MIN MAX START END] [--output "
+    "FILE]\n"
+    "  --offset D                  metres to SOURCE's right (default 5)\n"
+    "  --ramp MIN MAX START END    heights rising from MIN to MAX between point indices START and END\n"
+    "  --output FILE               write the route there (default: standard output)\n";
+
+// What was wrong with the command line, or nothing for --help.
+struct Misuse {
+    std::string problem;
+};
 
 bool number(const char* text, float& out) {
     char* end = nullptr;
@@ -62,27 +69,33 @@ bool integer(const char* text, int& out) {
     return true;
 }
 
-std::optional<Options> parse(int argc, char** argv) {
+std::variant<Options, Misuse> parse(int argc, char** argv) {
     Options o;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--offset") == 0 && i + 1 < argc) {
-            if (!number(argv[++i], o.offset)) return std::nullopt;
-        } else if (std::strcmp(argv[i], "--ramp") == 0 && i + 4 < argc) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") return Misuse{};
+        if (arg == "--offset") {
+            if (i + 1 >= argc || !number(argv[++i], o.offset))
+                return Misuse{"--offset wants a number of metres"};
+        } else if (arg == "--ramp") {
             o.ramp = true;
-            if (!number(argv[i + 1], o.minHeight) || !number(argv[i + 2], o.maxHeight) ||
+            if (i + 4 >= argc || !number(argv[i + 1], o.minHeight) || !number(argv[i + 2], o.maxHeight) ||
                 !integer(argv[i + 3], o.startPoint) || !integer(argv[i + 4], o.endPoint))
-                return std::nullopt;
+                return Misuse{"--ramp wants two heights and two point indices"};
             i += 4;
-        } else if (std::strcmp(argv[i], "--output") == 0 && i + 1 < argc) {
+        } else if (arg == "--output") {
+            if (i + 1 >= argc) return Misuse{"--output wants a file"};
             o.output = argv[++i];
-        } else if (argv[i][0] == '-' && argv[i][1] == '-') {
-            return std::nullopt;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return Misuse{"unknown option " + arg};
         } else {
-            positional.emplace_back(argv[i]);
+            positional.push_back(arg);
         }
     }
-    if (positional.size() != 3) return std::nullopt;
+    if (positional.size() != 3)
+        return Misuse{"wants a route file and two track names, not " + std::to_string(positional.size()) +
+                      " names"};
     o.route = positional[0];
     o.source = positional[1];
     o.result = positional[2];
@@ -97,9 +110,16 @@ int fail(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::optional<Options> options = parse(argc, argv);
-    if (!options) return usage();
-    const Options& o = *options;
+    std::variant<Options, Misuse> parsed = parse(argc, argv);
+    if (const Misuse* misuse = std::get_if<Misuse>(&parsed)) {
+        if (misuse->problem.empty()) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        std::fprintf(stderr, "spline-placement: %s\n%s", misuse->problem.c_str(), kUsage);
+        return 2;
+    }
+    const Options& o = std::get<Options>(parsed);
 
     RouteDescription route;
     try {
@@ -159,6 +179,14 @@ int main(int argc, char** argv) {
     resultTrack->points.clear();
     for (engine::Object* p : resultObject->children()) resultTrack->points.push_back(p->transform.position());
     resultTrack->parallel.reset();
+
+    // A placement the route validator would refuse is no placement: nothing is written.
+    std::vector<RouteError> errors = RouteValidator::validate(route);
+    if (!errors.empty()) {
+        std::string problems;
+        for (const RouteError& e : errors) problems += "\n  " + e.text();
+        return fail("the placed track breaks the route's rules, nothing written:" + problems);
+    }
 
     const std::string text = route.toJson();
     if (o.output.empty()) {
