@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/RunLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
@@ -564,7 +565,11 @@ int finishDrive(engine::World& world) {
         summary += ", clatters played " + std::to_string(sound->clattersPlayed()) +
                    ", most coach sounds at once " + std::to_string(sound->mostCoachesActive());
     std::printf("%s\n", summary.c_str());
-    for (const std::string& line : session->events) std::printf("  %s\n", line.c_str());
+    addToRunLog(summary);
+    for (const std::string& line : session->events) {
+        std::printf("  %s\n", line.c_str());
+        addToRunLog("  " + line);
+    }
     return ok ? 0 : 1;
 }
 

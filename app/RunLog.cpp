@@ -14,6 +14,11 @@ std::filesystem::path logPath(int age) {
     const std::filesystem::path folder = engine::Paths::persistentData();
     return folder / (age == 0 ? std::string(kRunLogName) : "velmora." + std::to_string(age) + ".log");
 }
+
+std::shared_ptr<std::ofstream>& runLog() {
+    static std::shared_ptr<std::ofstream> file;
+    return file;
+}
 }  // namespace
 
 void startRunLog(const std::string& firstLine) {
@@ -29,6 +34,11 @@ void startRunLog(const std::string& firstLine) {
     }
     *file << firstLine << '\n' << std::flush;
     engine::log::setSink([file](std::string_view line) { *file << line << '\n' << std::flush; });
+    runLog() = std::move(file);
+}
+
+void addToRunLog(const std::string& line) {
+    if (const auto& file = runLog()) *file << line << '\n' << std::flush;
 }
 
 }  // namespace app

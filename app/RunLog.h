@@ -12,4 +12,8 @@ inline constexpr int kRunLogsKept = 3;  // earlier runs kept beside the current 
 // down, a new log starts with `firstLine` and every engine log line follows it as it is written.
 void startRunLog(const std::string& firstLine);
 
+// Adds a line to this run's log as it stands, without a level (the drive summary, which goes to
+// standard output as well); nothing when the run keeps no log.
+void addToRunLog(const std::string& line);
+
 }  // namespace app

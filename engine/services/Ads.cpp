@@ -57,7 +57,8 @@ void Ads::show(AdKind kind) {
     Unit& u = units_[index(kind)];
     ++u.showRequests;
     if (!u.loaded || onShow_) {
-        log::debug(onShow_ ? "Ads: an advertisement is on show already" : "Ads: nothing loaded to show");
+        log::debug(onShow_ ? "Ads (local stand-in): an advertisement is on show already"
+                           : "Ads (local stand-in): nothing loaded to show");
         return;
     }
     u.loaded = false;
@@ -97,7 +98,7 @@ bool Ads::endShow(bool watched) {
     if (!onShow_) return false;
     Held h = std::move(*onShow_);
     onShow_.reset();
-    log::debug(std::string("Ads: the advertisement was ") +
+    log::debug(std::string("Ads (local stand-in): the advertisement was ") +
                (watched ? "watched to its end" : "closed early"));
     if (h.kind)
         finishPrimary(*h.kind, watched ? AdShowOutcome::Completed : AdShowOutcome::Skipped);
@@ -109,7 +110,7 @@ bool Ads::endShow(bool watched) {
 
 void Ads::initializeFallback(const std::string& gameId, bool testMode) {
     fallbackGameId_ = gameId;
-    log::debug("Ads: fall-back SDK " + gameId + (testMode ? " (test mode)" : ""));
+    log::debug("Ads (local stand-in): fall-back SDK " + gameId + (testMode ? " (test mode)" : ""));
 }
 
 bool Ads::isFallbackReady(const std::string& placement) const {

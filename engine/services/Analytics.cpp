@@ -12,7 +12,7 @@ Analytics& Analytics::current() {
 }
 
 void Analytics::customEvent(std::string name, AnalyticsParameters parameters) {
-    log::debug("Analytics: " + name);
+    log::debug("Analytics (local stand-in, nothing is sent): " + name);
     World* world = World::currentOrNull();
     if (events_.size() >= keptEvents) events_.pop_front();
     events_.push_back(

@@ -35,12 +35,12 @@ std::optional<nlohmann::json> readLeaderboards() {
     const std::string reason = text ? "damaged" : text.error();
     auto aside = Files::moveAside(path, ".bad");
     if (!aside) {
-        log::error("GameServices: the leaderboards file is unreadable (" + reason +
+        log::error("GameServices (local stand-in): the leaderboards file is unreadable (" + reason +
                    ") and cannot be kept aside (" + aside.error() + "); it is left as it is");
         return std::nullopt;
     }
-    log::warning("GameServices: the leaderboards file is unreadable (" + reason + "); kept as " +
-                 aside->filename().string() + ", starting afresh");
+    log::warning("GameServices (local stand-in): the leaderboards file is unreadable (" + reason +
+                 "); kept as " + aside->filename().string() + ", starting afresh");
     return nlohmann::json::object();
 }
 
@@ -75,7 +75,7 @@ void GameServices::signIn(Done done) {
     frame_.post([this, done = std::move(done)] {
         bool ok = signInAnswer_ && availability_ == 0;
         if (ok) signedIn_ = true;
-        log::debug(std::string("GameServices: sign-in ") + (ok ? "succeeded" : "failed"));
+        log::debug(std::string("GameServices (local stand-in): sign-in ") + (ok ? "succeeded" : "failed"));
         if (done) done(ok);
     });
 }
@@ -87,9 +87,9 @@ void GameServices::openSnapshot(std::string name, SnapshotDone done) {
         snapshot.name = name;
         bool ok = false;
         if (!signedIn_) {
-            log::debug("GameServices: open snapshot " + name + ": not signed in");
+            log::debug("GameServices (local stand-in): open snapshot " + name + ": not signed in");
         } else if (!isValidSnapshotName(name)) {
-            log::error("GameServices: invalid snapshot name \"" + name + "\"");
+            log::error("GameServices (local stand-in): invalid snapshot name \"" + name + "\"");
         } else if (snapshotAnswer_) {
             // Opening creates a missing snapshot, empty.
             Status created;
@@ -99,7 +99,7 @@ void GameServices::openSnapshot(std::string name, SnapshotDone done) {
                 snapshot = std::move(*read);
                 ok = true;
             } else {
-                log::error("GameServices: open snapshot " + name + ": " + read.error());
+                log::error("GameServices (local stand-in): open snapshot " + name + ": " + read.error());
             }
         }
         if (done) done(ok, snapshot);
@@ -113,15 +113,16 @@ void GameServices::commitSnapshot(std::string name, std::vector<std::uint8_t> by
                  done = std::move(done)]() mutable {
         bool ok = false;
         if (!signedIn_) {
-            log::debug("GameServices: commit snapshot " + name + ": not signed in");
+            log::debug("GameServices (local stand-in): commit snapshot " + name + ": not signed in");
         } else if (!isValidSnapshotName(name)) {
-            log::error("GameServices: invalid snapshot name \"" + name + "\"");
+            log::error("GameServices (local stand-in): invalid snapshot name \"" + name + "\"");
         } else if (snapshotAnswer_) {
             Snapshot s{name, std::move(bytes), std::move(change.description), change.playedTimeMs,
                        change.progressValue};
             auto written = writeSnapshot(s);
             ok = written.ok();
-            if (!ok) log::error("GameServices: commit snapshot " + name + ": " + written.error());
+            if (!ok)
+                log::error("GameServices (local stand-in): commit snapshot " + name + ": " + written.error());
         }
         if (done) done(ok);
     });
@@ -179,7 +180,7 @@ std::vector<std::string> GameServices::leaderboardRows() const {
 
 void GameServices::openLeaderboardPanel() {
     if (panel_) return;
-    log::debug("GameServices: the leaderboards are shown");
+    log::debug("GameServices (local stand-in): the leaderboards are shown");
     panel_ = ImmediateGui::of(frame_.world()).add([this](ImmediateGui& gui) {
         const glm::vec2 screen = gui.screen();
         const float w = std::min(560.0f, screen.x - 40), h = std::min(420.0f, screen.y - 40);
@@ -217,7 +218,8 @@ void GameServices::recordScore(std::string leaderboardId, std::int64_t score, bo
     entry["submissions"] =
         submissions < std::numeric_limits<std::int64_t>::max() ? submissions + 1 : submissions;
     auto written = Files::writeAtomic(cloudFolder() / leaderboardFile, boards.dump(2));
-    if (!written) log::error("GameServices: cannot write the leaderboards: " + written.error());
+    if (!written)
+        log::error("GameServices (local stand-in): cannot write the leaderboards: " + written.error());
 }
 
 std::optional<std::int64_t> GameServices::bestScore(const std::string& leaderboardId) const {
@@ -259,7 +261,8 @@ Result<Snapshot> GameServices::readSnapshot(const std::string& name) const {
             if (played.is_number_integer()) s.playedTimeMs = played.get<std::int64_t>();
             if (progress.is_number_integer()) s.progressValue = progress.get<std::int64_t>();
         } else {
-            log::warning("GameServices: the metadata of snapshot " + name + " is damaged; using defaults");
+            log::warning("GameServices (local stand-in): the metadata of snapshot " + name +
+                         " is damaged; using defaults");
         }
     }
     return s;

@@ -42,7 +42,7 @@ void AdScript::start() {
     rewardId = VELMORA_AD_REWARD_ID;
     fallbackGameId = VELMORA_AD_FALLBACK_GAME_ID;
     engine::Ads& ads = engine::Ads::current();
-    engine::log::debug("ads: primary SDK " + appId);
+    engine::log::debug("ads (local stand-in): primary SDK " + appId);
     RequestBanner();
     subscribe(ads.notifications(engine::AdKind::Interstitial).loaded, nullptr);
     subscribe(ads.notifications(engine::AdKind::Interstitial).opening, nullptr);
@@ -92,10 +92,10 @@ void AdScript::ShowInterstitial() {
     guarded([this] {
         engine::Ads& ads = engine::Ads::current();
         if (ads.isLoaded(engine::AdKind::Interstitial)) {
-            engine::log::debug("ads: an interstitial is shown");
+            engine::log::debug("ads (local stand-in): an interstitial is shown");
             ads.show(engine::AdKind::Interstitial);
         } else if (ads.isFallbackReady(kVideoPlacement)) {
-            engine::log::debug("ads: a fall-back interstitial is shown");
+            engine::log::debug("ads (local stand-in): a fall-back interstitial is shown");
             engine::Ref<AdScript> self(this);
             ads.showFallback(kVideoPlacement, [self](engine::FallbackResult) {
                 if (AdScript* s = self.get()) s->RequestInterstitial();
@@ -112,11 +112,11 @@ void AdScript::ShowRewardsAds() {
     guarded([this] {
         engine::Ads& ads = engine::Ads::current();
         if (ads.isLoaded(engine::AdKind::RewardedVideo)) {
-            engine::log::debug("ads: a rewarded video is shown");
+            engine::log::debug("ads (local stand-in): a rewarded video is shown");
             ads.show(engine::AdKind::RewardedVideo);
             return;
         }
-        engine::log::debug("ads: the fall-back rewarded video is asked for");
+        engine::log::debug("ads (local stand-in): the fall-back rewarded video is asked for");
         engine::Ref<AdScript> self(this);
         ads.showFallback(kRewardedPlacement, [self](engine::FallbackResult result) {
             AdScript* s = self.get();
@@ -133,7 +133,7 @@ void AdScript::onRewarded() {
 }
 
 void AdScript::rewardDispatch() {
-    engine::log::debug("ads: a rewarded video was watched to its end");
+    engine::log::debug("ads (local stand-in): a rewarded video was watched to its end");
     if (PermitShopHook::rewardVideo) PermitShopHook::rewardVideo();
 }
 

@@ -78,10 +78,10 @@ void GooglePlayService::SignedIn() {
         client = "games sign-in client (" + gso + ")";
         engine::GameServices::current().signIn([](bool ok) {
             if (!ok) {
-                engine::log::debug("the sign-in to the game services failed");
+                engine::log::debug("the sign-in to the game services' local stand-in failed");
                 return;
             }
-            engine::log::debug("signed in to the game services as " +
+            engine::log::debug("signed in to the game services' local stand-in as " +
                                engine::GameServices::current().accountId());
             OnPlayerConnected();
             LoadGame();
@@ -98,7 +98,7 @@ constexpr SaveGameEnum kPassOrder[] = {SaveGameEnum::PlayerData, SaveGameEnum::P
                                        SaveGameEnum::DriverData};
 
 void cloudLog(const std::string& record, const std::string& what) {
-    engine::log::debug("cloud " + record + ": " + what);
+    engine::log::debug("cloud " + record + ": " + what + " (local stand-in)");
 }
 
 // Runs a step of the pass; a failure goes to the crash report.

@@ -55,7 +55,7 @@ PermitSquareController* shopCard() {
 void grantVideoReward() {
     UIManager* ui = MenuController::ui_manager.get();
     if (!ui) {
-        engine::log::debug("ads: no menus, no reward");
+        engine::log::debug("ads (local stand-in): no menus, no reward");
         return;
     }
     switch (ui->_currentScreenNames) {
@@ -65,8 +65,8 @@ void grantVideoReward() {
             if (GameData* data = Game::gameData.get(); data && data->careerData)
                 data->careerData->isRewards = false;
             if (MainController::simulationData && !MainController::simulationData->SerializedCreerData())
-                engine::log::error("ads: the career file could not be saved");
-            engine::log::debug("ads: the rewarded career trip starts");
+                engine::log::error("ads (local stand-in): the career file could not be saved");
+            engine::log::debug("ads (local stand-in): the rewarded career trip starts");
             if (DynamicLoad* load = MainController::dynamicLoad.get()) load->OpenScene(2);
             break;
         }
@@ -80,15 +80,15 @@ void grantVideoReward() {
                 d->isRewardAds = false;
                 d->rewardAdsCount = 0.0f;
             }
-            engine::log::debug("ads: permit " + std::to_string(ads->permitId) +
+            engine::log::debug("ads (local stand-in): permit " + std::to_string(ads->permitId) +
                                " unlocked by a rewarded video");
             if (PermitSquareController* card = shopCard()) card->RefreshPermitSquare(false);
             if (PlayerData* d = MainController::playerdata.get(); d && !d->SerializedPlayerData())
-                engine::log::error("ads: the profile could not be saved");
+                engine::log::error("ads (local stand-in): the profile could not be saved");
             break;
         }
         default:
-            engine::log::debug("ads: a rewarded video on a screen without a reward");
+            engine::log::debug("ads (local stand-in): a rewarded video on a screen without a reward");
             break;
     }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,24 @@ TEST(ProgramOptions, ADriveThatCannotStartSaysWhyAndAScriptPlaysToItsEnd) {
     const bool kmh = script.output.find(" km/h\n") != std::string::npos;
     EXPECT_TRUE(mph != kmh) << script.output;
     EXPECT_NE(script.output.find(mph ? "mph, " : "km/h, "), std::string::npos) << script.output;
+
+    // The run's log holds the drive summary too, and the services' stand-ins say they are local:
+    // nothing in it reads as if it went out.
+    const auto log = engine::Files::readText(dir / "other" / "velmora.log");
+    ASSERT_TRUE(log.ok());
+    EXPECT_NE(log.value().find("\ndrive summary: started, train built"), std::string::npos) << log.value();
+    EXPECT_NE(log.value().find("\n  [ "), std::string::npos) << "no drive events in\n" << log.value();
+    std::map<std::string, int> standIns = {{"[debug] Analytics", 0},    {"[debug] Ads", 0},
+                                           {"[debug] ads", 0},          {"[debug] cloud ", 0},
+                                           {"[debug] GameServices", 0}, {"[debug] signed in", 0}};
+    std::istringstream lines(log.value());
+    for (std::string line; std::getline(lines, line);)
+        for (auto& [start, seen] : standIns)
+            if (line.rfind(start, 0) == 0) {
+                ++seen;
+                EXPECT_NE(line.find("local stand-in"), std::string::npos) << line;
+            }
+    for (const auto& [start, seen] : standIns) EXPECT_GT(seen, 0) << "no line starts " << start;
 }
 
 }  // namespace
