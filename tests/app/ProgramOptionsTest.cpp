@@ -148,4 +148,15 @@ TEST(ProgramOptions, ADriveThatCannotStartSaysWhyAndAScriptPlaysToItsEnd) {
     for (const auto& [start, seen] : standIns) EXPECT_GT(seen, 0) << "no line starts " << start;
 }
 
+// The checked-in objectives file that the README shows makes a career drive of its three objectives.
+TEST(ProgramOptions, TheSampleObjectivesMakeACareerDrive) {
+    testsupport::TempFolder dir;
+    const auto run = testsupport::runProgram(
+        VELMORA_PROGRAM, {"--headless", "--data-dir", (dir / "data").string(), "--drive", "--objectives",
+                          VELMORA_FIXTURES "/career/objectives.json", "--frames", "300"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("drive summary: started, train built"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("objectives met 0 of 3"), std::string::npos) << run.output;
+}
+
 }  // namespace
