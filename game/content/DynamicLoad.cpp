@@ -1,6 +1,7 @@
 #include "game/content/DynamicLoad.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
@@ -79,7 +80,13 @@ void DynamicLoad::awake() {
 }
 
 void DynamicLoad::Initialize() {
-    loadingPhrases.assign(std::begin(kTips), std::end(kTips));
+    const LocalizationManager* texts = MainController::localizationManager.get();
+    loadingPhrases.clear();
+    for (int i = 0; i < kTipCount; ++i) {
+        const std::string key = "VLM_LoadingTip" + std::to_string(i + 1);
+        std::string tip = texts ? texts->GetLocalizedValue(key) : std::string();
+        loadingPhrases.push_back(tip.empty() || tip == key ? kTips[i] : std::move(tip));
+    }
     if (progressBar) progressBar->setFillAmount(0.0f);
     if (progressPercent) progressPercent->text = "0%";
     if (loadingDescription) loadingDescription->text.clear();

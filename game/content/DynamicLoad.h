@@ -25,7 +25,7 @@ class DynamicLoad : public engine::Component {
     static constexpr const char* templatePath = "Assets/LoadingScreen";
     static constexpr int kCanvasOrder = 100;
     static constexpr int kTipCount = 5;
-    // The loading tips, plain texts in every language.
+    // The loading tips in English; the language files hold them as "VLM_LoadingTip1" to "VLM_LoadingTip5".
     static constexpr const char* kTips[kTipCount] = {
         "Loco Permits and Location Permits can be unlocked using gems.",
         "Completion of every career scenario earns you XP which helps increase your Driver Level.",
@@ -54,7 +54,8 @@ class DynamicLoad : public engine::Component {
 
     void awake() override;
 
-    // Writes the tips, sets the bar to 0 and its text to "0%", blanks the caption and shows the
+    // Writes the tips in the language shown (the English ones where no language file is loaded or
+    // it lacks a tip), sets the bar to 0 and its text to "0%", blanks the caption and shows the
     // loading screen.
     void Initialize();
     // 1 and 3 load at once; 2 resets and shows the loading screen, saves the profile, sets the

@@ -175,7 +175,10 @@ class LayoutCheck {
         }
         for (std::size_t i = from; i < items_.size(); ++i) {
             const Item& under = items_[i];
-            if (under.kind == Kind::text || under.kind == Kind::button || within(&o, under.object)) continue;
+            // What a veil hides (a full-screen panel drawn over it) does not show through.
+            if (under.kind == Kind::text || under.kind == Kind::button || under.hidden ||
+                within(&o, under.object))
+                continue;
             if (!overlap(layout.bounds, under.rect) || inside(screen_, under.rect)) continue;
             if (canvasOf(under.object) != canvasOf(&o))
                 report(name + " lies on " + path(*under.object) + " " + describe(under.rect) +

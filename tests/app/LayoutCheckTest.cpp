@@ -208,6 +208,7 @@ TEST(LayoutCheck, TheDriveAndTheDebriefingReadCleanlyInEnglishAndGerman) {
         tour.next();
         program.frames(80);
         program.click({"Career", "MapContainer", "Slide", "Confirmation", "Begin"});
+        tour.look("the loading screen", 1);  // its tip in the language shown
         ASSERT_TRUE(program.world->runUntil(
             [] { return Game::player.get() != nullptr && Game::isInitialised; }, 3000));
         auto press = [&](engine::Key key) {

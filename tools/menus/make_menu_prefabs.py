@@ -46,9 +46,12 @@ def image(color, raycast=True):
     return {"type": "Image", "color": color, "raycastTarget": raycast}
 
 
-def picture():
+def picture(sprite=None):
     # A picture of scripts/menu-pictures in its own colours, its shape kept.
-    return {"type": "Image", "color": "#FFFFFF", "raycastTarget": False, "preserveAspect": True}
+    i = {"type": "Image", "color": "#FFFFFF", "raycastTarget": False, "preserveAspect": True}
+    if sprite:
+        i["sprite"] = sprite
+    return i
 
 
 def text(value, size=32, color=LIGHT, align="MiddleCenter", bold=False, key=None):
@@ -485,11 +488,11 @@ def train_card(page):
               color="#000000", align="MiddleRight", key="VLM_WeightTonnes"),
         label("Weight", "", rect((0.5, 1), (1, 1), (0.5, 1), (6, -296), (-24, 40)), size=26, color="#000000",
               bold=True, align="MiddleLeft"),
-        node("Motive0", [rect((0, 0), None, (0, 0), (16, 14), (40, 28)), image("#F4C542", False)]),
-        node("Motive1", [rect((0, 0), None, (0, 0), (64, 14), (40, 28)), image("#F4C542", False)]),
-        node("JobPassenger", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), image("#4FD1E8", False)]),
-        node("JobGoods", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), image("#B07A3C", False)]),
-        node("JobOther", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), image("#9AA7BA", False)]),
+        node("Motive0", [rect((0, 0), None, (0, 0), (16, 14), (40, 28)), picture("Menus/MotivePower")]),
+        node("Motive1", [rect((0, 0), None, (0, 0), (64, 14), (40, 28)), picture("Menus/MotivePower")]),
+        node("JobPassenger", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), picture("Menus/JobPassenger")]),
+        node("JobGoods", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), picture("Menus/JobGoods")]),
+        node("JobOther", [rect((1, 0), None, (1, 0), (-16, 14), (60, 28)), picture("Menus/JobOther")]),
     ]
     return node("Sample", [rect(size=(340, 380)), image(UNSEL), {"type": "Button"},
                            {"type": "DriveTrainCard", "trainIcon": at + "Icon", "statusImage": at + "Status",
@@ -619,6 +622,15 @@ condition_page = node("Condition", [stretch(), {
 # options, the stop rows with their timetable, and Begin.
 def top_card(k, x, y):
     at = "Confirmation/Summary/Card%d" % k
+    if k == 8:
+        # The train's weight: its picture, and its caption and unit over the number.
+        return node("Card%d" % k, [top_left(x, y, 280, 96), image(PANEL)], [
+            node("Icon", [rect((0, 0.5), None, (0, 0.5), (10, 0), (64, 64)), picture("Menus/Weight")]),
+            label("Caption", "Weight (t)", rect((0, 1), (1, 1), (0, 1), (84, -8), (-90, 36)), size=18, color=MUTED,
+                  align="MiddleLeft", key="VLM_WeightTonnes"),
+            label("Value", "", rect((0, 0), (1, 0), (0, 0), (84, 8), (-90, 44)), size=24, bold=True,
+                  align="MiddleLeft"),
+        ]), {"root": at, "icon": at + "/Icon", "value": at + "/Value"}
     return node("Card%d" % k, [top_left(x, y, 280, 96), image(PANEL)], [
         node("Icon", [rect((0, 0.5), None, (0, 0.5), (10, 0), (64, 64)), image(MUTED, False)]),
         label("Value", "", rect((0, 0.5), (1, 0.5), (0, 0.5), (84, 0), (-90, 90)), size=20, bold=True,
@@ -682,6 +694,9 @@ confirmation_page = node("Confirmation", [stretch(), {
         button("Minus", rect((0, 0.5), None, (0, 0.5), (0, 0), (80, 70)), DARK_BUTTON, "-", size=40),
         label("Count", "4", rect(size=(120, 70)), size=40, bold=True),
         button("Plus", rect((1, 0.5), None, (1, 0.5), (0, 0), (80, 70)), DARK_BUTTON, "+", size=40),
+        # what the number counts
+        label("Caption", "COACHES", rect((1, 0.5), None, (0, 0.5), (20, 0), (180, 70)), size=26, color=MUTED,
+              bold=True, align="MiddleLeft", key="VLM_CoachTab"),
     ]),
     single, double,
     node("Stops", [top_left(400, -540, 1150, 400),
