@@ -61,6 +61,8 @@ uniform sampler2D uTexture;
 uniform bool uHasOpacity;
 uniform sampler2D uOpacity;
 uniform float uAlphaCutoff;
+uniform bool uHasEmissionMap;
+uniform sampler2D uEmissionMap;
 out vec4 fragColor;
 void main() {
     if (uHasOpacity && texture(uOpacity, vUv).a < uAlphaCutoff) discard;
@@ -68,7 +70,8 @@ void main() {
     vec4 albedo = uColor * vColor;
     if (uHasTexture) albedo *= texture(uTexture, vUv);
     float diffuse = max(dot(n, -uSunDir), 0.0);
-    vec3 lit = (uUnlit ? albedo.rgb : albedo.rgb * (uAmbient + uSunColor * diffuse)) + uEmission;
+    vec3 emission = uHasEmissionMap ? uEmission * texture(uEmissionMap, vUv).rgb : uEmission;
+    vec3 lit = (uUnlit ? albedo.rgb : albedo.rgb * (uAmbient + uSunColor * diffuse)) + emission;
     float d = length(vWorld - uEye);
     float f = 1.0;
     if (uFogMode == 1) f = uFogEnd > uFogStart ? (uFogEnd - d) / (uFogEnd - uFogStart) : (d < uFogEnd ? 1.0 : 0.0);
@@ -366,6 +369,14 @@ void GlRenderer::drawItem(const RenderItem& item) {
         glBindTexture(GL_TEXTURE_2D, opacity);
         glActiveTexture(GL_TEXTURE0);
     }
+    // An emission map: the emission colour lights the material where its map is light.
+    unsigned emissionMap = textureFor(item.material ? item.material->getTexture("_EmissionMap") : nullptr);
+    glUniform1i(loc(litProgram_, "uHasEmissionMap"), emissionMap ? 1 : 0);
+    if (emissionMap) {
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, emissionMap);
+        glActiveTexture(GL_TEXTURE0);
+    }
     glBindTexture(GL_TEXTURE_2D, tex);
     glBindVertexArray(m.vao);
     ++drawCalls_;
@@ -424,6 +435,7 @@ void GlRenderer::draw(const RenderFrame& frame, int width, int height) {
         setVec3(litProgram_, "uFogColor", glm::vec3(s.fogColor));
         glUniform1i(loc(litProgram_, "uTexture"), 0);
         glUniform1i(loc(litProgram_, "uOpacity"), 1);
+        glUniform1i(loc(litProgram_, "uEmissionMap"), 2);
         glActiveTexture(GL_TEXTURE0);
         const Frustum frustum(viewProj);
         frame.drawOrder(view, order_);

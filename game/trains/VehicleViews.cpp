@@ -1,9 +1,16 @@
 // What the cameras switch on the player's vehicles: the exterior and interior models, the
 // instrument lighting, and the coaches heard from the camera's place.
 #include <algorithm>
+#include <map>
+#include <optional>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Files.h"
+#include "engine/data/Paths.h"
+#include "engine/render/MaterialLibrary.h"
+#include "engine/render/PngImage.h"
 #include "game/core/AllAssetManager.h"
 #include "game/core/Game.h"
 #include "game/core/GameData.h"
@@ -15,10 +22,36 @@
 #include "game/trains/TrainData.h"
 #include "game/trains/TrainSoundManager.h"
 
+namespace {
+// The instrument picture `<resources>/<path>.png`, read once while some panel shows it; none, with
+// the reason in the log, when it cannot be read.
+std::shared_ptr<engine::Texture> instrumentPicture(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<engine::Texture>> read;
+    if (auto kept = read[path].lock()) return kept;
+    const auto file = engine::Paths::resources() / (path + ".png");
+    auto bytes = engine::Files::readBytes(file);
+    std::optional<engine::Texture> picture = bytes ? engine::decodePng(bytes.value()) : std::nullopt;
+    if (!picture) {
+        engine::log::warning("instrument picture " + file.string() + " cannot be read");
+        return nullptr;
+    }
+    picture->name = path;
+    auto texture = std::make_shared<engine::Texture>(std::move(*picture));
+    read[path] = texture;
+    return texture;
+}
+}  // namespace
+
 void InteriorData::awake() {
     engine::Renderer* panel = Instrumesh.get();
     if (!panel || InstruTexture.empty()) return;
-    InstruLight = std::make_shared<engine::Material>("InstrumentLight");
+    // A copy per panel: each locomotive's instruments are lit on their own.
+    auto shared = engine::MaterialLibrary::of(object().world()).load("InstrumentLight");
+    InstruLight = shared ? std::make_shared<engine::Material>(*shared)
+                         : std::make_shared<engine::Material>("InstrumentLight");
+    auto picture = instrumentPicture(InstruTexture);
+    InstruLight->setMainTexture(picture);
+    InstruLight->setTexture("_EmissionMap", picture);
     panel->setMaterial(InstruLight);
     lightInstruments(false);
 }

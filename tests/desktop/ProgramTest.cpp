@@ -1,6 +1,7 @@
 // The velmora program with a window: a screenshot run writes the last frame and exits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,4 +81,68 @@ TEST(ProgramTest, AScreenshotNeedsAFileAndAWindow) {
     EXPECT_EQ(runProgram("--headless --frames 1 --screenshot /tmp/velmora-never.png"), 2);
     EXPECT_FALSE(std::filesystem::exists("/tmp/velmora-never.png"));
     EXPECT_EQ(runProgram("--headless --frames 1 --screenshot"), 2);
+}
+
+// The cab's instrument panel seen from the driver's seat, with the instruments unlit and after
+// Instruments (N): the locked item's offer is bought from the pause panel (which works the item once)
+// and the drive resumed. Lit, the dial faces and lamps glow while the panel between them stays dark;
+// it is the picture that lights, not the panel painted over in one colour.
+TEST(ProgramTest, InstrumentsLightTheDialsAndLampsOfThePanel) {
+    SKIP_WITHOUT_DISPLAY();
+    const testsupport::TempFolder folder;
+    const std::filesystem::path& dir = folder.path();
+    struct Shot {
+        const char* name;
+        std::string script;
+        engine::desktop::Image img;
+    };
+    // The doors opened (O) at the start platform; the driver's view comes once boarding is over.
+    const std::string doors = "300 press O\n302 release O\n";
+    Shot shots[] = {
+        {"unlit", doors, {}},
+        // N opens the Cab Light permit's offer; BUY opens its card on the pause panel; the card buys
+        // it and Esc resumes the drive.
+        {"lit",
+         doors + "1500 press N\n1502 release N\n1530 click 799 600\n1550 click 810 310\n"
+                 "1570 press Escape\n1572 release Escape\n",
+         {}},
+    };
+    for (Shot& s : shots) {
+        const auto data = dir / s.name;
+        testsupport::markHintsSeen(data);  // no hint's mask over the cab
+        const auto script = dir / (std::string(s.name) + ".input");
+        std::ofstream(script) << s.script;
+        const auto png = dir / (std::string(s.name) + ".png");
+        ASSERT_EQ(runProgram("--drive --frames 1620 --draw-from 1600 --input " + script.string() +
+                             " --screenshot " + png.string() + " --data-dir " + data.string()),
+                  0)
+            << s.name;
+        s.img = engine::desktop::readPng(png.string());
+        ASSERT_EQ(s.img.width, 1280) << s.name;
+    }
+    // The panel's right half below the windscreen, right of the door panel: two dials, two lamps.
+    struct Counts {
+        int glowing = 0, dark = 0;
+        long brightness = 0;
+    };
+    auto count = [](const engine::desktop::Image& img) {
+        Counts c;
+        for (int x = 560; x < 860; ++x)
+            for (int y = 80; y < 160; ++y) {  // from the bottom
+                const glm::ivec3 p = desktoptest::pixel(img, x, y);
+                const int high = std::max({p.r, p.g, p.b});
+                c.glowing += high >= 245;
+                c.dark += high < 70;
+                c.brightness += p.r + p.g + p.b;
+            }
+        return c;
+    };
+    const Counts unlit = count(shots[0].img), lit = count(shots[1].img);
+    const int area = 300 * 80;
+    EXPECT_LT(unlit.glowing, area / 100) << "unlit, nothing on the panel glows";
+    EXPECT_GT(lit.glowing, area / 10) << "lit, the dial faces and lamps glow";
+    EXPECT_GT(lit.brightness, unlit.brightness + area * 60) << "the instruments are brighter lit";
+    // The panel between the dials keeps its dark face: the light is the picture's, not a fill.
+    EXPECT_GT(lit.dark, area / 5) << "lit, the panel between the dials stays dark";
+    EXPECT_GT(unlit.dark, area / 5);
 }
