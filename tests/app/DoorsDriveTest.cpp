@@ -135,7 +135,7 @@ TEST(DoorsDrive, EachStopOpensBoardsAndClosesAndTheObjectivesAreJudged) {
     std::printf(" agendaCompletedCount %d\n", data.agendaCompletedCount);
     EXPECT_EQ(met, (std::vector<std::string>{"Station stops", "Comfort", "Accuracy"}));
     EXPECT_EQ(data.agendaCompletedCount, 3);  // nobody switches the headlight on (J)
-    EXPECT_EQ(data.taskCompletedCount, 3);    // each stop's door work
+    EXPECT_EQ(data.taskCompletedCount, 5);    // each stop's door work, Kirchwald and Hohenfeld on time
 }
 
 TEST(DoorsDrive, DoorsLeftOpenAtKirchwaldCloseByThemselvesForOnePenalty) {

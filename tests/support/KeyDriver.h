@@ -35,6 +35,11 @@ class KeyDriver {
     std::function<bool()> closeDoors = [] { return true; };
     // Called when the driver presses O: true opening, false closing.
     std::function<void(bool)> onDoorKey;
+    // The highest speed it drives at, in units (50: 100 km/h), below the limit the display gives.
+    float topSpeed = 50.0f;
+    // Whether to work the levers: false lets go of their keys, so a train at a stand keeps standing (as a
+    // player waits for the departure time).
+    std::function<bool()> mayDepart = [] { return true; };
 
     void step() {
         release(engine::Key::O);
@@ -106,7 +111,7 @@ class KeyDriver {
         DrivingController* controls = DrivingController::current();
         const TextController* hud = TextController::current();
         const bool panel = hud && controls && controls->container && controls->container->activeSelf();
-        if (!panel) {
+        if (!panel || !mayDepart()) {
             for (engine::Key k : {engine::Key::W, engine::Key::S, engine::Key::Up, engine::Key::Down})
                 release(k);
             return;
@@ -119,7 +124,7 @@ class KeyDriver {
         if (hud->isShown(TextTypes::upcomingSignal) && hud->signalLampIsRed())
             if (auto d = number(hud->valueOf(TextTypes::upcomingSignal)))
                 target = std::min(target, *d + 3.0f - 12.0f);
-        float top = 50.0f;
+        float top = topSpeed;
         if (auto limit = number(hud->valueOf(TextTypes::speedLimit)); limit && *limit > 0.0f)
             top = std::min(top, *limit / unit - 3.0f);
         // A lower limit ahead: at its board the train runs below it.

@@ -282,8 +282,9 @@ TEST_F(SampleContent, TheStationGraphMatchesTheRouteNetworks) {
             EXPECT_TRUE(described.count(c->stationid)) << file << " lacks " << c->cityName();
     }
     // Legs between stations: both sides list each other, and the minutes are the game-clock minutes
-    // the track length takes at internal speed 100 (20.5 units a second; the clock runs 12 times as
-    // fast as the engine, a clock minute every 5 seconds).
+    // the track length takes at internal speed 52.6, about 105 km/h (10.8 units a second; the clock
+    // runs 12 times as fast as the engine, a clock minute every 5 seconds): a train held to the limits
+    // the display gives keeps that, with its starting and stopping, in the dwell's minutes.
     for (const auto& ref : info->cities) {
         CityClass* c = ref.get();
         if (c->isJunction()) continue;
@@ -295,7 +296,7 @@ TEST_F(SampleContent, TheStationGraphMatchesTheRouteNetworks) {
                                     [&](const CityConnectionData& b) { return b.Cities.get() == c; }))
                 << c->cityName() << " -> " << n->cityName();
             if (!n->isJunction()) {
-                EXPECT_NEAR(leg.timer, leg.distance / (20.5f * 5.0f), 0.15f) << c->cityName();
+                EXPECT_NEAR(leg.timer, leg.distance * 1.9f / (20.5f * 5.0f), 0.06f) << c->cityName();
             }
         }
     }
