@@ -31,7 +31,7 @@ std::string usage() {
            "  --developer    enable developer keys and panels (and, in a window, the overview camera:\n"
            "                 F2 free look, right drag to turn, wheel to zoom, F3 to frame the scene)\n"
            "  --screenshot FILE  (in a window) write a PNG of the last frame and exit\n"
-           "  --draw-from N  (in a window) draw the scene from frame N on only, so that a long\n"
+           "  --draw-from N  (in a window) draw from frame N on only, so that a long\n"
            "                 screenshot run spends no time drawing frames it does not keep\n"
            "  --input FILE   play an input script, one event a line (\"<frame> press W\",\n"
            "                 \"<frame> release W\", \"<frame> click X Y\", '#' starts a comment)\n"

@@ -160,6 +160,10 @@ void DesktopFrontEnd::developerOverlay(const RenderFrame& frame) {
 }
 
 void DesktopFrontEnd::draw() {
+    // The frames before the one the drawing starts from are not drawn at all (a long screenshot run
+    // keeps none of them), unless one is kept or a capture waits for its pixels.
+    if (world_.time().frameCount < options_.sceneFrom && !keepFrame_ && !ScreenCapture::of(world_).pending())
+        return;
     glm::ivec2 size = window_.drawableSize();
     developerControls();
     OverviewCamera* overview = world_.developer() ? &overview_ : nullptr;

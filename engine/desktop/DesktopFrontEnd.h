@@ -31,8 +31,9 @@ struct DesktopOptions {
     // Frames run with the world's fixed frame time instead of the measured one (a screenshot run
     // does, so that frame N shows the same moment every time).
     bool fixedFrameTime = false;
-    // The scene is drawn from this frame on; before it a frame shows the UI alone (a long
-    // screenshot run skips the cost of frames it does not keep).
+    // Frames are drawn from this one on; those before it are not drawn (a long screenshot run
+    // skips the cost of frames it does not keep), but for a kept frame or a capture, which show
+    // the UI alone.
     long long sceneFrom = 0;
 };
 

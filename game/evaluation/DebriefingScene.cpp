@@ -87,12 +87,21 @@ void buildStage1(engine::Object* pageRoot, DebriefingStage1* s) {
     s->objectiveContentArea = area;
     engine::Object* sample =
         panel("ObjectiveSample", area, {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 54.0f}, kCard);
-    panel("icon", sample, {0.0f, 0.5f}, {28.0f, 0.0f}, {40.0f, 40.0f}, kAccent);
+    // The objective's picture (the career screen's objective pictures, by the objective's icon) and
+    // the mark of a met one.
+    panel("icon", sample, {0.0f, 0.5f}, {28.0f, 0.0f}, {40.0f, 40.0f}, engine::Color{1.0f})
+        ->getComponent<engine::Image>()
+        ->preserveAspect = true;
+    s->agendaIcon = {"Career/Accuracy", "Career/Timeliness", "Career/Comfort",
+                     "Career/Stops",    "Career/Speed",      "Career/Pantograph",
+                     "Career/CabLight", "Career/Headlight",  "Career/Wiper"};
     text("name", sample, {0.0f, 0.5f}, {190.0f, 10.0f}, {280.0f, 24.0f}, "", 18, textColor(),
          engine::TextAnchor::MiddleLeft);
     text("description", sample, {0.0f, 0.5f}, {190.0f, -12.0f}, {280.0f, 22.0f}, "", 14, textColor(),
          engine::TextAnchor::MiddleLeft);
-    panel("status", sample, {1.0f, 0.5f}, {-28.0f, 0.0f}, {30.0f, 30.0f}, kGold);
+    panel("status", sample, {1.0f, 0.5f}, {-28.0f, 0.0f}, {30.0f, 30.0f}, engine::Color{1.0f})
+        ->getComponent<engine::Image>()
+        ->sprite = "Menus/Met";
     sample->setActive(false);
     s->objectiveSample = sample;
     engine::Object* scores = panel("Scores", pageRoot, {0.5f, 0.0f}, {-250.0f, 150.0f}, {760.0f, 230.0f});
