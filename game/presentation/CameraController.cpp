@@ -149,6 +149,11 @@ void CameraController::buildPanel() {
     category_Band = uiparts::image(band, kDefaultColors[0]);
     engine::Object* icon = uiparts::rect("category_Icon", cat, {0.0f, 0.5f}, {26.0f, 0.0f}, {22.0f, 22.0f});
     category_Icon = uiparts::image(icon, engine::colors::white);
+    category_Icon->preserveAspect = true;
+    categorySymbols.clear();
+    for (int k = 0; k < kCameraCategoryCount; ++k)
+        categorySymbols.push_back("CameraSymbols/" +
+                                  std::string(engine::enumName(static_cast<CameraCategory>(k))));
     category_text = uiparts::text("category_text", cat, {0.5f, 0.5f}, {16.0f, 6.0f}, {130.0f, 24.0f},
                                   "CAMERA", 17, engine::colors::white);
     uiparts::text("hint", cat, {0.5f, 0.5f}, {16.0f, -14.0f}, {130.0f, 16.0f}, "C: category", 11,
