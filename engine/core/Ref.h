@@ -1,5 +1,6 @@
 #pragma once
-// Weak handles to objects and components: a destroyed target reads as empty.
+// Weak handles to objects and components: a destroyed target reads as empty (once it is destroyed at
+// the end of a frame). Static registries hold only Refs, and their `reset()` puts them back for tests.
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -1,5 +1,10 @@
 #pragma once
 // Resumable routines as C++20 coroutines, resumed by the world's scheduler once per frame.
+//
+// A routine is owned by the component that starts it and ends with its object; it waits with
+// `nextFrame()`, `seconds()`, a wait with a deadline, or another routine. Awaiting another routine
+// runs it at once as a sub-step (no frame passes), so a long routine can be split into named stages
+// (Game::SpawnEnemy awaits `spawnEnemyAttempt` per train) without moving a single wait.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

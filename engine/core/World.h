@@ -1,5 +1,23 @@
 #pragma once
 // The world owns every scene, object, routine and service and runs the frame.
+//
+// A frame runs in a fixed order: a pending scene load, `awake`/`start` of new components, every
+// `update`, the routines whose wait is over (in start order), `lateUpdate`, the UI's pointer pass
+// (engine::UiPointer, the same in a window, headless and in tests: clicks reach widgets here, before
+// drawing) and the immediate-mode panels (engine::ImmediateGui: passes that add their controls anew
+// each frame, whose buttons take the presses they lie under; the game-services stand-in's
+// leaderboard list is one, and in a window the advertisement stand-in's full-screen engine::AdPanel),
+// drawing, end-of-frame routines, destruction of what was marked, then HTTP polling, preference
+// flushing and time. Headless runs use a fixed 1/60 s step and a seeded generator.
+//
+// A frame costs what changes, not what exists: the world keeps, in creation order, the enabled
+// components of active objects that have not started and those whose class overrides `update` or
+// `lateUpdate` (joined on enable, left on disable and destruction), so idle objects cost nothing per
+// frame. Each object keeps its active-in-hierarchy flag (worked out again on `setActive` and
+// re-parenting), `getComponent<T>` reads a per-class table instead of casting, and a Transform keeps
+// its world matrices until its local values or anything above it change (`worldVersion()` tells
+// when they did). Audio sources and listeners join the AudioSystem while enabled; mixing visits only
+// them.
 #include <cstdint>
 #include <functional>
 #include <map>

@@ -1,5 +1,7 @@
 #pragma once
-// The doors of the player's train at its stops, reached as InputController::doorScript.
+// The doors of the player's train at its stops, reached as InputController::doorScript. This is
+// the doors' behaviour; the door panel (DoorControl) and the vehicles' door parts (DoorType,
+// DoorData) are vehicle parts in game/trains.
 //
 // At every stop of a passenger train (the start platform too) the door panel shows; the player opens
 // the doors on the platform side with the door button (O), passengers alight and board while the

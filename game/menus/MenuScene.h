@@ -1,7 +1,10 @@
 #pragma once
 // The menu scene's make-up, in one place: the chrome prefab and one prefab per top-level screen.
 // A screen is a prefab under "Menus/" whose root carries its ScreenType controller; adding one means
-// a row in `kMenuScreens` (and its controller type in registerTypes).
+// a row in `kMenuScreens` (and its controller type in registerTypes). The prefabs under
+// assets/resources/Menus/ are written by tools/menus/make_menu_prefabs.py; the pictures the screens
+// name (the stock's side views, thumbnails, station, permit and status pictures) are drawn by
+// scripts/menu-pictures.
 #include "game/menus/UIManager.h"
 
 namespace engine {

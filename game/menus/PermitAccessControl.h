@@ -2,7 +2,8 @@
 // The in-drive permit offer: a tap on a cab control or a camera angle whose permit is not owned
 // shows a small popup with the permit's name and icon for 2 s of game time; its Buy button pauses
 // the drive and opens the pause menu's permit panel on that permit. Once bought, the refused camera
-// angle is selected again (the camera switches) or the cab control is performed.
+// angle is selected again (the camera switches) or the cab control is performed. Laid out in code
+// and set up by the driving scene's `permitPanel` step, which connects CameraController::offerPermit.
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"

@@ -7,7 +7,7 @@
 // 1 s after its text shows; an `Event` hint stays until a click, a key or the action it points at.
 //
 // The hint list is content: "Hints/HelpData.json" under the resources, one entry per HelpType in
-// value order, read by `build`.
+// value order, read by `build`; its spotlight pictures are drawn by scripts/hint-pictures.
 #include <array>
 #include <functional>
 #include <string>

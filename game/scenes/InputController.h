@@ -6,6 +6,13 @@
 // `initialize` runs its initialisers in a fixed order; each names itself in `initialised` as it
 // runs. The ones whose subsystem exists do their work (the weather, the trip end, the game
 // clock); the others are empty steps that their subsystems fill in place, in the same order.
+//
+// It is a scene root rather than a cab or content class because it builds the driving scene out of
+// cab, evaluation, presentation and track parts. It wires what the sibling folders of layer 4
+// cannot reach themselves: the pause menu's notification to the driving controls, the heads-up
+// display, the doors (DoorScript, cab) and the objectives panel (TaskController, evaluation), and
+// the station stops' notification to the display and the objectives panel. The cab's penalties and
+// message slots go through RunEvaluationHook to the scoring and the message cards.
 #include <array>
 #include <memory>
 #include <string>

@@ -1,6 +1,10 @@
 #pragma once
 // The track registry of one drive: the main tracks with their sorted items, the trains and the
 // platforms, and the station and platform queries.
+//
+// Its duties over the trains (the re-planning pass, releases, the deadlock check, proximity and
+// skipping) step trains, so they are declared here and defined with the trains, in
+// game/trains/TrackManagerTraffic.cpp.
 #include <string>
 #include <vector>
 

@@ -9,6 +9,9 @@
 //
 // The driving scene's registry (InputController) calls Initialize and wires what lies above the
 // trains: the pause and stop notifications, the emergency brake, the doors and the permit offer.
+// The cab controls (this, CabObject, the moving parts CabControl and the light parts CabComponent)
+// live with the vehicle parts they switch because the train builder reads the same item list; what
+// they call above the trains are slots here that InputController's "cab" step fills.
 #include <functional>
 #include <vector>
 

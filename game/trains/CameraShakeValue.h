@@ -1,5 +1,6 @@
 #pragma once
 // Samples its object's forward vector once a second and keeps the change since the last sample.
+// It sits with the trains because it carries only what the train builder fits and the cameras read.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

@@ -4,6 +4,7 @@
 // the train's target station, ranks the candidates against the reservations of the moment, selects
 // one, reserves its switches, platforms and signals and sets the signal aspects that follow. As the
 // train passes the items of its path it releases them; drivers read the path through the queries.
+// It drives a TrainController and implements the trains' TrainPlanner, so it is built with them.
 //
 //   startRoutine(planner->findAllPaths());          // one planning run, on any component
 //   planner->pathFoundEvent.subscribe(this, [] { ... });

@@ -8,6 +8,12 @@
 // switch watcher (FindingConnectingTrack, OppositeConnectingTrack, the crossed-item subscription)
 // follows the next switch end ahead for the life of the train. Computer-driven trains switch the
 // whole object off when they are far from the camera, which stops all of it.
+//
+// The train and coach sounds are built with the trains: the builder fits them to every vehicle
+// whose content brings none, and both drivers (the player's supervisor, the computer drivers) set
+// them up. They hear from the main camera through TrainSoundHook; the cab writes the player's
+// throttle and brake into the train sound each frame. The bridge and tunnel zones they search
+// (SoundObjectData) sit in game/track, below both the scenery that places them and the coach sounds.
 #include <array>
 #include <string>
 #include <vector>
