@@ -52,15 +52,20 @@ World::~World() {
     while (!serviceOrder_.empty()) {
         auto key = serviceOrder_.back();
         serviceOrder_.pop_back();
-        for (auto it = services_.begin(); it != services_.end(); ++it) {
-            if (it->second == key) {
-                services_.erase(it);
+        for (auto& slot : services_) {
+            if (slot == key) {
+                slot.reset();
                 break;
             }
         }
         key.reset();
     }
     if (g_current == this) g_current = previous_;
+}
+
+std::size_t World::nextServiceSlot() {
+    static std::size_t next = 0;
+    return next++;
 }
 
 World& World::current() {

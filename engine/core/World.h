@@ -99,21 +99,19 @@ class World {
     // --- services: one instance per world, made on first use and freed after every object.
     template <class T>
     T& service() {
-        auto key = std::type_index(typeid(T));
-        auto it = services_.find(key);
-        if (it == services_.end()) {
-            auto holder = std::make_shared<T>();
-            T& ref = *holder;
-            services_.emplace(key, holder);
-            serviceOrder_.push_back(holder);
-            return ref;
-        }
-        return *static_cast<T*>(it->second.get());
+        const std::size_t slot = serviceSlot<T>();
+        if (slot < services_.size() && services_[slot]) return *static_cast<T*>(services_[slot].get());
+        auto holder = std::make_shared<T>();
+        T& ref = *holder;
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        services_[slot] = holder;
+        serviceOrder_.push_back(holder);
+        return ref;
     }
     template <class T>
     T* findService() const {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = serviceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
     }
     // Runs at step 9 of every frame, before time advances, in the order added.
     void addFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
@@ -135,6 +133,14 @@ class World {
     friend class Object;
     friend class Component;
     friend struct WaitAwaiter;
+
+    // A small number per service class, handed out on first use: the service's place in services_.
+    static std::size_t nextServiceSlot();
+    template <class T>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
 
     // Components in creation order that a frame pass visits; entries leave as null holes while a
     // pass may be walking the list, and the holes close once no pass is.
@@ -209,7 +215,7 @@ class World {
     std::vector<std::function<void()>> preDrawHooks_;
     bool quitRequested_ = false;
     int exitCode_ = 0;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> services_;  // by serviceSlot, empty where none was made
     std::vector<std::shared_ptr<void>> serviceOrder_;
     bool inFrame_ = false;
 };

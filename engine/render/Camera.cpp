@@ -13,10 +13,45 @@ Camera* Camera::main() {
     return mainOf(World::current());
 }
 
+namespace {
+
+// The cameras of a world that have woken (every camera on an active object has), in waking order.
+struct CameraList {
+    std::vector<Ref<Camera>> cameras;
+};
+
+bool isMainCandidate(const Camera* c) {
+    return c->enabled() && !c->isDestroyed() && c->object().activeInHierarchy() && c->tag == Camera::mainTag;
+}
+
+}  // namespace
+
+void Camera::awake() {
+    world().service<CameraList>().cameras.emplace_back(this);
+}
+
+void Camera::onDestroy() {
+    auto& cameras = world().service<CameraList>().cameras;
+    std::erase_if(cameras, [this](const Ref<Camera>& c) { return c.get() == this || !c; });
+}
+
 Camera* Camera::mainOf(World& world) {
+    // Only the woken cameras can be main; with one such, it is the answer, and among several the
+    // walk of the scene decides as it always has: the first in the hierarchy's order.
+    CameraList* list = world.findService<CameraList>();
+    if (!list) return nullptr;
+    Camera* only = nullptr;
+    int found = 0;
+    for (const Ref<Camera>& ref : list->cameras) {
+        Camera* c = ref.get();
+        if (!c || !isMainCandidate(c)) continue;
+        only = c;
+        if (++found > 1) break;
+    }
+    if (found < 2) return only;
     for (Object* root : world.rootObjects())
         for (Camera* c : root->getComponentsInChildren<Camera>())
-            if (c->enabled() && !c->isDestroyed() && c->tag == mainTag) return c;
+            if (isMainCandidate(c)) return c;
     return nullptr;
 }
 

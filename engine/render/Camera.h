@@ -35,6 +35,9 @@ class Camera : public Component {
     // Bit n set: the camera draws renderers on layer n.
     std::uint32_t cullingMask = 0xFFFFFFFFu;
 
+    void awake() override;
+    void onDestroy() override;
+
     bool drawsLayer(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 
     // The first active, enabled camera tagged "MainCamera" in the current world (none when there is none).

@@ -70,6 +70,40 @@ TEST_F(CameraFixture, MainIsTheFirstActiveEnabledMainTaggedCamera) {
     EXPECT_EQ(Camera::mainOf(world), nullptr);
 }
 
+// The main camera is kept between calls: every change that could pick another one is seen at the
+// next call, which answers as a walk of the scene would.
+TEST_F(CameraFixture, TheKeptMainCameraFollowsEveryChangeThatPicksAnother) {
+    Object* rig = world.createObject("Rig");
+    Object* second = world.createObject("Second");
+    auto* early = rig->addComponent<Camera>();
+    auto* late = second->addComponent<Camera>();
+    early->tag = "Untagged";
+    camera->tag = "Untagged";
+    EXPECT_EQ(Camera::mainOf(world), late);
+    early->tag = Camera::mainTag;  // a camera walked past before the kept one is tagged
+    EXPECT_EQ(Camera::mainOf(world), early);
+    early->tag = "Untagged";  // the kept one loses its tag
+    EXPECT_EQ(Camera::mainOf(world), late);
+    second->setParent(&camera->object());  // moved ahead of the first root in the walk
+    camera->tag = Camera::mainTag;
+    EXPECT_EQ(Camera::mainOf(world), camera);
+    camera->setEnabled(false);
+    EXPECT_EQ(Camera::mainOf(world), late);
+    Object* front = world.createObject("Front");
+    front->setParent(&camera->object());
+    auto* added = front->addComponent<Camera>();  // a later child than "Second": walked after it
+    EXPECT_EQ(Camera::mainOf(world), late);
+    late->object().destroy();  // gone at the end of the frame, passed over at once
+    EXPECT_EQ(Camera::mainOf(world), added);
+    world.runFrame();
+    EXPECT_EQ(Camera::mainOf(world), added);
+    added->destroy();
+    world.runFrame();
+    EXPECT_EQ(Camera::mainOf(world), nullptr);
+    camera->setEnabled(true);
+    EXPECT_EQ(Camera::mainOf(world), camera);
+}
+
 TEST_F(CameraFixture, ViewportFormsUseTheWorldScreen) {
     Screen::stateOf(world).width = 800;
     Screen::stateOf(world).height = 800;
