@@ -1,11 +1,14 @@
 #include "game/core/SaveTextFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/data/Files.h"
 #include "engine/data/Paths.h"
 
@@ -20,20 +23,92 @@ std::set<std::filesystem::path>& lockedFiles() {
     static std::set<std::filesystem::path> files;
     return files;
 }
-}  // namespace
+engine::Status lockedFailure(std::string_view recordName) {
+    return engine::fail("saved record " + std::string(recordName) +
+                        " is not saved: its damaged file could not be kept aside");
+}
 
-engine::Status SaveTextFile::writeBytes(std::string_view recordName, const std::vector<std::uint8_t>& bytes) {
-    const auto path = FilePath(recordName);
-    if (lockedFiles().count(path) != 0)
-        return engine::fail("saved record " + std::string(recordName) +
-                            " is not saved: its damaged file could not be kept aside");
+engine::Status writeNow(std::string_view recordName, const std::filesystem::path& path,
+                        const std::vector<std::uint8_t>& bytes) {
+    if (lockedFiles().count(path) != 0) return lockedFailure(recordName);
     engine::Status written = engine::Files::writeAtomic(path, bytes);
     if (!written) engine::log::error("cannot save " + std::string(recordName) + ": " + written.error());
     return written;
 }
 
+// A frame's saves: the first save of a record in a frame is written at once; a record saved again
+// in that frame waits for the frame's end (or the next read of any record, or the world's end)
+// and is written once there with its last content. The waiting records are written in the order
+// of their last saves.
+struct FrameSaves {
+    struct Waiting {
+        std::string record;
+        std::filesystem::path path;
+        std::vector<std::uint8_t> bytes;
+    };
+    long long frame = -1;
+    bool hooked = false;
+    std::set<std::filesystem::path> written;  // this frame
+    std::vector<Waiting> waiting;
+
+    FrameSaves() = default;
+    FrameSaves(const FrameSaves&) = delete;
+    FrameSaves& operator=(const FrameSaves&) = delete;
+    ~FrameSaves() { flush(); }
+
+    void flush() {
+        auto due = std::move(waiting);
+        waiting.clear();
+        for (const Waiting& w : due) (void)writeNow(w.record, w.path, w.bytes);
+    }
+};
+
+FrameSaves* frameSavesOf(engine::World* world) {
+    if (!world) return nullptr;
+    FrameSaves& saves = world->service<FrameSaves>();
+    if (!saves.hooked) {
+        saves.hooked = true;
+        world->addFrameHook([&saves] { saves.flush(); });
+    }
+    return &saves;
+}
+
+// Writes what waits before a record is read, removed or looked for on disk; with `forget`, the
+// next save of every record is written at once too.
+void flushWaiting(bool forget = false) {
+    if (engine::World* world = engine::World::currentOrNull())
+        if (FrameSaves* saves = world->findService<FrameSaves>()) {
+            saves->flush();
+            if (forget) saves->written.clear();
+        }
+}
+}  // namespace
+
+engine::Status SaveTextFile::writeBytes(std::string_view recordName, const std::vector<std::uint8_t>& bytes) {
+    const auto path = FilePath(recordName);
+    if (lockedFiles().count(path) != 0) return lockedFailure(recordName);
+    engine::World* world = engine::World::currentOrNull();
+    if (!world || !world->inFrame()) return writeNow(recordName, path, bytes);
+    FrameSaves& saves = *frameSavesOf(world);
+    const long long frame = world->time().frameCount;
+    if (saves.frame != frame) {
+        saves.flush();
+        saves.written.clear();
+        saves.frame = frame;
+    }
+    if (saves.written.insert(path).second) return writeNow(recordName, path, bytes);
+    std::erase_if(saves.waiting, [&](const FrameSaves::Waiting& w) { return w.path == path; });
+    saves.waiting.push_back({std::string(recordName), path, bytes});
+    return {};
+}
+
+void SaveTextFile::FlushPendingSaves() {
+    flushWaiting(true);
+}
+
 std::unique_ptr<std::vector<std::uint8_t>> SaveTextFile::readBytes(std::string_view recordName,
                                                                    LoadOutcome* outcome) {
+    flushWaiting();
     const auto path = FilePath(recordName);
     if (!engine::Files::exists(path)) {
         if (outcome) *outcome = LoadOutcome::missing;
@@ -73,6 +148,7 @@ void SaveTextFile::setAside(std::string_view recordName, const std::string& reas
 }
 
 void SaveTextFile::RemovedData(std::string_view recordName) {
+    flushWaiting();
     const auto path = FilePath(recordName);
     if (!engine::Files::exists(path)) return;
     if (engine::Status removed = engine::Files::remove(path); !removed)
@@ -80,5 +156,6 @@ void SaveTextFile::RemovedData(std::string_view recordName) {
 }
 
 bool SaveTextFile::Exists(std::string_view recordName) {
+    flushWaiting();
     return engine::Files::exists(FilePath(recordName));
 }

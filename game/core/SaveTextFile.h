@@ -11,6 +11,11 @@
 // copies are kept), logged, and treated as absent, so nothing can overwrite the player's progress
 // without keeping that copy. A file that can be neither read nor moved aside is never written over:
 // saves of that record fail until the program starts again.
+//
+// Within a frame, a record's first save is written at once and a later save of the same record
+// waits for the end of the frame, where the record is written once with its last content (before
+// the next scene loads, and before the program ends); reading, removing or looking for a record
+// writes what waits first.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -82,6 +87,10 @@ class SaveTextFile {
     static void RemovedData(SaveGameEnum record) { RemovedData(recordName(record)); }
 
     static bool Exists(std::string_view recordName);
+
+    // Writes at once the saves waiting for the end of the frame; the next save of any record in
+    // this frame is written at once too (what must be on disk before a step that counts on it).
+    static void FlushPendingSaves();
 
   private:
     static engine::Status writeBytes(std::string_view recordName, const std::vector<std::uint8_t>& bytes);

@@ -15,6 +15,7 @@
 #include "game/core/PermitController.h"
 #include "game/core/PlayerData.h"
 #include "game/core/PlayerDetails.h"
+#include "game/core/SaveTextFile.h"
 #include "game/evaluation/DebriefController.h"
 #include "game/evaluation/DebriefingStage3.h"
 
@@ -108,6 +109,9 @@ void DebriefingStage2::onOpen() {
         startRoutine(Stage2(), "DebriefingStage2.Stage2");
         totalcredits = before;
         if (profile) {
+            // Every record saved earlier in this frame is on disk before the rewards change the
+            // profile, and the rewards' own save is written at once.
+            SaveTextFile::FlushPendingSaves();
             profile->availableCredits = std::max(0, profile->availableCredits + result_.credits);
             profile->availableGems += result_.gems();
             profile->driverLevel = result_.level;

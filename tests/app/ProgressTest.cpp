@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -286,6 +287,35 @@ TEST_F(Progress, APurchaseKilledAtAnySaveNeverLeavesThePricePaidWithoutThePermit
         EXPECT_TRUE(gems == 4 || (owned && gems == 2))
             << (owned ? "owned" : "not owned") << ", gems " << gems;
     }
+}
+
+// A drive's start on a new data folder saves each record once a frame at most: the permits given
+// at the first start count themselves in the profile one by one within a frame, and the profile is
+// written at once and then once more at the end of that frame with the whole count, so the file
+// the next start reads holds every permit the permit list holds as owned.
+TEST_F(Progress, ADriveStartWritesTheProfileOnceAFrameWithItsLastContent) {
+    const auto run =
+        runCounted({"--headless", "--drive", "--frames", "300", "--data-dir", data.path().string()},
+                   "VELMORA_RENAME_TRACE=1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::map<std::string, int> renames;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        char name[256] = {};
+        if (std::sscanf(line.c_str(), "rename %*d: %255s", name) == 1) ++renames[name];
+    }
+    EXPECT_LE(renames["PlayerData.dat"], 4) << run.output;
+    EXPECT_LE(renames["PermitData.dat"], 4) << run.output;
+
+    engine::Paths::setPersistentData(data.path());
+    auto profile = SaveTextFile::LoadData<PlayerData>(SaveGameEnum::PlayerData);
+    auto permits = SaveTextFile::LoadData<StoredPermitData>(SaveGameEnum::PermitData);
+    ASSERT_TRUE(profile && permits);
+    const auto owned =
+        std::count_if(permits->allPermitState.begin(), permits->allPermitState.end(),
+                      [](const PermitSaveData& p) { return p.state == PermitState::purchased; });
+    EXPECT_GT(owned, 1);
+    EXPECT_EQ(profile->permitCompleted, owned);
 }
 
 // Every file under the folder with its size, time of change and a hash of its bytes.
