@@ -84,7 +84,7 @@ void InputController::registerTemplate() {
 
 engine::Routine InputController::initialize() {
     initialised.clear();
-    pantographStarting = PantographState::pantographStarting = true;
+    PantographState::pantographStarting = true;
     playerTrain = engine::Object::find("trainPlayer");
     if (engine::Object* train = playerTrain.get(); train && train->childCount() > 0) {
         engine::Object* body = train->childAt(0);
@@ -127,8 +127,7 @@ engine::Routine InputController::initialize() {
     const AllAssetManager* catalogue = MainController::allAssetManager.get();
     const EngineClass* engine =
         data && catalogue ? catalogue->GetRecordFromID<EngineClass>(data->engine_id) : nullptr;
-    if (!engine || engine->jobType != JobType::Passenger)
-        pantographStarting = PantographState::pantographStarting = false;
+    if (!engine || engine->jobType != JobType::Passenger) PantographState::pantographStarting = false;
     if (DoorScript* doors = doorScript.get()) doors->DoorTaskHandled = true;
     transform().localScale = glm::vec3(1.0f);
     everythingInitialised = true;

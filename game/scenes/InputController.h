@@ -25,6 +25,7 @@
 #include "engine/render/Material.h"
 #include "game/cab/DoorScript.h"
 #include "game/cab/DrivingController.h"
+#include "game/cab/PantographState.h"
 #include "game/evaluation/EndController.h"
 #include "game/evaluation/MessageSystem.h"
 #include "game/evaluation/ScoreController.h"
@@ -77,9 +78,9 @@ class InputController : public engine::Component {
     engine::Ref<engine::Object> playerTrain;  // "trainPlayer"
     engine::Ref<CabController> cabController;
     engine::Ref<DrivingController> drivingControls;  // the locomotive's driving controls
-    // True while the trip's opening pantograph raise is pending (the cab reads it as
-    // PantographState::pantographStarting, which follows this field).
-    bool pantographStarting = false;
+    // Whether the trip's opening pantograph raise is pending: one flag, which the cab and the
+    // pantographs read and clear where they sit (PantographState).
+    static bool pantographStarting() { return PantographState::pantographStarting; }
 
     bool everythingInitialised = false;
     std::vector<std::string> initialised;  // the initialisers run, in order
@@ -112,7 +113,6 @@ class InputController : public engine::Component {
         v("playerTrain", playerTrain);
         v("cabController", cabController);
         v("drivingControls", drivingControls);
-        v("pantographStarting", pantographStarting);
         v("everythingInitialised", everythingInitialised);
     }
 
