@@ -28,6 +28,9 @@
 #include "game/menus/DriveScreenController.h"
 #include "game/menus/StopTimetable.h"
 #include "game/presentation/PauseMenuManager.h"
+#include "game/trains/CompartmentData.h"
+#include "game/trains/TrainData.h"
+#include "game/trains/TrainLength.h"
 #include "tests/app/MenuProgram.h"
 
 namespace {
@@ -564,6 +567,48 @@ TEST_F(FreeDrive, AFreeDriveSetUpByClicksStartsTheDriveAndItsExitReturnsToTheMen
         600));
     EXPECT_EQ(MainController::gameplayed, 1);
     EXPECT_EQ(log.count(engine::LogLevel::Error), 0) << log.text();
+}
+
+// The heading options on the confirmation page, with their permits owned: engine only hides the
+// coach count and leaves the engine alone in the row, double engine adds a second one; the drive
+// they begin runs two locomotives and no coaches.
+TEST_F(FreeDrive, EngineOnlyAndDoubleEngineShapeTheRowAndTheTrainTheDriveRuns) {
+    ASSERT_TRUE(program->bootToMainMenu());
+    for (int id : {214, 215}) MainController::permitController->GetPermit(id)->state = PermitState::purchased;
+    program->click({"DriveButton"});
+    next();  // coaches
+    next();  // Aldenbrück
+    next();
+    program->click({"Drive", "Route", "Grid", "KIRCHWALD"});
+    next();
+    next();
+    next();
+    ASSERT_EQ(page(), 6);
+    auto& confirmation =
+        *dynamic_cast<DriveConfirmationController*>(host().page(DriveSubScreenNames::conformed));
+    const std::size_t coaches = static_cast<std::size_t>(scenario().number_of_cars);
+    EXPECT_EQ(confirmation.formationCards.size(), 1 + coaches);
+    EXPECT_TRUE(confirmation.coachCountGO->activeSelf());
+
+    program->click({"Drive", "Confirmation", "EngineOnly", "Toggle"});
+    EXPECT_TRUE(scenario().is_OnlyEngine);
+    EXPECT_FALSE(confirmation.coachCountGO->activeSelf()) << "no coach count for the engine alone";
+    EXPECT_EQ(confirmation.formationCards.size(), 1u);
+    program->click({"Drive", "Confirmation", "DoubleEngine", "Toggle"});
+    EXPECT_TRUE(scenario().is_DoubleEngine);
+    EXPECT_EQ(confirmation.formationCards.size(), 2u) << "two engines, no coaches";
+
+    program->click({"Drive", "Confirmation", "Begin"});
+    ASSERT_TRUE(program->world->runUntil([] { return Game::player.get() != nullptr; }, 1500));
+    const auto* train = Game::player->getComponent<TrainData>();
+    ASSERT_NE(train, nullptr);
+    ASSERT_EQ(train->TrainPattern.size(), 2u);
+    for (const auto& vehicle : train->TrainPattern) {
+        ASSERT_TRUE(vehicle);
+        const auto* length = vehicle->object().getComponent<TrainLength>();
+        ASSERT_NE(length, nullptr);
+        EXPECT_EQ(length->CoachType, CoachModel::Engine) << "a locomotive";
+    }
 }
 
 TEST_F(FreeDrive, TheCheckedInFreeDriveScriptStartsTheDrive) {
