@@ -24,6 +24,7 @@
 #include "game/career/CareerScreenController.h"
 #include "game/content/DynamicLoad.h"
 #include "game/core/AllAssetManager.h"
+#include "game/core/AssetBundleClass.h"
 #include "game/core/CareerSimulationData.h"
 #include "game/core/DrivingPermit.h"
 #include "game/core/EngineClass.h"
@@ -34,6 +35,7 @@
 #include "game/core/PermitController.h"
 #include "game/core/PlayerData.h"
 #include "game/core/SaveTextFile.h"
+#include "game/menus/PermitScreenController.h"
 #include "game/presentation/PauseMenuManager.h"
 #include "tests/app/MenuProgram.h"
 
@@ -468,5 +470,32 @@ TEST_F(Career, TabsBackAndTheQuitBox) {
               &program->ui().screen(ScreenNames::permit)->object());
     program->click({"BottomBar", "Back"});
     EXPECT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
+    EXPECT_EQ(screen().sideSelection->object().parent(), screen().container.get());
+}
+
+// A scenario whose locomotive is not on the device: the map's Next reads DOWNLOAD and opens the
+// permit shop on that locomotive's permit; the shop's Back returns to the career map.
+TEST_F(Career, AScenarioWithAMissingLocomotiveGoesToTheShopAndBackToTheMap) {
+    boot();
+    openCareer();
+    ASSERT_GE(list().size(), 2u);
+    const AssetBundleClass* freight = MainController::allAssetManager->GetAssetFromID(1002);
+    ASSERT_TRUE(freight && freight->downloadState == DownloadState::not_downloaded);
+    list()[1]->trainID = 1002;
+    program->click({"Scenario1"});
+    EXPECT_EQ(MenuProgram::label({"BottomBar", "NextGroup", "Next", "Label"}), "DOWNLOAD");
+    EXPECT_EQ(PermitScreenController::previousScreenValue, 3);
+
+    program->click({"BottomBar", "NextGroup", "Next"});
+    ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::permit);
+    auto* shop = static_cast<PermitScreenController*>(program->ui().screen(ScreenNames::permit));
+    ASSERT_TRUE(shop->currentPermit);
+    EXPECT_EQ(shop->currentPermit->permitId, freight->PermitId) << "the shop opens on the locomotive";
+    EXPECT_TRUE(shop->yellowBG && shop->yellowBG->activeSelf()) << "the shop as the career screen opens it";
+
+    program->click({"BottomBar", "Back"});
+    ASSERT_EQ(program->ui()._currentScreenNames, ScreenNames::career);
+    EXPECT_EQ(screen().currentCareerSubMenu, CareerSubScreenNames::map);
+    EXPECT_TRUE(MenuProgram::at({"MapContainer"}).activeSelf());
     EXPECT_EQ(screen().sideSelection->object().parent(), screen().container.get());
 }
