@@ -15,6 +15,7 @@
 #include "game/evaluation/DebriefingStage2.h"
 #include "game/evaluation/DebriefingStage3.h"
 #include "game/evaluation/ScoreClass.h"
+#include "game/evaluation/TaskController.h"
 #include "game/evaluation/XPMeterRange.h"
 
 namespace {
@@ -92,9 +93,7 @@ void buildStage1(engine::Object* pageRoot, DebriefingStage1* s) {
     panel("icon", sample, {0.0f, 0.5f}, {28.0f, 0.0f}, {40.0f, 40.0f}, engine::Color{1.0f})
         ->getComponent<engine::Image>()
         ->preserveAspect = true;
-    s->agendaIcon = {"Career/Accuracy", "Career/Timeliness", "Career/Comfort",
-                     "Career/Stops",    "Career/Speed",      "Career/Pantograph",
-                     "Career/CabLight", "Career/Headlight",  "Career/Wiper"};
+    s->agendaIcon = TaskController::pictures();
     text("name", sample, {0.0f, 0.5f}, {190.0f, 10.0f}, {280.0f, 24.0f}, "", 18, textColor(),
          engine::TextAnchor::MiddleLeft);
     text("description", sample, {0.0f, 0.5f}, {190.0f, -12.0f}, {280.0f, 22.0f}, "", 14, textColor(),

@@ -45,7 +45,6 @@ int stopsAtLevel(ScoreType type, ScoreLevel level) {
 
 const engine::Color kCardColor{0.07f, 0.08f, 0.1f, 0.88f};
 const engine::Color kCaption{0.88f, 0.89f, 0.9f, 1.0f};
-const engine::Color kMet{0.529f, 0.85f, 0.109f, 1.0f};
 }  // namespace
 
 // ---------------------------------------------------------------- judging
@@ -142,8 +141,10 @@ void TaskController::ChangeTaskCategory() {
             auto* card = copy->getComponent<ObjectiveClass>();
             if (!card) continue;
             const auto icon = static_cast<std::size_t>(agenda->icon);
-            if (engine::Image* picture = card->icon.get(); picture && icon < agendaIcon.size())
-                picture->color = agendaIcon[icon];
+            if (engine::Image* picture = card->icon.get(); picture && icon < agendaIcon.size()) {
+                picture->sprite = agendaIcon[icon];
+                picture->color = engine::colors::white;
+            }
             card->agendaType = agenda->agendaName;
             if (engine::Text* name = card->objectiveName.get()) name->text = agenda->title.value_or("");
             if (engine::Text* text = card->objectiveDescription.get()) text->text = agenda->describe();
@@ -191,6 +192,13 @@ void TaskController::update() {
         button->click();
 }
 
+const std::vector<std::string>& TaskController::pictures() {
+    static const std::vector<std::string> names{"Career/Accuracy", "Career/Timeliness", "Career/Comfort",
+                                                "Career/Stops",    "Career/Speed",      "Career/Pantograph",
+                                                "Career/CabLight", "Career/Headlight",  "Career/Wiper"};
+    return names;
+}
+
 TaskController* TaskController::build(engine::World& world, engine::Object* parent) {
     engine::Object* root = world.createObject("TaskController", parent);
     root->addComponent<engine::RectTransform>()->stretch();
@@ -198,12 +206,7 @@ TaskController* TaskController::build(engine::World& world, engine::Object* pare
     canvas->sortOrder = 6;
     auto* panel = root->addComponent<TaskController>();
     panel->container = canvas;
-    // The pictures, by Agenda::icon: stops, pantograph, comfort, accuracy, timeliness, headlight, cab
-    // light, wiper, doors, speed.
-    panel->agendaIcon = {{0.2f, 0.55f, 0.95f, 1.0f},  {0.6f, 0.6f, 0.65f, 1.0f}, {0.55f, 0.35f, 0.85f, 1.0f},
-                         {0.95f, 0.55f, 0.15f, 1.0f}, {0.2f, 0.75f, 0.6f, 1.0f}, {1.0f, 0.9f, 0.45f, 1.0f},
-                         {0.95f, 0.75f, 0.35f, 1.0f}, {0.45f, 0.7f, 0.9f, 1.0f}, {0.8f, 0.3f, 0.3f, 1.0f},
-                         {0.9f, 0.25f, 0.5f, 1.0f}};
+    panel->agendaIcon = pictures();
 
     // The button, at the top right below the readouts, with the open count beside its caption.
     engine::Object* button =
@@ -237,6 +240,7 @@ TaskController* TaskController::build(engine::World& world, engine::Object* pare
     auto* card = sample->addComponent<ObjectiveClass>();
     card->icon = uiparts::image(uiparts::rect("icon", sample, {0.0f, 0.5f}, {30.0f, 0.0f}, {40.0f, 40.0f}),
                                 engine::colors::white);
+    card->icon->preserveAspect = true;
     card->objectiveName =
         uiparts::text("objectiveName", sample, {0.0f, 1.0f}, {190.0f, -18.0f}, {260.0f, 22.0f}, "", 16,
                       engine::colors::white, engine::TextAnchor::MiddleLeft);
@@ -244,9 +248,7 @@ TaskController* TaskController::build(engine::World& world, engine::Object* pare
         uiparts::text("objectiveDescription", sample, {0.0f, 0.0f}, {190.0f, 20.0f}, {260.0f, 30.0f}, "", 13,
                       kCaption, engine::TextAnchor::MiddleLeft);
     engine::Object* tick = uiparts::rect("status", sample, {1.0f, 0.5f}, {-30.0f, 0.0f}, {36.0f, 36.0f});
-    uiparts::image(tick, kMet);
-    uiparts::text("mark", tick, {0.5f, 0.5f}, {0.0f, 0.0f}, {36.0f, 36.0f}, "OK", 14,
-                  {0.05f, 0.1f, 0.02f, 1.0f});
+    uiparts::image(tick, engine::colors::white)->sprite = "Menus/Met";  // the debriefing's tick
     tick->setActive(false);
     card->status = tick;
     panel->agendaSample = sample;

@@ -10,6 +10,7 @@
 //
 // The registry initialises the panel only in career mode; CompletedTask is called in every mode and
 // finds no cards outside it. When the scene brings no panel, `build` lays one out in code.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,7 +33,11 @@ class TaskController : public engine::Component {
     engine::Ref<engine::Object> taskMenu;
     engine::Ref<engine::Object> agendaSample;
     std::vector<engine::Ref<ObjectiveClass>> agendaCard;
-    std::vector<engine::Color> agendaIcon;  // the objective pictures, by Agenda::icon
+    std::vector<std::string> agendaIcon;  // the objective pictures (sprites), by Agenda::icon
+
+    // The objectives' symbols by Agenda::icon, as the career screen lists them: accuracy, timeliness,
+    // comfort, stops, speed, pantograph, cab light, headlight, wiper.
+    static const std::vector<std::string>& pictures();
 
     // Lays a panel out under `parent` and returns it.
     static TaskController* build(engine::World& world, engine::Object* parent);

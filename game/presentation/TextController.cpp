@@ -100,8 +100,8 @@ void TextController::buildReadout(engine::Object& canvasObject, const ReadoutLay
     uiparts::image(o, panel);
     auto* data = o->addComponent<TextData>();
     data->type = l.type;
-    data->icon = uiparts::image(uiparts::rect("icon", o, {0.0f, 1.0f}, {10.0f, -10.0f}, {12.0f, 12.0f}),
-                                {0.3f, 0.3f, 0.35f, 1.0f});
+    // No readout draws an icon: its caption and unit say what it shows, and no picture is made for one,
+    // so `icon` stays empty (SetIconStatus finds nothing to show) rather than drawing a blank block.
     const glm::vec2 size{l.width, 24.0f};
     if (l.type == TextTypes::upcomingStation) {
         engine::Object* bg = uiparts::rect("bg", o, {0.5f, 1.0f}, {0.0f, -14.0f}, {l.width, 26.0f});

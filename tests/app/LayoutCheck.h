@@ -11,6 +11,7 @@
 //   - a text or button partly covered by a picture drawn over it (one wholly covered is hidden), or
 //     a text across the edge of a picture drawn under it that is not its own;
 //   - a picture shown whose sprite no file of the resources provides (it would draw as a flat block).
+//   - an icon (an object named "icon") shown as a flat block, with no sprite at all.
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -107,6 +108,9 @@ class LayoutCheck {
                 if (!img->sprite.empty() && !img->texture && img->color.a * alpha > 0.05f &&
                     overlap(r, screen_) && !provided(img->sprite))
                     report("the picture \"" + img->sprite + "\" (" + path(o) + ") is provided by no file");
+                if (img->sprite.empty() && !img->texture && img->color.a * alpha > 0.05f &&
+                    overlap(r, screen_) && (o.name == "icon" || o.name == "Icon"))
+                    report("the icon " + path(o) + " is a flat block: it shows no picture");
                 // A veil over the whole screen (a box's dimmed background) hides what is under it.
                 if (img->color.a * alpha >= 0.5f && inside(screen_, r)) {
                     for (Item& under : items_) under.hidden = true;
