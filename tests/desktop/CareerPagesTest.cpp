@@ -74,16 +74,10 @@ TEST(CareerPagesTest, TheProfileTabShowsTheDriverCardAndTheStatisticRows) {
                                       "/menus/profile.input" + " --screenshot " + shot.string() +
                                       " --data-dir " + (dir / "data").string()),
               0);
-    engine::desktop::Image img = engine::desktop::readPng(shot.string());
-    ASSERT_EQ(img.width, 1280);
-    const Expect expect[] = {
-        {"the level badge", layoutPoint(412, 240), isAccent},
-        {"the English language picture", layoutPoint(1428, 78), isBlue},
-        {"the distance row's leaderboard strip", layoutPoint(405, 554), isAccent},
-        {"the current-streak row, without a leaderboard", layoutPoint(405, 654), isPanel},
-        {"the profile tab", layoutPoint(170, 540), isAccent}};
-    for (const Expect& e : expect) {
-        const glm::ivec3 c = desktoptest::pixel(img, e.where.x, e.where.y);
-        EXPECT_TRUE(e.colour(c)) << e.what << ": " << c.r << "," << c.g << "," << c.b;
-    }
+    desktoptest::expectColours(
+        shot.string(), {{"the level badge", layoutPoint(412, 240), isAccent},
+                        {"the English language picture", layoutPoint(1428, 78), isBlue},
+                        {"the distance row's leaderboard strip", layoutPoint(405, 554), isAccent},
+                        {"the current-streak row, without a leaderboard", layoutPoint(405, 654), isPanel},
+                        {"the profile tab", layoutPoint(170, 540), isAccent}});
 }

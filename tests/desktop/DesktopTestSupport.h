@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -16,9 +18,9 @@
 
 namespace desktoptest {
 
-#define SKIP_WITHOUT_DISPLAY()                                                                 \
-    do {                                                                                       \
-        if (!engine::desktop::DesktopWindow::displayAvailable())                               \
+#define SKIP_WITHOUT_DISPLAY()                                                                          \
+    do {                                                                                                \
+        if (!engine::desktop::DesktopWindow::displayAvailable())                                        \
             GTEST_SKIP() << "no display (run under xvfb-run -a -s \"-screen 0 1280x720x24 -noreset\")"; \
     } while (0)
 
@@ -81,15 +83,40 @@ struct Expect {
     bool (*colour)(glm::ivec3);
 };
 
+// A screenshot whose colours were not what a test expected is kept, with the run logs of the data
+// folders beside it (velmora.log), under the build's Testing/failed-shots, named after the test: the
+// test's own folder is removed when it ends, and a rare failure has to be seen to be understood.
+inline void keepFailedShot(const std::string& screenshot) {
+    namespace fs = std::filesystem;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "test";
+    const fs::path kept = fs::path(VELMORA_FAILED_SHOTS) / name;
+    std::error_code ec;
+    fs::create_directories(kept, ec);
+    const fs::path shot(screenshot);
+    fs::copy_file(shot, kept / shot.filename(), fs::copy_options::overwrite_existing, ec);
+    int logs = 0;
+    for (auto it = fs::recursive_directory_iterator(shot.parent_path(), ec); !ec && it != fs::end(it);
+         it.increment(ec))
+        if (it->path().filename() == "velmora.log")
+            fs::copy_file(it->path(), kept / (it->path().parent_path().filename().string() + ".log"),
+                          fs::copy_options::overwrite_existing, ec),
+                ++logs;
+    std::cout << "kept the screenshot and " << logs << " run logs in " << kept.string() << "\n";
+}
+
 // Reads a 1280x720 screenshot and checks each expected colour at its point.
 inline void expectColours(const std::string& screenshot, const std::vector<Expect>& expect) {
     engine::desktop::Image img = engine::desktop::readPng(screenshot);
     ASSERT_EQ(img.width, 1280);
+    bool failed = false;
     for (const Expect& e : expect) {
         const glm::ivec3 c = pixel(img, e.where.x, e.where.y);
+        failed |= !e.colour(c);
         EXPECT_TRUE(e.colour(c)) << e.what << " at " << e.where.x << "," << e.where.y << ": " << c.r << ","
                                  << c.g << "," << c.b;
     }
+    if (failed) keepFailedShot(screenshot);
 }
 
 // SDL's window coordinates run down from the top; the engine's UI runs up from the bottom.
