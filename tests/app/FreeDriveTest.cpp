@@ -47,6 +47,15 @@ struct FreeDrive : ::testing::Test {
     int page() { return static_cast<int>(host().driveSubScreenNames); }
     GameData& scenario() { return *Game::gameData; }
     void next() { program->click({"BottomBar", "NextGroup", "Next"}); }
+    // From the main menu to the destination page with the defaults on the first three pages (the
+    // starter locomotive, its coaches, Aldenbrück), Kirchwald chosen.
+    void chooseKirchwaldWithTheDefaults() {
+        program->click({"DriveButton"});
+        next();  // coaches
+        next();  // Aldenbrück
+        next();
+        program->click({"Drive", "Route", "Grid", "KIRCHWALD"});
+    }
     std::shared_ptr<DriverData> saved() {
         engine::Paths::setPersistentData(data.path());
         return SaveTextFile::LoadData<DriverData>("DriverData");
@@ -503,11 +512,7 @@ TEST_F(FreeDrive, TheCheckedInScriptWalksToTheWeatherPageAndBack) {
 TEST_F(FreeDrive, AFreeDriveSetUpByClicksStartsTheDriveAndItsExitReturnsToTheMenu) {
     engine::LogCapture log;
     ASSERT_TRUE(program->bootToMainMenu());
-    program->click({"DriveButton"});
-    next();  // coaches
-    next();  // Aldenbrück
-    next();
-    program->click({"Drive", "Route", "Grid", "KIRCHWALD"});
+    chooseKirchwaldWithTheDefaults();
     next();
     ASSERT_EQ(page(), 4);
     EXPECT_EQ(scenario().weather, 0);  // Clear
@@ -575,11 +580,7 @@ TEST_F(FreeDrive, AFreeDriveSetUpByClicksStartsTheDriveAndItsExitReturnsToTheMen
 TEST_F(FreeDrive, EngineOnlyAndDoubleEngineShapeTheRowAndTheTrainTheDriveRuns) {
     ASSERT_TRUE(program->bootToMainMenu());
     for (int id : {214, 215}) MainController::permitController->GetPermit(id)->state = PermitState::purchased;
-    program->click({"DriveButton"});
-    next();  // coaches
-    next();  // Aldenbrück
-    next();
-    program->click({"Drive", "Route", "Grid", "KIRCHWALD"});
+    chooseKirchwaldWithTheDefaults();
     next();
     next();
     next();
